@@ -1,0 +1,51 @@
+// Weak handles to engine objects: an index into one object table plus a generation, so a
+// handle to something destroyed reads as empty instead of dangling. Zero means "none".
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+struct HandleId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool operator==(const HandleId&) const = default;
+};
+
+// The table behind every handle. Slots are recycled; each reuse bumps the generation.
+class ObjectTable {
+public:
+    static HandleId Register(Object* object);
+    static void Unregister(HandleId id);
+    static Object* Get(HandleId id);
+    static uint32_t LiveCount();
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object);  // defined in Object.h, which knows Object's layout
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) : id_(other.id()) {}
+
+    T* get() const { return static_cast<T*>(ObjectTable::Get(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool IsAlive() const { return get() != nullptr; }
+    void reset() { id_ = {}; }
+    HandleId id() const { return id_; }
+
+    template <class U>
+    bool operator==(const Handle<U>& other) const { return id_ == other.id(); }
+
+private:
+    HandleId id_{};
+};
+
+}  // namespace engine
