@@ -1,0 +1,114 @@
+#include "engine/content/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/content/Codec.h"
+#include "engine/content/Content.h"
+#include "engine/content/Template.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Assets::Loader loader;
+};
+
+struct AssetTables {
+    std::map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+};
+
+AssetTables& A() {
+    static AssetTables tables;
+    return tables;
+}
+
+std::optional<Json> ParseJsonFile(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) {
+        error = file + ": not valid JSON";
+        return std::nullopt;
+    }
+    return json;
+}
+
+const bool kTemplateLoader = [] {
+    Assets::RegisterLoader(typeid(Template), {".json"},
+                           [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
+                               auto json = ParseJsonFile(file, error);
+                               if (!json) return nullptr;
+                               if (!json->is_object()) {
+                                   error = file + ": a template is one object";
+                                   return nullptr;
+                               }
+                               return std::make_shared<Template>(
+                                   file, std::make_shared<const Json>(std::move(*json)));
+                           });
+    return true;
+}();
+
+}  // namespace
+
+std::string AssetNameFromPath(std::string_view path) {
+    return std::filesystem::path(std::string(path)).stem().string();
+}
+
+Template::Template(std::string path, std::shared_ptr<const nlohmann::json> root)
+    : path_(std::move(path)), name_(AssetNameFromPath(path_)), root_(std::move(root)) {}
+
+void Assets::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    A().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+}
+
+std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_view path, std::string& error) {
+    auto& tables = A();
+    const auto key = std::make_pair(type, std::string(path));
+    if (auto it = tables.cache.find(key); it != tables.cache.end()) return it->second;
+    auto loader = tables.loaders.find(type);
+    if (loader == tables.loaders.end()) {
+        error = "no loader for assets of this kind (\"" + std::string(path) + "\")";
+        return nullptr;
+    }
+    const std::string file = Content::Resolve(path, loader->second.extensions);
+    if (file.empty()) {
+        error = "no asset \"" + std::string(path) + "\" under " + Content::Root();
+        return nullptr;
+    }
+    auto asset = loader->second.loader(file, error);
+    if (asset) tables.cache[key] = asset;
+    return asset;
+}
+
+void Assets::ClearCache() { A().cache.clear(); }
+
+void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_ptr<void>()> make) {
+    Assets::RegisterLoader(
+        type, {".json"}, [type, make](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
+            auto json = ParseJsonFile(file, error);
+            if (!json) return nullptr;
+            const RecordInfo* info = Registry::FindRecord(type);
+            if (!info) {
+                error = file + ": record type is not registered";
+                return nullptr;
+            }
+            std::shared_ptr<void> asset = make();
+            ReadContext ctx(file);
+            ReadFields(*info, asset.get(), *json, ctx);
+            for (const auto& e : ctx.errors()) Log::Error(e);
+            return asset;
+        });
+}
+
+}  // namespace engine

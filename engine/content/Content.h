@@ -1,0 +1,30 @@
+// The content root (content/ of the source tree by default, --content to override) and
+// text resources by resource path ("loca" -> content/Resources/loca.json).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Content {
+public:
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    // Full file path of a content path, trying each extension when the path has none that
+    // exists as given. Empty when nothing exists.
+    static std::string Resolve(std::string_view path, const std::vector<std::string>& extensions);
+    // Whole text of a content file; nullopt with `error` set when it cannot be read.
+    static std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr);
+};
+
+class Resources {
+public:
+    // The content path of a resource path ("Comics/c01" -> "Resources/Comics/c01").
+    static std::string ContentPath(std::string_view resourcePath);
+    static std::optional<std::string> LoadText(std::string_view resourcePath, std::string* error = nullptr);
+};
+
+}  // namespace engine
