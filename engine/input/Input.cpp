@@ -1,0 +1,202 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+enum class EventKind { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
+
+struct RawEvent {
+    EventKind kind;
+    int code;  // button, finger id or key
+    bool down;
+    glm::vec2 position;
+};
+
+struct InputState {
+    std::vector<RawEvent> queue;
+    std::vector<RawEvent> applying;
+    glm::vec2 mouse{0.0f};
+    std::array<bool, Input::MOUSE_BUTTONS> held{};
+    std::array<bool, Input::MOUSE_BUTTONS> down{};
+    std::array<bool, Input::MOUSE_BUTTONS> up{};
+    std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
+    std::array<bool, static_cast<int>(Key::Count)> keyDown{};
+    std::vector<Touch> touches;
+    // A touch that began and ended within one frame is reported as begun in that frame and
+    // ends in the next one, so no tap is lost.
+    std::vector<Touch> endNextFrame;
+    bool pointerEvent = false;
+    double lastTouchEndTime = -1000.0;
+    glm::vec2 lastTouchEndPosition{0.0f};
+    int lastTapCount = 0;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+const char* const kKeyNames[] = {
+    "unknown", "escape", "space", "return", "backspace", "tab", "up", "down", "left", "right",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
+    "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
+
+Touch* FindTouch(int fingerId) {
+    for (Touch& t : S().touches) {
+        if (t.fingerId == fingerId) return &t;
+    }
+    return nullptr;
+}
+
+bool ValidButton(int b) { return b >= 0 && b < Input::MOUSE_BUTTONS; }
+
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "enter") lower = "return";
+    if (lower == "esc") lower = "escape";
+    for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
+        if (lower == kKeyNames[i]) return static_cast<Key>(i);
+    }
+    return Key::Unknown;
+}
+
+const char* KeyName(Key key) {
+    const int i = static_cast<int>(key);
+    return i >= 0 && i < static_cast<int>(Key::Count) ? kKeyNames[i] : "unknown";
+}
+
+bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().down[button]; }
+bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().up[button]; }
+bool Input::GetMouseButton(int button) { return ValidButton(button) && (S().held[button] || S().down[button]); }
+glm::vec2 Input::MousePosition() { return S().mouse; }
+int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+
+const Touch& Input::GetTouch(int index) {
+    static const Touch kNone{};
+    const auto& t = S().touches;
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : kNone;
+}
+
+bool Input::GetKeyDown(Key key) { return S().keyDown[static_cast<int>(key)]; }
+bool Input::GetKey(Key key) { return S().keyHeld[static_cast<int>(key)] || S().keyDown[static_cast<int>(key)]; }
+bool Input::AnyPointerEventThisFrame() { return S().pointerEvent; }
+
+void Input::QueueMouseMove(glm::vec2 p) { S().queue.push_back({EventKind::MouseMove, 0, false, p}); }
+void Input::QueueMouseButton(int button, bool down, glm::vec2 p) {
+    S().queue.push_back({EventKind::MouseButton, button, down, p});
+}
+void Input::QueueTouchBegin(int id, glm::vec2 p) { S().queue.push_back({EventKind::TouchBegin, id, true, p}); }
+void Input::QueueTouchMove(int id, glm::vec2 p) { S().queue.push_back({EventKind::TouchMove, id, true, p}); }
+void Input::QueueTouchEnd(int id, glm::vec2 p, bool canceled) {
+    S().queue.push_back({canceled ? EventKind::TouchCancel : EventKind::TouchEnd, id, false, p});
+}
+void Input::QueueKey(Key key, bool down) { S().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}}); }
+
+void Input::BeginFrame(double unscaledTime) {
+    InputState& s = S();
+    s.down.fill(false);
+    s.up.fill(false);
+    s.keyDown.fill(false);
+    s.pointerEvent = false;
+
+    // Touches that ended last frame leave; the rest become stationary until they move.
+    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    s.touches.end());
+    for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
+    for (const Touch& t : s.endNextFrame) {
+        if (Touch* live = FindTouch(t.fingerId)) {
+            live->phase = t.phase;
+            live->position = t.position;
+        }
+    }
+    s.endNextFrame.clear();
+
+    s.applying.swap(s.queue);
+    s.queue.clear();
+    for (const RawEvent& e : s.applying) {
+        switch (e.kind) {
+            case EventKind::MouseMove:
+                s.mouse = e.position;
+                break;
+            case EventKind::MouseButton:
+                if (!ValidButton(e.code)) break;
+                s.mouse = e.position;
+                s.pointerEvent = true;
+                if (e.down) {
+                    s.down[e.code] = true;
+                    s.held[e.code] = true;
+                } else {
+                    s.up[e.code] = true;
+                    s.held[e.code] = false;
+                }
+                break;
+            case EventKind::TouchBegin: {
+                s.pointerEvent = true;
+                const bool near = glm::length(e.position - s.lastTouchEndPosition) <= TAP_SLOP;
+                const bool soon = unscaledTime - s.lastTouchEndTime <= TAP_INTERVAL + 1e-6;
+                Touch t;
+                t.fingerId = e.code;
+                t.position = e.position;
+                t.phase = TouchPhase::Began;
+                t.tapCount = near && soon ? s.lastTapCount + 1 : 1;
+                if (Touch* old = FindTouch(e.code)) {
+                    *old = t;
+                } else {
+                    s.touches.push_back(t);
+                }
+                break;
+            }
+            case EventKind::TouchMove:
+                if (Touch* t = FindTouch(e.code)) {
+                    t->position = e.position;
+                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                }
+                break;
+            case EventKind::TouchEnd:
+            case EventKind::TouchCancel:
+                if (Touch* t = FindTouch(e.code)) {
+                    s.pointerEvent = true;
+                    const TouchPhase end = e.kind == EventKind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
+                    s.lastTouchEndTime = unscaledTime;
+                    s.lastTouchEndPosition = e.position;
+                    s.lastTapCount = t->tapCount;
+                    if (t->phase == TouchPhase::Began) {
+                        Touch later = *t;
+                        later.phase = end;
+                        later.position = e.position;
+                        s.endNextFrame.push_back(later);
+                    } else {
+                        t->phase = end;
+                        t->position = e.position;
+                    }
+                }
+                break;
+            case EventKind::Key:
+                if (e.code <= 0 || e.code >= static_cast<int>(Key::Count)) break;
+                if (e.down) {
+                    if (!s.keyHeld[e.code]) s.keyDown[e.code] = true;
+                    s.keyHeld[e.code] = true;
+                } else {
+                    s.keyHeld[e.code] = false;
+                }
+                break;
+        }
+    }
+    s.applying.clear();
+}
+
+void Input::Reset() { S() = InputState{}; }
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+const char* PlatformKindName(PlatformKind kind) { return kind == PlatformKind::WebPage ? "web page" : "desktop"; }
+
+const char* DeviceKindName(DeviceKind kind) { return kind == DeviceKind::Handheld ? "handheld" : "desktop"; }
+
+void Platform::OpenUrl(const std::string& url) {
+    Log::Info(std::string("Platform.OpenUrl(): ") + BackendName() + " backend does not open pages; wanted " + url);
+}
+
+void Platform::EvaluatePageScript(const std::string& function, const std::string&) {
+    Log::Info(std::string("Platform.EvaluatePageScript(): not in a web page; skipped ") + function);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// What a backend (headless, desktop, web) provides to the rest of the engine: the window or
+// canvas, events turned into Input, the frame clock, presenting, screenshots, and the
+// app-level services (version, platform and device kind, URL opener, page scripts, quit).
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace engine {
+
+enum class PlatformKind { Desktop, WebPage };
+enum class DeviceKind { Desktop, Handheld };
+
+const char* PlatformKindName(PlatformKind kind);
+const char* DeviceKindName(DeviceKind kind);
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual const char* BackendName() const = 0;
+    virtual PlatformKind Kind() const = 0;
+    virtual DeviceKind Device() const = 0;
+    // Size of the drawable area in pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+
+    // Turns pending window events into Input events and app events; false once the user
+    // closed the window.
+    virtual bool PumpEvents() = 0;
+    // Length of the frame about to run, in seconds.
+    virtual double FrameDelta() = 0;
+    // Shows the frame that was just rendered.
+    virtual void Present() {}
+
+    // Writes a PNG of the last rendered frame; false with `error` set when not possible.
+    virtual bool Screenshot(const std::string& path, std::string& error) {
+        error = std::string("screenshots need a window; the ") + BackendName() + " backend has none";
+        return false;
+    }
+    virtual void OpenUrl(const std::string& url);
+    // Runs a statement in the hosting web page; `argument` travels as data, never as code.
+    virtual void EvaluatePageScript(const std::string& function, const std::string& argument);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// The headless backend: no window, no GPU, no sound device; every frame lasts the fixed
+// frame time, and the loop runs as fast as the machine allows.
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform(glm::ivec2 size, double frameTime, DeviceKind device)
+        : size_(size), frameTime_(frameTime), device_(device) {}
+
+    const char* BackendName() const override { return "headless"; }
+    PlatformKind Kind() const override { return PlatformKind::Desktop; }
+    DeviceKind Device() const override { return device_; }
+    glm::ivec2 ScreenSize() const override { return size_; }
+    bool PumpEvents() override { return true; }
+    double FrameDelta() override { return frameTime_; }
+
+private:
+    glm::ivec2 size_;
+    double frameTime_;
+    DeviceKind device_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/services/Application.h"
+
+#include "engine/object/World.h"
+
+namespace engine {
+
+std::string Application::Version() {
+#ifdef YANDREL_VERSION
+    return YANDREL_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
+
+PlatformKind Application::Kind() { return platform_ ? platform_->Kind() : PlatformKind::Desktop; }
+DeviceKind Application::Device() { return platform_ ? platform_->Device() : DeviceKind::Desktop; }
+glm::ivec2 Application::ScreenSize() { return platform_ ? platform_->ScreenSize() : glm::ivec2(1280, 720); }
+
+void Application::OpenUrl(const std::string& url) {
+    if (platform_) platform_->OpenUrl(url);
+}
+
+void Application::EvaluatePageScript(const std::string& function, const std::string& argument) {
+    if (platform_) platform_->EvaluatePageScript(function, argument);
+}
+
+void Application::Quit() {
+    if (World* w = World::Current()) w->RequestQuit();
+}
+
+}  // namespace engine

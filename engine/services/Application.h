@@ -1,0 +1,30 @@
+// App-level facts and requests for game code: version string, platform and device kind,
+// screen size, opening a web page, scripts in the hosting page, and quitting.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class Application {
+public:
+    static void SetPlatform(Platform* platform) { platform_ = platform; }
+    static Platform* platform() { return platform_; }
+
+    static std::string Version();
+    static PlatformKind Kind();
+    static DeviceKind Device();
+    static glm::ivec2 ScreenSize();
+    static void OpenUrl(const std::string& url);
+    static void EvaluatePageScript(const std::string& function, const std::string& argument);
+    // Ends the frame loop after the current frame.
+    static void Quit();
+
+private:
+    static inline Platform* platform_ = nullptr;
+};
+
+}  // namespace engine
