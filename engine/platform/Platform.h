@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,16 @@ enum class DeviceKind { Desktop, Handheld };
 
 const char* PlatformKindName(PlatformKind kind);
 const char* DeviceKindName(DeviceKind kind);
+
+// What the app asks of a windowed backend.
+struct WindowOptions {
+    glm::ivec2 size{1280, 720};
+    DeviceKind device = DeviceKind::Desktop;
+    bool deviceForced = false;   // --device given: use it instead of what the backend detects
+    bool fixedFrameTime = false;  // scripted runs step by a fixed time in every backend
+    double frameTime = 1.0 / 60.0;
+    std::string title = "Yandrel";
+};
 
 class Platform {
 public:
