@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/object/World.h"
+#include "game/core/EventAggregator.h"
+
+using namespace yandrel;
+
+namespace {
+
+std::vector<std::string> gHeard;
+
+struct Listener {
+    std::string name;
+    TextEvent* subscribeDuringRaise = nullptr;
+    Listener* late = nullptr;
+    void OnText(const std::string& text) {
+        gHeard.push_back(name + ":" + text);
+        if (subscribeDuringRaise && late) subscribeDuringRaise->Subscribe(late, &Listener::OnText);
+    }
+    void OnOther(const std::string& text) { gHeard.push_back(name + "/other:" + text); }
+    void Throw(const std::string&) { throw std::runtime_error("listener broke"); }
+};
+
+class EventTest : public ::testing::Test {
+protected:
+    void SetUp() override { gHeard.clear(); }
+    TextEvent event{"Test"};
+};
+
+}  // namespace
+
+TEST_F(EventTest, RaiseWithoutListenersDoesNothing) {
+    EXPECT_FALSE(EventAggregator::OnFilteredObjectHit.HasListeners());
+    engine::World world;
+    EventAggregator::OnFilteredObjectHit.Raise(*world.CreateObject("Tap"));
+    EXPECT_TRUE(gHeard.empty());
+}
+
+TEST_F(EventTest, ListenersAddedDuringARaiseWaitForTheNextOne) {
+    Listener a{"a"}, late{"late"};
+    a.subscribeDuringRaise = &event;
+    a.late = &late;
+    event.Subscribe(&a, &Listener::OnText);
+    event.Raise("1");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"a:1"}));
+    a.subscribeDuringRaise = nullptr;
+    event.Raise("2");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"a:1", "a:2", "late:2"}));
+}
+
+TEST_F(EventTest, RemovalDuringARaiseTakesEffectOnTheNextOne) {
+    struct Remover {
+        TextEvent* event;
+        Listener* victim;
+        void OnText(const std::string&) { event->Unsubscribe(victim, &Listener::OnText); }
+    };
+    Listener b{"b"};
+    Remover r{&event, &b};
+    event.Subscribe(&r, &Remover::OnText);
+    event.Subscribe(&b, &Listener::OnText);
+    event.Raise("1");
+    event.Raise("2");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"b:1"}));
+}
+
+TEST_F(EventTest, NestedRaiseCompletesBeforeTheOuterGoesOn) {
+    TextEvent inner{"Inner"};
+    struct Relay {
+        TextEvent* inner;
+        void OnText(const std::string& t) {
+            gHeard.push_back("relay:" + t);
+            inner->Raise(t + "+");
+        }
+    };
+    Relay relay{&inner};
+    Listener a{"a"}, b{"b"};
+    event.Subscribe(&relay, &Relay::OnText);
+    event.Subscribe(&b, &Listener::OnText);
+    inner.Subscribe(&a, &Listener::OnText);
+    event.Raise("x");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"relay:x", "a:x+", "b:x"}));
+}
+
+TEST_F(EventTest, DoubleSubscriptionRunsTwiceAndUnsubscribeRemovesTheMostRecent) {
+    Listener a{"a"}, b{"b"};
+    event.Subscribe(&a, &Listener::OnText);
+    event.Subscribe(&b, &Listener::OnText);
+    event.Subscribe(&a, &Listener::OnText);
+    event.Raise("1");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
+    gHeard.clear();
+    event.Unsubscribe(&a, &Listener::OnText);
+    event.Unsubscribe(&a, &Listener::OnOther);  // never subscribed: nothing happens
+    event.Raise("2");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"a:2", "b:2"}));
+}
+
+TEST_F(EventTest, FailingListenerIsLoggedAndTheOthersStillHear) {
+    engine::Log::ClearRecord();
+    Listener a{"a"}, b{"b"};
+    event.Subscribe(&a, &Listener::Throw);
+    event.Subscribe(&b, &Listener::OnText);
+    event.Raise("1");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"b:1"}));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "handling Test: listener broke"));
+}
+
+namespace {
+
+// A component that follows the hub's convention: subscribed exactly while enabled.
+class DecisionEar : public engine::Component {
+public:
+    int heard = 0;
+    void OnDecisionAccept(const std::string&) { ++heard; }
+
+protected:
+    void OnEnable() override { EventAggregator::OnDecisionAccept.Subscribe(this, &DecisionEar::OnDecisionAccept); }
+    void OnDisable() override {
+        EventAggregator::OnDecisionAccept.Unsubscribe(this, &DecisionEar::OnDecisionAccept);
+    }
+};
+
+}  // namespace
+
+TEST_F(EventTest, ComponentDisabledAndEnabledAgainHearsOncePerRaise) {
+    engine::World world;
+    auto* ear = world.CreateObject("Ear")->AddComponent<DecisionEar>();
+    ear->SetEnabled(false);
+    ear->SetEnabled(true);
+    EventAggregator::OnDecisionAccept.Raise("dec_000");
+    EXPECT_EQ(ear->heard, 1);
+    ear->object().SetActive(false);
+    EventAggregator::OnDecisionAccept.Raise("dec_001");
+    EXPECT_EQ(ear->heard, 1);
+    world.Destroy(&ear->object());
+    world.FlushEndOfFrame();
+    EXPECT_EQ(EventAggregator::OnDecisionAccept.ListenerCount(), 0u);
+}
+
+TEST_F(EventTest, TraceShowsEveryRaiseWithItsPayload) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    EventTrace::SetSink([](const std::string& line) { lines.push_back(line); });
+    EventAggregator::TrackEvents.OnDecisionRejected.Raise("dec_004", "NO");
+    EventAggregator::TutorialEvents.OnPlayerRunningSet.Raise(false);
+    EventTrace::SetSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[event] TrackEvents.OnDecisionRejected \"dec_004\" \"NO\" (no listeners)",
+                         "[event] TutorialEvents.OnPlayerRunningSet false (no listeners)"}));
+}
