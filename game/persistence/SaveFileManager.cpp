@@ -1,0 +1,5 @@
+#include "game/persistence/SaveFileManager.h"
+
+#include "engine/content/Codec.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::SaveFileManager)
