@@ -6,6 +6,7 @@
 
 #include "engine/serialization/NrbfWriter.h"
 #include "tests/support/ReferenceFiles.h"
+#include "tests/support/StreamBuilder.h"
 
 namespace yandrel {
 namespace {
@@ -142,6 +143,127 @@ TEST(ProfileSerializer, LongRunsOfNullSlotsRoundTrip) {
         EXPECT_EQ(*result.profile, profile);
     }
 }
+
+constexpr const char* kListClass = ProfileSerializer::STRING_LIST_CLASS_NAME;
+
+// The profile's class record up to its first value, with member types, in library `lib`.
+void ProfileClassRecord(test::StreamBuilder& s, int32_t id, int32_t lib) {
+    s.ClassStart(id, "Yandrel.PlayerProfileModel",
+                 {"HasAcceptedGdpr", "HasChosenLanguage", "ChosenLanguage", "HasSavedInTutorial", "SavedLevelId",
+                  "AcceptedDecisionsId"},
+                 {0, 0, 4, 0, 1, 3});
+    s.U8(1).U8(1).Str("Yandrel.Language").I32(lib).U8(1).Str(kListClass).I32(lib);
+}
+
+void ListRecord(test::StreamBuilder& s, int32_t id, int32_t itemsId, int32_t size, int32_t version) {
+    s.ClassStart(id, kListClass, {"_items", "_size", "_version"}, {6, 0, 0}, true).U8(8).U8(8);
+    s.Ref(itemsId).I32(size).I32(version);
+}
+
+ProfileSerializer::ReadResult ReadStream(const test::StreamBuilder& s) { return ProfileSerializer::Read(s.Bytes()); }
+
+TEST(ProfileSerializer, AcceptsReferencedObjectsFirstSharedStringsAndReusedClassMetadata) {
+    test::StreamBuilder s;
+    s.Header(1).Library(7, "Yandrel, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
+    // The list's array, with the level id's string, written before anything refers to it.
+    s.U8(17).I32(40).I32(3).String(41, "Lvl_009").String(42, "dec_b").Null();
+    // An unrelated list and language value whose class metadata the profile's records reuse.
+    ListRecord(s, 50, 51, 0, 0);
+    s.U8(17).I32(51).I32(0);
+    s.ClassStart(30, "Yandrel.Language", {"value__"}, {0}).U8(8).I32(7).I32(0);
+    s.U8(1).I32(20).I32(50).Ref(40).I32(2).I32(5);  // the profile's list: ClassWithId
+    ProfileClassRecord(s, 1, 7);
+    s.U8(1).U8(0);
+    s.U8(1).I32(-9).I32(30).I32(1);  // ChosenLanguage: ClassWithId of the language's metadata
+    s.U8(1);
+    s.Ref(41).Ref(20).End();
+
+    const auto result = ReadStream(s);
+    ASSERT_EQ(result.outcome, Outcome::Profile) << result.error;
+    PlayerProfileModel expected;
+    expected.HasAcceptedGdpr = true;
+    expected.ChosenLanguage = Language::Czech;
+    expected.HasSavedInTutorial = true;
+    expected.SavedLevelId = "Lvl_009";
+    expected.AcceptedDecisionsId = StringListData{{"Lvl_009", "dec_b"}, 3, 5};
+    EXPECT_EQ(*result.profile, expected);
+}
+
+TEST(ProfileSerializer, AcceptsUntypedRecordsAndNullRunsInsideTheUsedEntries) {
+    test::StreamBuilder s;
+    s.Header(1).Library(2);
+    s.U8(3).I32(1).Str("Yandrel.PlayerProfileModel").I32(6);
+    for (const char* name : {"HasAcceptedGdpr", "HasChosenLanguage", "ChosenLanguage", "HasSavedInTutorial",
+                             "SavedLevelId", "AcceptedDecisionsId"}) {
+        s.Str(name);
+    }
+    s.I32(2);
+    s.U8(8).U8(1).U8(0).U8(8).U8(1).U8(1);
+    s.U8(3).I32(-3).Str("Yandrel.Language").I32(1).Str("value__").I32(2).U8(8).U8(8).I32(2);
+    s.U8(8).U8(1).U8(0);
+    s.Null().Ref(4);
+    ListRecord(s, 4, 5, 3, 9);
+    // Two leading nulls in the long form although the short one would do, then 597 unused slots.
+    s.U8(17).I32(5).I32(600).U8(14).I32(2).String(6, "dec_a").U8(14).I32(597).End();
+
+    const auto result = ReadStream(s);
+    ASSERT_EQ(result.outcome, Outcome::Profile) << result.error;
+    EXPECT_TRUE(result.profile->HasChosenLanguage);
+    EXPECT_EQ(result.profile->ChosenLanguage, Language::English);
+    EXPECT_FALSE(result.profile->SavedLevelId.has_value());
+    const StringListData expected{{std::nullopt, std::nullopt, "dec_a"}, 600, 9};
+    EXPECT_EQ(result.profile->AcceptedDecisionsId, expected);
+}
+
+TEST(ProfileSerializer, AnotherRootObjectIsNotAProfile) {
+    test::StreamBuilder string;
+    string.Header(1).String(1, "hello").End();
+    test::StreamBuilder array;
+    array.Header(3).U8(17).I32(3).I32(0).End();
+    test::StreamBuilder otherClass;
+    otherClass.Header(1).Library(2).ClassStart(1, "Yandrel.Settings", {"Volume"}, {0}).U8(8).I32(2).I32(5).End();
+    for (const auto* stream : {&string, &array, &otherClass}) {
+        const auto result = ReadStream(*stream);
+        EXPECT_EQ(result.outcome, Outcome::NotAProfile) << result.error;
+        EXPECT_FALSE(result.profile.has_value());
+    }
+}
+
+// Damage to a well-formed file (05_save_3) at a known offset of its dump.
+struct Patch {
+    const char* name;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+    Outcome outcome;
+    const char* message;
+};
+
+const Patch kPatches[] = {
+    {"RootClassRenamed", 0x74, {'X'}, Outcome::NotAProfile, ""},
+    {"FlagDeclaredAsByte", 0xE4, {2}, Outcome::Error, "HasAcceptedGdpr is not a Boolean"},
+    {"MemberRenamed", 0xC9, {'x'}, Outcome::Error, "has no member SavedLevelId"},
+    {"LanguageClassRenamed", 0x197, {'X'}, Outcome::Error, "ChosenLanguage is not a Yandrel.Language"},
+    {"ListClassRenamed", 0x1C8, {'X'}, Outcome::Error, "not a list of strings"},
+    {"SizeAboveCapacity", 0x26B, {5, 0, 0, 0}, Outcome::Error, "_size 5 does not fit its capacity 4"},
+    {"NegativeSize", 0x26B, {0xFF, 0xFF, 0xFF, 0xFF}, Outcome::Error, "_size -1 does not fit"},
+    {"ItemsRefersBackToTheList", 0x267, {5, 0, 0, 0}, Outcome::Error, "does not fit the member's declared type"},
+};
+
+class PatchedReference : public ::testing::TestWithParam<Patch> {};
+
+TEST_P(PatchedReference, GivesTheRightOutcome) {
+    std::vector<uint8_t> bytes = ReadBytes(ReferenceDir() / "05_save_3.DATA");
+    std::copy(GetParam().bytes.begin(), GetParam().bytes.end(), bytes.begin() + static_cast<long>(GetParam().offset));
+    const auto result = ProfileSerializer::Read(bytes);
+    EXPECT_EQ(result.outcome, GetParam().outcome) << result.error;
+    EXPECT_NE(result.error.find(GetParam().message), std::string::npos) << result.error;
+    if (GetParam().outcome == Outcome::Error) {
+        EXPECT_NE(result.error.find("byte offset"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileSerializer, PatchedReference, ::testing::ValuesIn(kPatches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace yandrel
