@@ -24,7 +24,7 @@ bool SaveManager::SaveObject(const ISaveable& saveable, const std::string& saveF
         const std::vector<uint8_t> bytes = ProfileSerializer::Write(*profile);
         const engine::AtomicFile::Status status = engine::AtomicFile::Write(path, bytes);
         if (!status.ok) {
-            engine::Log::Error("SaveManager.SaveObject(): Saving failed, " + status.error);
+            engine::Log::Error("SaveManager.SaveObject(): Saving failed: " + status.error);
             return false;
         }
         return true;
