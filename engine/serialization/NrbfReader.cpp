@@ -16,9 +16,13 @@ struct FormatError {
     std::string message;
 };
 
-[[noreturn]] void Fail(size_t offset, std::string message) { throw FormatError{offset, std::move(message)}; }
+[[noreturn]] void Fail(size_t offset, std::string message) {
+    throw FormatError{offset, std::move(message)};
+}
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+    return std::to_string(value);
+}
 
 // What a slot (a member or an array element) may hold besides nulls and references.
 enum SlotKind : unsigned {
@@ -34,27 +38,39 @@ enum SlotKind : unsigned {
 
 unsigned SlotKindOf(const NrbfMemberType& type) {
     switch (type.binaryType) {
-        case NrbfBinaryType::String: return kString;
-        case NrbfBinaryType::Object: return kAnyObject;
+        case NrbfBinaryType::String:
+            return kString;
+        case NrbfBinaryType::Object:
+            return kAnyObject;
         case NrbfBinaryType::SystemClass:
-        case NrbfBinaryType::Class: return kClass;
-        case NrbfBinaryType::ObjectArray: return kObjectArray;
-        case NrbfBinaryType::StringArray: return kStringArray;
-        case NrbfBinaryType::PrimitiveArray: return kPrimitiveArray;
-        case NrbfBinaryType::Primitive: break;
+        case NrbfBinaryType::Class:
+            return kClass;
+        case NrbfBinaryType::ObjectArray:
+            return kObjectArray;
+        case NrbfBinaryType::StringArray:
+            return kStringArray;
+        case NrbfBinaryType::PrimitiveArray:
+            return kPrimitiveArray;
+        case NrbfBinaryType::Primitive:
+            break;
     }
     return 0;
 }
 
 unsigned SlotKindOf(const NrbfObject& object) {
     switch (object.kind) {
-        case NrbfObject::Kind::String: return kString;
-        case NrbfObject::Kind::Class: return kClass;
+        case NrbfObject::Kind::String:
+            return kString;
+        case NrbfObject::Kind::Class:
+            return kClass;
         case NrbfObject::Kind::Array:
             switch (object.elementType) {
-                case NrbfObject::ElementType::String: return kStringArray;
-                case NrbfObject::ElementType::Primitive: return kPrimitiveArray;
-                case NrbfObject::ElementType::Object: return kObjectArray;
+                case NrbfObject::ElementType::String:
+                    return kStringArray;
+                case NrbfObject::ElementType::Primitive:
+                    return kPrimitiveArray;
+                case NrbfObject::ElementType::Object:
+                    return kObjectArray;
             }
     }
     return 0;
@@ -69,18 +85,23 @@ size_t FixedSize(NrbfPrimitiveType type) {
     switch (type) {
         case NrbfPrimitiveType::Boolean:
         case NrbfPrimitiveType::Byte:
-        case NrbfPrimitiveType::SByte: return 1;
+        case NrbfPrimitiveType::SByte:
+            return 1;
         case NrbfPrimitiveType::Int16:
-        case NrbfPrimitiveType::UInt16: return 2;
+        case NrbfPrimitiveType::UInt16:
+            return 2;
         case NrbfPrimitiveType::Int32:
         case NrbfPrimitiveType::UInt32:
-        case NrbfPrimitiveType::Single: return 4;
+        case NrbfPrimitiveType::Single:
+            return 4;
         case NrbfPrimitiveType::Int64:
         case NrbfPrimitiveType::UInt64:
         case NrbfPrimitiveType::Double:
         case NrbfPrimitiveType::TimeSpan:
-        case NrbfPrimitiveType::DateTime: return 8;
-        default: return 0;
+        case NrbfPrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -93,8 +114,8 @@ public:
 
     void Need(size_t count, const char* what) const {
         if (count > Remaining()) {
-            Fail(pos_, std::string(what) + " needs " + Num(static_cast<int64_t>(count)) + " byte(s) but only " +
-                           Num(static_cast<int64_t>(Remaining())) + " are left");
+            Fail(pos_, std::string(what) + " needs " + Num(static_cast<int64_t>(count)) +
+                           " byte(s) but only " + Num(static_cast<int64_t>(Remaining())) + " are left");
         }
     }
 
@@ -156,19 +177,33 @@ private:
 };
 
 const char* RecordName(uint8_t type) {
-    static const char* const kNames[] = {"SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers",
-                                         "ClassWithMembers", "SystemClassWithMembersAndTypes",
-                                         "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
-                                         "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd",
-                                         "BinaryLibrary", "ObjectNullMultiple256", "ObjectNullMultiple",
-                                         "ArraySinglePrimitive", "ArraySingleObject", "ArraySingleString"};
+    static const char* const kNames[] = {"SerializedStreamHeader",
+                                         "ClassWithId",
+                                         "SystemClassWithMembers",
+                                         "ClassWithMembers",
+                                         "SystemClassWithMembersAndTypes",
+                                         "ClassWithMembersAndTypes",
+                                         "BinaryObjectString",
+                                         "BinaryArray",
+                                         "MemberPrimitiveTyped",
+                                         "MemberReference",
+                                         "ObjectNull",
+                                         "MessageEnd",
+                                         "BinaryLibrary",
+                                         "ObjectNullMultiple256",
+                                         "ObjectNullMultiple",
+                                         "ArraySinglePrimitive",
+                                         "ArraySingleObject",
+                                         "ArraySingleString"};
     if (type < std::size(kNames)) return kNames[type];
     if (type == 21) return "MethodCall";
     if (type == 22) return "MethodReturn";
     return "unknown record";
 }
 
-std::string RecordLabel(uint8_t type) { return std::string(RecordName(type)) + " (" + Num(type) + ")"; }
+std::string RecordLabel(uint8_t type) {
+    return std::string(RecordName(type)) + " (" + Num(type) + ")";
+}
 
 // What one slot read gave: a value (or a run of nulls) and, for a reference, what to resolve.
 struct SlotRead {
@@ -205,7 +240,8 @@ public:
         const int32_t major = in_.I32("header major version");
         const int32_t minor = in_.I32("header minor version");
         if (major != 1 || minor != 0) {
-            Fail(versionAt, "unsupported stream version " + Num(major) + "." + Num(minor) + " (expected 1.0)");
+            Fail(versionAt,
+                 "unsupported stream version " + Num(major) + "." + Num(minor) + " (expected 1.0)");
         }
 
         for (;;) {
@@ -217,18 +253,20 @@ public:
                 ReadLibrary(at);
                 continue;
             }
-            if (!IsObjectRecord(type)) Fail(at, RecordLabel(type) + " cannot stand at the top level of a stream");
+            if (!IsObjectRecord(type))
+                Fail(at, RecordLabel(type) + " cannot stand at the top level of a stream");
             ReadObject(type, at, 1);
         }
         if (in_.Remaining() > 0) {
-            Fail(in_.Position(), Num(static_cast<int64_t>(in_.Remaining())) +
-                                     " byte(s) follow the MessageEnd record");
+            Fail(in_.Position(),
+                 Num(static_cast<int64_t>(in_.Remaining())) + " byte(s) follow the MessageEnd record");
         }
 
         for (const PendingReference& ref : pending_) {
             const auto it = byId_.find(ref.id);
             if (it == byId_.end()) {
-                Fail(ref.offset, "member reference to object id " + Num(ref.id) + ", which the stream never defines");
+                Fail(ref.offset,
+                     "member reference to object id " + Num(ref.id) + ", which the stream never defines");
             }
             if ((SlotKindOf(*it->second) & ref.allowed) == 0) {
                 Fail(ref.offset, "member reference to object id " + Num(ref.id) +
@@ -237,7 +275,8 @@ public:
             NrbfValue& slot = ref.inElements ? ref.owner->elements[ref.index] : ref.owner->members[ref.index];
             slot.object = it->second;
         }
-        if (byId_.find(rootId) == byId_.end()) Fail(1, "the header's root id " + Num(rootId) + " names no object");
+        if (byId_.find(rootId) == byId_.end())
+            Fail(1, "the header's root id " + Num(rootId) + " names no object");
         return NrbfDocument(rootId, std::move(libraries_), std::move(objects_));
     }
 
@@ -253,34 +292,44 @@ private:
             case NrbfRecordType::BinaryArray:
             case NrbfRecordType::ArraySinglePrimitive:
             case NrbfRecordType::ArraySingleObject:
-            case NrbfRecordType::ArraySingleString: return true;
-            default: return false;
+            case NrbfRecordType::ArraySingleString:
+                return true;
+            default:
+                return false;
         }
     }
 
     // The kind of slot an object record fills (for BinaryArray, known once it is read).
     static unsigned SlotKindOfRecord(uint8_t type) {
         switch (static_cast<NrbfRecordType>(type)) {
-            case NrbfRecordType::BinaryObjectString: return kString;
-            case NrbfRecordType::ArraySingleString: return kStringArray;
-            case NrbfRecordType::ArraySingleObject: return kObjectArray;
-            case NrbfRecordType::ArraySinglePrimitive: return kPrimitiveArray;
-            case NrbfRecordType::BinaryArray: return kStringArray | kObjectArray | kPrimitiveArray;
-            default: return kClass;
+            case NrbfRecordType::BinaryObjectString:
+                return kString;
+            case NrbfRecordType::ArraySingleString:
+                return kStringArray;
+            case NrbfRecordType::ArraySingleObject:
+                return kObjectArray;
+            case NrbfRecordType::ArraySinglePrimitive:
+                return kPrimitiveArray;
+            case NrbfRecordType::BinaryArray:
+                return kStringArray | kObjectArray | kPrimitiveArray;
+            default:
+                return kClass;
         }
     }
 
     void CountValues(size_t count, size_t at) {
         valueCount_ += count;
         if (valueCount_ > limits_.maxValues) {
-            Fail(at, "the stream holds more than " + Num(static_cast<int64_t>(limits_.maxValues)) + " values");
+            Fail(at,
+                 "the stream holds more than " + Num(static_cast<int64_t>(limits_.maxValues)) + " values");
         }
     }
 
     void ReadLibrary(size_t at) {
         const int32_t id = in_.I32("library id");
         std::string name = in_.String("library name");
-        if (!libraries_.emplace(id, std::move(name)).second) Fail(at, "library id " + Num(id) + " is defined twice");
+        if (!libraries_.emplace(id, std::move(name)).second)
+            Fail(at, "library id " + Num(id) + " is defined twice");
     }
 
     void RequireLibrary(int32_t id, size_t at) const {
@@ -303,7 +352,8 @@ private:
     NrbfPrimitiveType ReadPrimitiveType(const char* what) {
         const size_t at = in_.Position();
         const uint8_t code = in_.U8(what);
-        if (!IsValidPrimitive(code)) Fail(at, std::string(what) + " " + Num(code) + " is not a primitive type");
+        if (!IsValidPrimitive(code))
+            Fail(at, std::string(what) + " " + Num(code) + " is not a primitive type");
         return static_cast<NrbfPrimitiveType>(code);
     }
 
@@ -319,25 +369,38 @@ private:
                 value.bits = byte;
                 break;
             }
-            case NrbfPrimitiveType::SByte: value.bits = static_cast<uint64_t>(int64_t{static_cast<int8_t>(in_.U8("SByte value"))}); break;
+            case NrbfPrimitiveType::SByte:
+                value.bits = static_cast<uint64_t>(int64_t{static_cast<int8_t>(in_.U8("SByte value"))});
+                break;
             case NrbfPrimitiveType::Int16: {
                 const auto raw = static_cast<uint16_t>(in_.Unsigned(2, "Int16 value"));
                 value.bits = static_cast<uint64_t>(int64_t{static_cast<int16_t>(raw)});
                 break;
             }
-            case NrbfPrimitiveType::Int32: value.bits = static_cast<uint64_t>(int64_t{in_.I32("Int32 value")}); break;
+            case NrbfPrimitiveType::Int32:
+                value.bits = static_cast<uint64_t>(int64_t{in_.I32("Int32 value")});
+                break;
             case NrbfPrimitiveType::Char: {
                 const uint8_t lead = in_.U8("Char value");
-                const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+                const size_t length = lead < 0x80           ? 1
+                                      : (lead >> 5) == 0x6  ? 2
+                                      : (lead >> 4) == 0xE  ? 3
+                                      : (lead >> 3) == 0x1E ? 4
+                                                            : 0;
                 if (length == 0) Fail(at, "Char value starts with an invalid UTF-8 byte");
                 value.text = std::string(1, static_cast<char>(lead)) + in_.Bytes(length - 1, "Char value");
                 for (size_t i = 1; i < length; ++i) {
-                    if ((static_cast<uint8_t>(value.text[i]) & 0xC0) != 0x80) Fail(at, "Char value is not valid UTF-8");
+                    if ((static_cast<uint8_t>(value.text[i]) & 0xC0) != 0x80)
+                        Fail(at, "Char value is not valid UTF-8");
                 }
                 break;
             }
-            case NrbfPrimitiveType::Decimal: value.text = in_.String("Decimal value"); break;
-            default: value.bits = in_.Unsigned(FixedSize(type), "primitive value"); break;
+            case NrbfPrimitiveType::Decimal:
+                value.text = in_.String("Decimal value");
+                break;
+            default:
+                value.bits = in_.Unsigned(FixedSize(type), "primitive value");
+                break;
         }
         return value;
     }
@@ -347,8 +410,12 @@ private:
         type.binaryType = static_cast<NrbfBinaryType>(binaryType);
         switch (type.binaryType) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: type.primitiveType = ReadPrimitiveType("member primitive type"); break;
-            case NrbfBinaryType::SystemClass: type.className = in_.String("system class name"); break;
+            case NrbfBinaryType::PrimitiveArray:
+                type.primitiveType = ReadPrimitiveType("member primitive type");
+                break;
+            case NrbfBinaryType::SystemClass:
+                type.className = in_.String("system class name");
+                break;
             case NrbfBinaryType::Class: {
                 type.className = in_.String("class name");
                 const size_t at = in_.Position();
@@ -356,7 +423,8 @@ private:
                 RequireLibrary(type.libraryId, at);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return type;
     }
@@ -364,7 +432,8 @@ private:
     uint8_t ReadBinaryType(const char* what) {
         const size_t at = in_.Position();
         const uint8_t code = in_.U8(what);
-        if (code > static_cast<uint8_t>(NrbfBinaryType::PrimitiveArray)) Fail(at, std::string(what) + " " + Num(code) + " is not a binary type");
+        if (code > static_cast<uint8_t>(NrbfBinaryType::PrimitiveArray))
+            Fail(at, std::string(what) + " " + Num(code) + " is not a binary type");
         return code;
     }
 
@@ -386,7 +455,8 @@ private:
             binaryTypes.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i) binaryTypes.push_back(ReadBinaryType("member binary type"));
             info->memberTypes.reserve(static_cast<size_t>(count));
-            for (const uint8_t binaryType : binaryTypes) info->memberTypes.push_back(ReadMemberTypeInfo(binaryType));
+            for (const uint8_t binaryType : binaryTypes)
+                info->memberTypes.push_back(ReadMemberTypeInfo(binaryType));
         }
         if (!info->isSystemClass) {
             const size_t at = in_.Position();
@@ -397,7 +467,8 @@ private:
     }
 
     NrbfObject& ReadObject(uint8_t type, size_t at, int depth) {
-        if (depth > limits_.maxDepth) Fail(at, "records are nested deeper than " + Num(limits_.maxDepth) + " levels");
+        if (depth > limits_.maxDepth)
+            Fail(at, "records are nested deeper than " + Num(limits_.maxDepth) + " levels");
         switch (static_cast<NrbfRecordType>(type)) {
             case NrbfRecordType::BinaryObjectString: {
                 const int32_t id = in_.I32("string object id");
@@ -438,7 +509,8 @@ private:
                 const int32_t length = in_.Count("array length", 0);
                 NrbfObject& array = NewObject(NrbfObject::Kind::Array, id, at);
                 const bool strings = type == static_cast<uint8_t>(NrbfRecordType::ArraySingleString);
-                array.elementType = strings ? NrbfObject::ElementType::String : NrbfObject::ElementType::Object;
+                array.elementType =
+                    strings ? NrbfObject::ElementType::String : NrbfObject::ElementType::Object;
                 ReadElements(array, length, (strings ? kString : kAnyObject) | kNullRun, depth);
                 return array;
             }
@@ -452,8 +524,10 @@ private:
                 ReadPrimitiveElements(array, length);
                 return array;
             }
-            case NrbfRecordType::BinaryArray: return ReadBinaryArray(at, depth);
-            default: break;
+            case NrbfRecordType::BinaryArray:
+                return ReadBinaryArray(at, depth);
+            default:
+                break;
         }
         Fail(at, RecordLabel(type) + " is not an object record");
     }
@@ -480,8 +554,9 @@ private:
             array.elementPrimitive = elementType.primitiveType;
             ReadPrimitiveElements(array, length);
         } else {
-            array.elementType = elementType.binaryType == NrbfBinaryType::String ? NrbfObject::ElementType::String
-                                                                                  : NrbfObject::ElementType::Object;
+            array.elementType = elementType.binaryType == NrbfBinaryType::String
+                                    ? NrbfObject::ElementType::String
+                                    : NrbfObject::ElementType::Object;
             ReadElements(array, length, SlotKindOf(elementType) | kNullRun, depth);
         }
         return array;
@@ -503,7 +578,8 @@ private:
             SlotRead read = ReadSlot(allowed, length - filled, depth);
             CountValues(static_cast<size_t>(read.count), read.offset);
             if (read.isReference) {
-                pending_.push_back({&array, true, array.elements.size(), read.referenceId, read.offset, read.allowed});
+                pending_.push_back(
+                    {&array, true, array.elements.size(), read.referenceId, read.offset, read.allowed});
             }
             for (int32_t i = 0; i < read.count; ++i) array.elements.push_back(read.value);
             filled += read.count;
@@ -524,7 +600,8 @@ private:
             }
             const unsigned allowed = info.hasMemberTypes ? SlotKindOf(info.memberTypes[i]) : kAnyObject;
             SlotRead read = ReadSlot(allowed, 1, depth);
-            if (read.isReference) pending_.push_back({&object, false, i, read.referenceId, read.offset, read.allowed});
+            if (read.isReference)
+                pending_.push_back({&object, false, i, read.referenceId, read.offset, read.allowed});
             object.members[i] = std::move(read.value);
         }
     }
@@ -537,11 +614,15 @@ private:
             read.allowed = allowed;
             const uint8_t type = in_.U8("record type");
             switch (static_cast<NrbfRecordType>(type)) {
-                case NrbfRecordType::BinaryLibrary: ReadLibrary(read.offset); continue;
-                case NrbfRecordType::ObjectNull: return read;
+                case NrbfRecordType::BinaryLibrary:
+                    ReadLibrary(read.offset);
+                    continue;
+                case NrbfRecordType::ObjectNull:
+                    return read;
                 case NrbfRecordType::ObjectNullMultiple256:
                 case NrbfRecordType::ObjectNullMultiple: {
-                    if ((allowed & kNullRun) == 0) Fail(read.offset, RecordLabel(type) + " may only appear inside an array");
+                    if ((allowed & kNullRun) == 0)
+                        Fail(read.offset, RecordLabel(type) + " may only appear inside an array");
                     read.count = type == static_cast<uint8_t>(NrbfRecordType::ObjectNullMultiple256)
                                      ? int32_t{in_.U8("null count")}
                                      : in_.I32("null count");
@@ -558,19 +639,24 @@ private:
                     return read;
                 case NrbfRecordType::MemberPrimitiveTyped:
                     if ((allowed & kPrimitiveTyped) == 0) {
-                        Fail(read.offset, "a primitive value stands where the member's type expects an object");
+                        Fail(read.offset,
+                             "a primitive value stands where the member's type expects an object");
                     }
                     read.value = ReadPrimitive(ReadPrimitiveType("primitive type"));
                     return read;
-                default: break;
+                default:
+                    break;
             }
-            if (!IsObjectRecord(type)) Fail(read.offset, RecordLabel(type) + " cannot stand as a member or element");
+            if (!IsObjectRecord(type))
+                Fail(read.offset, RecordLabel(type) + " cannot stand as a member or element");
             if ((SlotKindOfRecord(type) & allowed) == 0) {
-                Fail(read.offset, RecordLabel(type) + " does not fit the declared type of its member or array");
+                Fail(read.offset,
+                     RecordLabel(type) + " does not fit the declared type of its member or array");
             }
             const NrbfObject& object = ReadObject(type, read.offset, depth + 1);
             if ((SlotKindOf(object) & allowed) == 0) {
-                Fail(read.offset, RecordLabel(type) + " does not fit the declared type of its member or array");
+                Fail(read.offset,
+                     RecordLabel(type) + " does not fit the declared type of its member or array");
             }
             read.value.kind = NrbfValue::Kind::Object;
             read.value.object = &object;
@@ -598,7 +684,9 @@ std::string WithOffset(size_t offset, const std::string& message) {
 
 }  // namespace
 
-NrbfReader::Result NrbfReader::Read(std::span<const uint8_t> bytes) { return Read(bytes, Limits{}); }
+NrbfReader::Result NrbfReader::Read(std::span<const uint8_t> bytes) {
+    return Read(bytes, Limits{});
+}
 
 NrbfReader::Result NrbfReader::Read(std::span<const uint8_t> bytes, const Limits& limits) {
     Result result;

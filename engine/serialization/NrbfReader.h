@@ -16,7 +16,7 @@ namespace engine {
 class NrbfReader {
 public:
     struct Limits {
-        int maxDepth = 64;                 // inline records inside inline records
+        int maxDepth = 64;                   // inline records inside inline records
         size_t maxValues = size_t{1} << 20;  // members and elements together (null runs are cheap to write)
     };
 

@@ -40,13 +40,18 @@ void NrbfWriter::WriteMemberTypeInfo(const NrbfClassInfo& info) {
     for (const NrbfMemberType& type : info.memberTypes) {
         switch (type.binaryType) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: WriteByte(static_cast<uint8_t>(type.primitiveType)); break;
-            case NrbfBinaryType::SystemClass: WriteString(type.className); break;
+            case NrbfBinaryType::PrimitiveArray:
+                WriteByte(static_cast<uint8_t>(type.primitiveType));
+                break;
+            case NrbfBinaryType::SystemClass:
+                WriteString(type.className);
+                break;
             case NrbfBinaryType::Class:
                 WriteString(type.className);
                 WriteInt32(type.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -79,7 +84,9 @@ void NrbfWriter::WriteMemberReference(int32_t idRef) {
     WriteInt32(idRef);
 }
 
-void NrbfWriter::WriteNull() { WriteRecordType(NrbfRecordType::ObjectNull); }
+void NrbfWriter::WriteNull() {
+    WriteRecordType(NrbfRecordType::ObjectNull);
+}
 
 void NrbfWriter::WriteNullRun(int32_t count) {
     if (count <= 0) return;
@@ -115,6 +122,8 @@ void NrbfWriter::WriteStringArray(int32_t objectId, std::span<const std::optiona
     WriteNullRun(nulls);
 }
 
-void NrbfWriter::WriteMessageEnd() { WriteRecordType(NrbfRecordType::MessageEnd); }
+void NrbfWriter::WriteMessageEnd() {
+    WriteRecordType(NrbfRecordType::MessageEnd);
+}
 
 }  // namespace engine

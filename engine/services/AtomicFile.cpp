@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-std::string Cause(int error) { return std::strerror(error); }
+std::string Cause(int error) {
+    return std::strerror(error);
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -57,7 +59,8 @@ AtomicFile::Status AtomicFile::Write(const std::string& path, std::span<const ui
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        return {false, "could not write " + path + ": cannot create a temporary file beside it: " + Cause(errno)};
+        return {false,
+                "could not write " + path + ": cannot create a temporary file beside it: " + Cause(errno)};
     }
     // A replaced file keeps its permissions; a new one stays private to the user.
     struct stat existing {};
@@ -166,7 +169,8 @@ AtomicFile::MoveResult AtomicFile::MoveAside(const std::string& path, std::time_
         result.error = "could not move " + path + " aside to " + target + ": " + Cause(errno);
         return result;
     }
-    result.error = "could not move " + path + " aside: every name from " + base + " to " + base + "-100 is taken";
+    result.error =
+        "could not move " + path + " aside: every name from " + base + " to " + base + "-100 is taken";
     return result;
 }
 

@@ -31,9 +31,13 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-void PersistentDataFolder::SetPath(const std::string& path) { State().overridePath = WithoutTrailingSlash(path); }
+void PersistentDataFolder::SetPath(const std::string& path) {
+    State().overridePath = WithoutTrailingSlash(path);
+}
 
-void PersistentDataFolder::ClearPath() { State().overridePath.clear(); }
+void PersistentDataFolder::ClearPath() {
+    State().overridePath.clear();
+}
 
 std::string PersistentDataFolder::DefaultPath() {
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored like an unset one.

@@ -27,13 +27,16 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
     std::string damage;
     switch (file.outcome) {
         case AtomicFile::ReadResult::Outcome::NotFound:
-            Log::Warning("LoadManager.LoadObject(): File at path " + path + " was not found, returning 'null'!");
+            Log::Warning("LoadManager.LoadObject(): File at path " + path +
+                         " was not found, returning 'null'!");
             return nullptr;
         case AtomicFile::ReadResult::Outcome::Failed:
             // The file may be fine and only unreadable for now, so it stays where it is.
             Log::Error("LoadManager.LoadObject(): " + file.error + ", returning 'null'!");
             return nullptr;
-        case AtomicFile::ReadResult::Outcome::TooLarge: damage = file.error; break;
+        case AtomicFile::ReadResult::Outcome::TooLarge:
+            damage = file.error;
+            break;
         case AtomicFile::ReadResult::Outcome::Ok: {
             ProfileSerializer::ReadResult read = ProfileSerializer::Read(file.bytes);
             if (read.outcome == ProfileSerializer::ReadResult::Outcome::Profile) {
@@ -49,8 +52,8 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
     // Kept beside the original name, so the next save cannot overwrite what the player had.
     const AtomicFile::MoveResult moved = AtomicFile::MoveAside(path);
     if (moved.ok) {
-        Log::Error("LoadManager.LoadObject(): File at path " + path + " is damaged (" + damage + "); moved it to " +
-                   moved.movedTo + ", returning 'null'!");
+        Log::Error("LoadManager.LoadObject(): File at path " + path + " is damaged (" + damage +
+                   "); moved it to " + moved.movedTo + ", returning 'null'!");
     } else {
         Log::Error("LoadManager.LoadObject(): File at path " + path + " is damaged (" + damage +
                    ") and could not be moved aside: " + moved.error + ", returning 'null'!");

@@ -38,14 +38,15 @@ NrbfMemberType OfBinaryType(NrbfBinaryType binaryType, std::string className = {
 NrbfClassInfo ProfileClass(int32_t libraryId) {
     NrbfClassInfo info;
     info.name = ProfileSerializer::PROFILE_CLASS_NAME;
-    info.memberNames = {"HasAcceptedGdpr", "HasChosenLanguage", "ChosenLanguage",
-                        "HasSavedInTutorial", "SavedLevelId", "AcceptedDecisionsId"};
-    info.memberTypes = {Primitive(NrbfPrimitiveType::Boolean),
-                        Primitive(NrbfPrimitiveType::Boolean),
-                        OfBinaryType(NrbfBinaryType::Class, ProfileSerializer::LANGUAGE_CLASS_NAME, libraryId),
-                        Primitive(NrbfPrimitiveType::Boolean),
-                        OfBinaryType(NrbfBinaryType::String),
-                        OfBinaryType(NrbfBinaryType::SystemClass, ProfileSerializer::STRING_LIST_CLASS_NAME)};
+    info.memberNames = {"HasAcceptedGdpr",    "HasChosenLanguage", "ChosenLanguage",
+                        "HasSavedInTutorial", "SavedLevelId",      "AcceptedDecisionsId"};
+    info.memberTypes = {
+        Primitive(NrbfPrimitiveType::Boolean),
+        Primitive(NrbfPrimitiveType::Boolean),
+        OfBinaryType(NrbfBinaryType::Class, ProfileSerializer::LANGUAGE_CLASS_NAME, libraryId),
+        Primitive(NrbfPrimitiveType::Boolean),
+        OfBinaryType(NrbfBinaryType::String),
+        OfBinaryType(NrbfBinaryType::SystemClass, ProfileSerializer::STRING_LIST_CLASS_NAME)};
     info.libraryId = libraryId;
     return info;
 }

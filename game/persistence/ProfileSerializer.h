@@ -14,7 +14,8 @@ namespace yandrel {
 // MS-NRBF stream in exactly the form the platform's object serializer gives the profile class.
 class ProfileSerializer {
 public:
-    static constexpr const char* LIBRARY_NAME = "Yandrel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* LIBRARY_NAME =
+        "Yandrel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr const char* PROFILE_CLASS_NAME = "Yandrel.PlayerProfileModel";
     static constexpr const char* LANGUAGE_CLASS_NAME = "Yandrel.Language";
     static constexpr const char* STRING_LIST_CLASS_NAME =

@@ -9,7 +9,9 @@
 
 namespace yandrel::test {
 
-std::filesystem::path ReferenceDir() { return std::filesystem::path(YANDREL_SHARED_DIR) / "testdata" / "nrbf"; }
+std::filesystem::path ReferenceDir() {
+    return std::filesystem::path(YANDREL_SHARED_DIR) / "testdata" / "nrbf";
+}
 
 std::vector<std::string> ReferenceNames() {
     std::vector<std::string> names;
@@ -45,7 +47,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 

@@ -31,14 +31,22 @@ public:
     StreamBuilder& End() { return U8(11); }
     // The start of a ClassWithMembersAndTypes record up to its member types; the caller adds
     // the additional type infos, the library id and the values.
-    StreamBuilder& ClassStart(int32_t id, std::string_view name, std::initializer_list<std::string_view> members,
+    StreamBuilder& ClassStart(int32_t id, std::string_view name,
+                              std::initializer_list<std::string_view> members,
                               std::initializer_list<uint8_t> binaryTypes, bool system = false);
 
+    // Remembers the current end as the offset a test expects an error at.
+    StreamBuilder& Mark() {
+        mark_ = bytes_.size();
+        return *this;
+    }
+    size_t MarkedOffset() const { return mark_; }
     size_t Size() const { return bytes_.size(); }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
     std::vector<uint8_t> bytes_;
+    size_t mark_ = 0;
 };
 
 }  // namespace yandrel::test

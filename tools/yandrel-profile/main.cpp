@@ -24,12 +24,13 @@ constexpr int kNotAProfile = 1;
 constexpr int kUsage = 2;
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: yandrel-profile show FILE\n"
-                 "       yandrel-profile write FILE JSON\n"
-                 "JSON is an object with any of HasAcceptedGdpr, HasChosenLanguage, ChosenLanguage (0 Slovak,\n"
-                 "1 Czech, 2 English), HasSavedInTutorial, SavedLevelId (string or null) and\n"
-                 "AcceptedDecisionsId (array of strings and nulls, or null); missing fields keep fresh values.\n");
+    std::fprintf(
+        stderr,
+        "usage: yandrel-profile show FILE\n"
+        "       yandrel-profile write FILE JSON\n"
+        "JSON is an object with any of HasAcceptedGdpr, HasChosenLanguage, ChosenLanguage (0 Slovak,\n"
+        "1 Czech, 2 English), HasSavedInTutorial, SavedLevelId (string or null) and\n"
+        "AcceptedDecisionsId (array of strings and nulls, or null); missing fields keep fresh values.\n");
     return kUsage;
 }
 
@@ -47,7 +48,8 @@ Json ToJson(const PlayerProfileModel& profile) {
     json["SavedLevelId"] = profile.SavedLevelId ? Json(*profile.SavedLevelId) : Json(nullptr);
     if (profile.AcceptedDecisionsId) {
         Json items = Json::array();
-        for (const auto& item : profile.AcceptedDecisionsId->items) items.push_back(item ? Json(*item) : Json(nullptr));
+        for (const auto& item : profile.AcceptedDecisionsId->items)
+            items.push_back(item ? Json(*item) : Json(nullptr));
         json["AcceptedDecisionsId"] = std::move(items);
     } else {
         json["AcceptedDecisionsId"] = nullptr;
@@ -81,7 +83,8 @@ std::string FromJson(const Json& json, PlayerProfileModel& profile) {
             if (!value.is_array()) return "AcceptedDecisionsId must be an array or null";
             std::vector<std::optional<std::string>> items;
             for (const Json& item : value) {
-                if (!item.is_null() && !item.is_string()) return "AcceptedDecisionsId may hold only strings and nulls";
+                if (!item.is_null() && !item.is_string())
+                    return "AcceptedDecisionsId may hold only strings and nulls";
                 items.push_back(item.is_null() ? std::nullopt : std::optional(item.get<std::string>()));
             }
             // As the game's save makes it: a fresh copy of the accepted decisions.
@@ -94,8 +97,10 @@ std::string FromJson(const Json& json, PlayerProfileModel& profile) {
 }
 
 int Show(const std::string& path) {
-    const engine::AtomicFile::ReadResult file = engine::AtomicFile::Read(path, yandrel::LoadManager::MAX_FILE_BYTES);
-    if (file.outcome == engine::AtomicFile::ReadResult::Outcome::NotFound) return Fail(path + " was not found");
+    const engine::AtomicFile::ReadResult file =
+        engine::AtomicFile::Read(path, yandrel::LoadManager::MAX_FILE_BYTES);
+    if (file.outcome == engine::AtomicFile::ReadResult::Outcome::NotFound)
+        return Fail(path + " was not found");
     if (!file.Ok()) return Fail(file.error);
     const ProfileSerializer::ReadResult read = ProfileSerializer::Read(file.bytes);
     if (read.outcome == ProfileSerializer::ReadResult::Outcome::NotAProfile) {
@@ -120,7 +125,8 @@ int Write(const std::string& path, const std::string& text) {
     PlayerProfileModel profile;
     const std::string problem = FromJson(json, profile);
     if (!problem.empty()) return Fail("bad JSON: " + problem);
-    const engine::AtomicFile::Status status = engine::AtomicFile::Write(path, ProfileSerializer::Write(profile));
+    const engine::AtomicFile::Status status =
+        engine::AtomicFile::Write(path, ProfileSerializer::Write(profile));
     if (!status.ok) return Fail(status.error);
     return kDone;
 }

@@ -65,8 +65,8 @@ TEST(NrbfReader, ReadsUntypedClassRecordsAndPrimitiveArrays) {
     // ClassWithMembers: every value is a record, primitives as MemberPrimitiveTyped.
     StreamBuilder s;
     s.Header(1).Library(2).U8(3).I32(1).Str("Untyped").I32(3).Str("flag").Str("count").Str("bytes").I32(2);
-    s.U8(8).U8(1).U8(1);                   // MemberPrimitiveTyped Boolean true
-    s.U8(8).U8(8).I32(-7);                 // MemberPrimitiveTyped Int32 -7
+    s.U8(8).U8(1).U8(1);                             // MemberPrimitiveTyped Boolean true
+    s.U8(8).U8(8).I32(-7);                           // MemberPrimitiveTyped Int32 -7
     s.U8(15).I32(3).I32(2).U8(2).Raw({0xAB, 0xCD});  // ArraySinglePrimitive of two Bytes
     s.End();
     const NrbfReader::Result result = NrbfReader::Read(s.Bytes());
@@ -94,70 +94,88 @@ TEST(NrbfReader, ExpandsNullRunsOfEveryForm) {
 
 struct BadStream {
     const char* name;
-    std::function<StreamBuilder(size_t& offset)> build;  // sets offset to where the fault starts
+    std::function<StreamBuilder()> build;  // Mark() sets where the fault is
     const char* message;
 };
 
 const BadStream kBadStreams[] = {
-    {"Empty", [](size_t& at) { at = 0; return StreamBuilder(); }, "stream header needs 1 byte"},
-    {"OtherFormat", [](size_t& at) { at = 0; StreamBuilder s; s.Raw({'{', '"', 'a', '"', '}'}); return s; },
+    {"Empty", [] { return StreamBuilder().Mark(); }, "stream header needs 1 byte"},
+    {"OtherFormat",
+     [] {
+         return StreamBuilder().Mark().Raw({'{', '"', 'a', '"', '}'});
+     },
      "not a binary object stream"},
-    {"WrongVersion", [](size_t& at) { at = 9; StreamBuilder s; s.U8(0).I32(1).I32(-1).I32(2).I32(0).End(); return s; },
+    {"WrongVersion", [] { return StreamBuilder().U8(0).I32(1).I32(-1).Mark().I32(2).I32(0).End(); },
      "unsupported stream version 2.0"},
-    {"NoMessageEnd", [](size_t& at) { StreamBuilder s; s.Header(1).String(1, "x"); at = s.Size(); return s; },
+    {"NoMessageEnd", [] { return StreamBuilder().Header(1).String(1, "x").Mark(); },
      "ends before its MessageEnd"},
-    {"TrailingBytes", [](size_t& at) { StreamBuilder s; s.Header(1).String(1, "x").End(); at = s.Size(); s.U8(0); return s; },
+    {"TrailingBytes", [] { return StreamBuilder().Header(1).String(1, "x").End().Mark().U8(0); },
      "follow the MessageEnd"},
-    {"RootMissing", [](size_t& at) { at = 1; StreamBuilder s; s.Header(4).String(1, "x").End(); return s; },
+    {"RootMissing",
+     [] { return StreamBuilder().U8(0).Mark().I32(4).I32(-1).I32(1).I32(0).String(1, "x").End(); },
      "root id 4 names no object"},
-    {"UnknownRecordType", [](size_t& at) { StreamBuilder s; s.Header(1); at = s.Size(); s.U8(0xFF).End(); return s; },
+    {"UnknownRecordType", [] { return StreamBuilder().Header(1).Mark().U8(0xFF).End(); },
      "unknown record (255)"},
-    {"MethodCall", [](size_t& at) { StreamBuilder s; s.Header(1); at = s.Size(); s.U8(21).End(); return s; },
+    {"MethodCall", [] { return StreamBuilder().Header(1).Mark().U8(21).End(); },
      "MethodCall (21) cannot stand at the top level"},
-    {"DuplicateId", [](size_t& at) { StreamBuilder s; s.Header(1).String(1, "a"); at = s.Size(); s.String(1, "b").End(); return s; },
+    {"DuplicateId", [] { return StreamBuilder().Header(1).String(1, "a").Mark().String(1, "b").End(); },
      "object id 1 is defined twice"},
-    {"UndefinedReference", [](size_t& at) { StreamBuilder s = OneMemberClass(1); s.I32(2); at = s.Size(); s.Ref(99).End(); return s; },
+    {"UndefinedReference", [] { return OneMemberClass(1).I32(2).Mark().Ref(99).End(); },
      "object id 99, which the stream never defines"},
-    {"MistypedReference", [](size_t& at) { StreamBuilder s = OneMemberClass(1); s.I32(2); at = s.Size(); s.Ref(1).End(); return s; },
+    {"MistypedReference", [] { return OneMemberClass(1).I32(2).Mark().Ref(1).End(); },
      "does not fit the member's declared type"},
-    {"MistypedInlineRecord", [](size_t& at) { StreamBuilder s = OneMemberClass(1); s.I32(2); at = s.Size(); s.U8(17).I32(3).I32(0).End(); return s; },
+    {"MistypedInlineRecord", [] { return OneMemberClass(1).I32(2).Mark().U8(17).I32(3).I32(0).End(); },
      "does not fit the declared type"},
-    {"UndefinedLibrary", [](size_t& at) {
-         StreamBuilder s; s.Header(1).ClassStart(1, "C", {"m"}, {0}).U8(8); at = s.Size(); s.I32(7).I32(0).End(); return s; },
+    {"UndefinedLibrary",
+     [] { return StreamBuilder().Header(1).ClassStart(1, "C", {"m"}, {0}).U8(8).Mark().I32(7); },
      "library id 7 is used before"},
-    {"UnknownMetadata", [](size_t& at) { StreamBuilder s; s.Header(1); s.U8(1).I32(1); at = s.Size(); s.I32(42).End(); return s; },
+    {"UnknownMetadata", [] { return StreamBuilder().Header(1).U8(1).I32(1).Mark().I32(42).End(); },
      "metadata of object id 42"},
-    {"StringBeyondEnd", [](size_t& at) { StreamBuilder s; s.Header(1).U8(6).I32(1); at = s.Size() + 1; s.U8(0x7F).Raw({'a', 'b'}); return s; },
+    {"StringBeyondEnd",
+     [] {
+         return StreamBuilder().Header(1).U8(6).I32(1).U8(0x7F).Mark().Raw({'a', 'b'});
+     },
      "string value needs 127 byte(s) but only 2 are left"},
-    {"OverlongLengthPrefix", [](size_t& at) { StreamBuilder s; s.Header(1).U8(6).I32(1); at = s.Size(); s.Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}); return s; },
+    {"OverlongLengthPrefix",
+     [] {
+         return StreamBuilder().Header(1).U8(6).I32(1).Mark().Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+     },
      "length prefix exceeds 31 bits"},
-    {"MemberCountBeyondEnd", [](size_t& at) { StreamBuilder s; s.Header(1).U8(5).I32(1).Str("C"); at = s.Size(); s.I32(1000000).End(); return s; },
+    {"MemberCountBeyondEnd",
+     [] { return StreamBuilder().Header(1).U8(5).I32(1).Str("C").Mark().I32(1000000).End(); },
      "member count 1000000 cannot fit"},
-    {"NegativeArrayLength", [](size_t& at) { StreamBuilder s; s.Header(1).U8(17).I32(1); at = s.Size(); s.I32(-1).End(); return s; },
+    {"NegativeArrayLength", [] { return StreamBuilder().Header(1).U8(17).I32(1).Mark().I32(-1).End(); },
      "array length is negative"},
-    {"HugeArrayOfNulls", [](size_t& at) { StreamBuilder s; s.Header(1).U8(17).I32(1).I32(0x7FFFFFFF); at = s.Size(); s.U8(14).I32(0x7FFFFFFF).End(); return s; },
+    {"HugeArrayOfNulls",
+     [] {
+         return StreamBuilder().Header(1).U8(17).I32(1).I32(0x7FFFFFFF).Mark().U8(14).I32(0x7FFFFFFF).End();
+     },
      "more than 1048576 values"},
-    {"NullRunPastArrayEnd", [](size_t& at) { StreamBuilder s; s.Header(1).U8(17).I32(1).I32(2); at = s.Size(); s.U8(13).U8(3).End(); return s; },
+    {"NullRunPastArrayEnd",
+     [] { return StreamBuilder().Header(1).U8(17).I32(1).I32(2).Mark().U8(13).U8(3).End(); },
      "run of 3 nulls where 2 array slot(s) are left"},
-    {"NullRunAsMember", [](size_t& at) { StreamBuilder s = OneMemberClass(1); s.I32(2); at = s.Size(); s.U8(13).U8(1).End(); return s; },
+    {"NullRunAsMember", [] { return OneMemberClass(1).I32(2).Mark().U8(13).U8(1).End(); },
      "may only appear inside an array"},
-    {"PrimitiveInStringArray", [](size_t& at) { StreamBuilder s; s.Header(1).U8(17).I32(1).I32(1); at = s.Size(); s.U8(8).U8(8).I32(1).End(); return s; },
+    {"PrimitiveInStringArray",
+     [] { return StreamBuilder().Header(1).U8(17).I32(1).I32(1).Mark().U8(8).U8(8).I32(1).End(); },
      "primitive value stands where"},
-    {"BooleanNotZeroOrOne", [](size_t& at) { StreamBuilder s = OneMemberClass(0); s.U8(1).I32(2); at = s.Size(); s.U8(2).End(); return s; },
+    {"BooleanNotZeroOrOne", [] { return OneMemberClass(0).U8(1).I32(2).Mark().U8(2).End(); },
      "Boolean value 2"},
-    {"BadPrimitiveType", [](size_t& at) { StreamBuilder s = OneMemberClass(0); at = s.Size(); s.U8(18).I32(2).End(); return s; },
+    {"BadPrimitiveType", [] { return OneMemberClass(0).Mark().U8(18).I32(2).End(); },
      "member primitive type 18 is not a primitive type"},
-    {"BadBinaryType", [](size_t& at) { StreamBuilder s; s.Header(1).Library(2).U8(5).I32(1).Str("C").I32(1).Str("m"); at = s.Size(); s.U8(9); return s; },
+    {"BadBinaryType",
+     [] { return StreamBuilder().Header(1).Library(2).U8(5).I32(1).Str("C").I32(1).Str("m").Mark().U8(9); },
      "member binary type 9"},
-    {"RectangularArray", [](size_t& at) { StreamBuilder s; s.Header(1).U8(7).I32(1); at = s.Size(); s.U8(2).I32(2).I32(1).I32(1).U8(1).End(); return s; },
+    {"RectangularArray",
+     [] { return StreamBuilder().Header(1).U8(7).I32(1).Mark().U8(2).I32(2).I32(1).I32(1).U8(1).End(); },
      "multi-dimensional arrays"},
 };
 
 class BadStreamTest : public ::testing::TestWithParam<BadStream> {};
 
 TEST_P(BadStreamTest, IsRejectedWithOffsetAndCause) {
-    size_t offset = 0;
-    const StreamBuilder stream = GetParam().build(offset);
+    const StreamBuilder stream = GetParam().build();
+    const size_t offset = stream.MarkedOffset();
     const NrbfReader::Result result = NrbfReader::Read(stream.Bytes());
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.errorOffset, offset) << result.error;

@@ -13,11 +13,7 @@ TEST(NrbfWriter, NullRunsTakeTheirShortestForm) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {0, {}},
-        {1, {0x0A}},
-        {2, {0x0D, 0x02}},
-        {255, {0x0D, 0xFF}},
-        {256, {0x0E, 0x00, 0x01, 0x00, 0x00}},
+        {0, {}}, {1, {0x0A}}, {2, {0x0D, 0x02}}, {255, {0x0D, 0xFF}}, {256, {0x0E, 0x00, 0x01, 0x00, 0x00}},
     };
     for (const Case& c : cases) {
         NrbfWriter writer;
@@ -30,7 +26,8 @@ TEST(NrbfWriter, StringArrayDrawsIdsForPresentItemsOnlyAndReadsBack) {
     NrbfWriter writer;
     const int32_t arrayId = writer.NextObjectId();
     writer.WriteHeader(arrayId);
-    const std::vector<std::optional<std::string>> items = {std::nullopt, "a", std::nullopt, std::nullopt, "b"};
+    const std::vector<std::optional<std::string>> items = {std::nullopt, "a", std::nullopt, std::nullopt,
+                                                           "b"};
     writer.WriteStringArray(arrayId, items);
     writer.WriteMessageEnd();
     EXPECT_EQ(writer.NextObjectId(), 4);  // 1 the array, 2 and 3 its strings

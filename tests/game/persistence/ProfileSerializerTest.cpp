@@ -33,8 +33,8 @@ Expected LoadExpected(const std::string& name) {
     if (!fields.at("SavedLevelId").is_null()) p.SavedLevelId = fields.at("SavedLevelId").get<std::string>();
     if (!fields.at("AcceptedDecisionsId").is_null()) {
         for (const auto& entry : fields.at("AcceptedDecisionsId")) {
-            expected.entries.push_back(entry.is_null() ? std::nullopt
-                                                       : std::optional<std::string>(entry.get<std::string>()));
+            expected.entries.push_back(
+                entry.is_null() ? std::nullopt : std::optional<std::string>(entry.get<std::string>()));
         }
         StringListData list;
         list.items = expected.entries;
@@ -70,7 +70,8 @@ TEST_P(ReferenceFile, AGameMadeCopyOfItsValuesReadsBackEqual) {
     ASSERT_EQ(result.outcome, Outcome::Profile) << result.error;
     EXPECT_EQ(*result.profile, profile);
     if (profile.AcceptedDecisionsId) {
-        EXPECT_EQ(result.profile->AcceptedDecisionsId->capacity, static_cast<int32_t>(profile.AcceptedDecisionsId->Count()));
+        EXPECT_EQ(result.profile->AcceptedDecisionsId->capacity,
+                  static_cast<int32_t>(profile.AcceptedDecisionsId->Count()));
         EXPECT_EQ(result.profile->AcceptedDecisionsId->version, 0);
     }
 }
@@ -96,7 +97,8 @@ TEST_P(ReferenceFile, SingleByteDamageNeverEscapes) {
             if (result.outcome == Outcome::Error) {
                 EXPECT_FALSE(result.error.empty());
             } else if (result.outcome == Outcome::Profile) {
-                EXPECT_EQ(ProfileSerializer::Read(ProfileSerializer::Write(*result.profile)).profile, result.profile);
+                EXPECT_EQ(ProfileSerializer::Read(ProfileSerializer::Write(*result.profile)).profile,
+                          result.profile);
             }
         }
     }
@@ -149,8 +151,8 @@ constexpr const char* kListClass = ProfileSerializer::STRING_LIST_CLASS_NAME;
 // The profile's class record up to its first value, with member types, in library `lib`.
 void ProfileClassRecord(test::StreamBuilder& s, int32_t id, int32_t lib) {
     s.ClassStart(id, "Yandrel.PlayerProfileModel",
-                 {"HasAcceptedGdpr", "HasChosenLanguage", "ChosenLanguage", "HasSavedInTutorial", "SavedLevelId",
-                  "AcceptedDecisionsId"},
+                 {"HasAcceptedGdpr", "HasChosenLanguage", "ChosenLanguage", "HasSavedInTutorial",
+                  "SavedLevelId", "AcceptedDecisionsId"},
                  {0, 0, 4, 0, 1, 3});
     s.U8(1).U8(1).Str("Yandrel.Language").I32(lib).U8(1).Str(kListClass).I32(lib);
 }
@@ -160,7 +162,9 @@ void ListRecord(test::StreamBuilder& s, int32_t id, int32_t itemsId, int32_t siz
     s.Ref(itemsId).I32(size).I32(version);
 }
 
-ProfileSerializer::ReadResult ReadStream(const test::StreamBuilder& s) { return ProfileSerializer::Read(s.Bytes()); }
+ProfileSerializer::ReadResult ReadStream(const test::StreamBuilder& s) {
+    return ProfileSerializer::Read(s.Bytes());
+}
 
 TEST(ProfileSerializer, AcceptsReferencedObjectsFirstSharedStringsAndReusedClassMetadata) {
     test::StreamBuilder s;
@@ -221,7 +225,13 @@ TEST(ProfileSerializer, AnotherRootObjectIsNotAProfile) {
     test::StreamBuilder array;
     array.Header(3).U8(17).I32(3).I32(0).End();
     test::StreamBuilder otherClass;
-    otherClass.Header(1).Library(2).ClassStart(1, "Yandrel.Settings", {"Volume"}, {0}).U8(8).I32(2).I32(5).End();
+    otherClass.Header(1)
+        .Library(2)
+        .ClassStart(1, "Yandrel.Settings", {"Volume"}, {0})
+        .U8(8)
+        .I32(2)
+        .I32(5)
+        .End();
     for (const auto* stream : {&string, &array, &otherClass}) {
         const auto result = ReadStream(*stream);
         EXPECT_EQ(result.outcome, Outcome::NotAProfile) << result.error;
@@ -246,14 +256,19 @@ const Patch kPatches[] = {
     {"ListClassRenamed", 0x1C8, {'X'}, Outcome::Error, "not a list of strings"},
     {"SizeAboveCapacity", 0x26B, {5, 0, 0, 0}, Outcome::Error, "_size 5 does not fit its capacity 4"},
     {"NegativeSize", 0x26B, {0xFF, 0xFF, 0xFF, 0xFF}, Outcome::Error, "_size -1 does not fit"},
-    {"ItemsRefersBackToTheList", 0x267, {5, 0, 0, 0}, Outcome::Error, "does not fit the member's declared type"},
+    {"ItemsRefersBackToTheList",
+     0x267,
+     {5, 0, 0, 0},
+     Outcome::Error,
+     "does not fit the member's declared type"},
 };
 
 class PatchedReference : public ::testing::TestWithParam<Patch> {};
 
 TEST_P(PatchedReference, GivesTheRightOutcome) {
     std::vector<uint8_t> bytes = ReadBytes(ReferenceDir() / "05_save_3.DATA");
-    std::copy(GetParam().bytes.begin(), GetParam().bytes.end(), bytes.begin() + static_cast<long>(GetParam().offset));
+    std::copy(GetParam().bytes.begin(), GetParam().bytes.end(),
+              bytes.begin() + static_cast<long>(GetParam().offset));
     const auto result = ProfileSerializer::Read(bytes);
     EXPECT_EQ(result.outcome, GetParam().outcome) << result.error;
     EXPECT_NE(result.error.find(GetParam().message), std::string::npos) << result.error;

@@ -33,7 +33,8 @@ protected:
     std::string FullPath() const { return dir_ / "profile.DATA"; }
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_.Path()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -43,7 +44,8 @@ protected:
         profile.HasChosenLanguage = true;
         profile.ChosenLanguage = Language::English;
         profile.SavedLevelId = "Lvl_006F";
-        profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_100", "dec_101", "dec_102"});
+        profile.AcceptedDecisionsId =
+            StringListData::CopyOf(std::vector<std::string>{"dec_100", "dec_101", "dec_102"});
         return profile;
     }
 
@@ -82,9 +84,9 @@ TEST_F(SaveLoad, MissingFileWarnsWithTheFullPath) {
 
 TEST_F(SaveLoad, AnotherObjectIsNothingWithoutALogLine) {
     // A sound stream holding a lone string.
-    const std::vector<uint8_t> stream = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
-                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x00, 0x00, 0x00, 0x02, 'h',
-                                         'i', 0x0B};
+    const std::vector<uint8_t> stream = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06,
+                                         0x01, 0x00, 0x00, 0x00, 0x02, 'h',  'i',  0x0B};
     WriteBytes(FullPath(), stream);
     EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
     EXPECT_TRUE(Log::Lines().empty());
