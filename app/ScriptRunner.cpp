@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
@@ -26,7 +27,7 @@ const CommandSpec kCommands[] = {
     {"frames", 1},        {"wait", 1},           {"tap", 2},          {"doubletap", 2},  {"click", 1},
     {"tapworld", 3},      {"key", 1},            {"expect-scene", 1}, {"expect-active", 1},
     {"expect-inactive", 1}, {"expect-text", 2},  {"expect-log", 1},   {"print", 1},      {"screenshot", 1},
-    {"quit", 0},
+    {"profile", 2},       {"expect-profile", 2}, {"quit", 0},
 };
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -285,6 +286,23 @@ void ScriptRunner::StartCommand(const Command& c) {
     if (n == "screenshot") {
         std::string error;
         if (!platform_.Screenshot(c.rest, error)) Fail(c, error);
+        return;
+    }
+    if (n == "profile" || n == "expect-profile") {
+        const std::string& field = c.args[0];
+        const size_t at = c.rest.find(field);
+        const std::string value = Trim(c.rest.substr(at + field.size()));
+        std::string error;
+        if (n == "profile") {
+            if (!WriteProfileField(world_, field, value, error)) Fail(c, error);
+            return;
+        }
+        const std::optional<std::string> actual = ReadProfileField(world_, field, error);
+        if (!actual) {
+            Fail(c, error);
+        } else if (*actual != value) {
+            Fail(c, field + " is " + *actual + ", not " + value);
+        }
         return;
     }
     if (n == "quit") {

@@ -1,5 +1,6 @@
 // yandrel: the game's executable. See README.md and docs/SCRIPTING.md for the command line.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,16 @@
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPlatform.h"
+#endif
 
-int main(int argc, char** argv) {
-    using yandrel::app::CommandLine;
-    CommandLine options;
+namespace {
+
+using yandrel::app::CommandLine;
+
+// The command line, or the exit code when the run ends here (help, version, a bad option).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options) {
     std::string error;
     if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
         std::fprintf(stderr, "yandrel: %s\n%s", error.c_str(), CommandLine::Usage());
@@ -27,6 +34,66 @@ int main(int argc, char** argv) {
         std::printf("yandrel %s\n", engine::Application::Version().c_str());
         return 0;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+// In a page the browser owns the loop: main() only starts loading the player's storage and
+// returns; the game boots once the storage is in memory, and each animation frame runs one
+// frame. Page parameters arrive as the command line (web/site/page.js).
+int main(int argc, char** argv) {
+    static CommandLine options;
+    if (std::optional<int> done = ParseCommandLine(argc, argv, options)) {
+        engine::EndBrowserRun(*done, *done == 0 ? "" : "The page parameters are not valid; the browser console has the details.");
+        return *done;
+    }
+    if (!options.dataDir.empty()) std::fprintf(stderr, "yandrel: the page keeps its data in browser storage; data-dir ignored\n");
+    options.dataDir = engine::kBrowserStorageFolder;
+    engine::PrepareBrowserStorage([](bool ok) {
+        // Without the stored profile the game would start fresh and overwrite it; the page
+        // has already said why.
+        if (!ok) return;
+        engine::WindowOptions window;
+        window.size = {options.width, options.height};
+        window.device = options.device.value_or(engine::DeviceKind::Desktop);
+        window.deviceForced = options.device.has_value();
+        window.fixedFrameTime = !options.script.empty() || options.frameTimeGiven;
+        window.frameTime = options.frameTime;
+        std::string error;
+        std::unique_ptr<engine::Platform> platform = engine::CreateWebPlatform(window, error);
+        if (!platform) {
+            std::fprintf(stderr, "yandrel: %s\n", error.c_str());
+            engine::EndBrowserRun(1, "This browser cannot show the game: it has no WebGL2.");
+            return;
+        }
+        static auto* app = new yandrel::app::GameApp(options);
+        const auto finish = [] {
+            const int code = app->Shutdown();
+            if (!options.script.empty()) {
+                if (code == 0) std::printf("script passed\n");
+                else std::fprintf(stderr, "script failed with exit code %d\n", code);
+            }
+            return code;
+        };
+        if (!app->Boot(std::move(platform))) {
+            const int code = finish();
+            engine::EndBrowserRun(code, "The game could not start; the browser console has the details.");
+            return;
+        }
+        engine::RunBrowserLoop([] { return app->Frame(); }, finish);
+    });
+    return 0;
+}
+
+#else
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    if (std::optional<int> done = ParseCommandLine(argc, argv, options)) return *done;
+    std::string error;
 
     std::unique_ptr<engine::Platform> platform;
     if (!options.headless) {
@@ -54,3 +121,5 @@ int main(int argc, char** argv) {
     }
     return app.Shutdown();
 }
+
+#endif

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <glm/geometric.hpp>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -55,6 +58,16 @@ Touch* FindTouch(int fingerId) {
 }
 
 bool ValidButton(int b) { return b >= 0 && b < Input::MOUSE_BUTTONS; }
+
+// With --log-level debug every touch that begins or ends is logged, so a run in a browser or
+// on a phone shows what reached the game. Formatted only when the line is shown.
+void LogTouch(const char* what, const Touch& t) {
+    if (Log::ConsoleLevel() < LogLevel::Debug) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "Input: touch %d %s at (%.0f, %.0f), tap count %d", t.fingerId, what,
+                  static_cast<double>(t.position.x), static_cast<double>(t.position.y), t.tapCount);
+    Log::Debug(line);
+}
 
 }  // namespace
 
@@ -156,6 +169,7 @@ void Input::BeginFrame(double unscaledTime) {
                 } else {
                     s.touches.push_back(t);
                 }
+                LogTouch("began", t);
                 break;
             }
             case EventKind::TouchMove:
@@ -172,6 +186,9 @@ void Input::BeginFrame(double unscaledTime) {
                     s.lastTouchEndTime = unscaledTime;
                     s.lastTouchEndPosition = e.position;
                     s.lastTapCount = t->tapCount;
+                    Touch ended = *t;
+                    ended.position = e.position;
+                    LogTouch(end == TouchPhase::Ended ? "ended" : "was canceled", ended);
                     if (t->phase == TouchPhase::Began) {
                         Touch later = *t;
                         later.phase = end;

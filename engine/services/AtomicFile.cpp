@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/services/PersistentWrites.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,7 @@ AtomicFile::Status AtomicFile::Write(const std::string& path, std::span<const ui
     if (::close(fd) != 0) return fail("closing the temporary file", errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the old file", errno);
     SyncFolder(FolderOf(path));
+    PersistentWrites::Notify(path);
     return {};
 }
 
@@ -153,6 +155,7 @@ AtomicFile::MoveResult AtomicFile::MoveAside(const std::string& path, std::time_
             }
             result.ok = true;
             result.movedTo = target;
+            PersistentWrites::Notify(target);
             return result;
         }
         if (errno == EEXIST) continue;
@@ -163,6 +166,7 @@ AtomicFile::MoveResult AtomicFile::MoveAside(const std::string& path, std::time_
             if (::rename(path.c_str(), target.c_str()) == 0) {
                 result.ok = true;
                 result.movedTo = target;
+                PersistentWrites::Notify(target);
                 return result;
             }
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/services/Application.h"
+#include "game/persistence/ProfileSerializer.h"
 
 using namespace yandrel::app;
 
@@ -55,6 +58,7 @@ ScriptResult RunScript(const std::string& script, engine::DeviceKind device = en
     options.logLevel = engine::LogLevel::Error;
     const auto dataDir = std::filesystem::temp_directory_path() / ("yandrel-script-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);  // the data folder remembers it made this path before
     options.dataDir = dataDir.string();
     GameApp app(options);
     ScriptResult run;
@@ -126,12 +130,45 @@ TEST(ScriptRunner, FailuresNameFileAndLineAndExitWithOne) {
         {"click Menu/Start\n", "test.yscript:1: click: not available yet: this build has no user interface module"},
         {"screenshot out.png\n", "test.yscript:1: screenshot: screenshots need a window; the headless backend has none"},
         {"key hyperspace\n", "test.yscript:1: key: unknown key \"hyperspace\""},
+        {"profile HasAcceptedGdpr true\n",
+         "test.yscript:1: profile: there is no player profile yet (the game manager has not started)"},
+        {"frames 1\nprofile Nickname Bob\n", "test.yscript:2: profile: the profile has no field \"Nickname\""},
+        {"frames 1\nprofile HasAcceptedGdpr yes\n", "test.yscript:2: profile: HasAcceptedGdpr is true or false, not yes"},
+        {"frames 1\nexpect-profile ChosenLanguage English\n",
+         "test.yscript:2: expect-profile: ChosenLanguage is Slovak, not English"},
     };
     for (const Case& c : cases) {
         ScriptResult run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, 1) << c.script;
         EXPECT_EQ(run.failure, c.failure);
     }
+}
+
+// The browser tests save a profile in one page load and check it in the next through these.
+TEST(ScriptRunner, ProfileCommandsSaveThroughTheGamesSavePath) {
+    ScriptResult run = RunScript(
+        "frames 1\n"
+        "profile ChosenLanguage Czech\n"
+        "profile HasChosenLanguage true\n"
+        "profile SavedLevelId Lvl_002B\n"
+        "profile AcceptedDecisionsId dec_000,dec_001\n"
+        "expect-profile ChosenLanguage Czech\n"
+        "expect-profile AcceptedDecisionsId dec_000,dec_001\n"
+        "expect-profile HasAcceptedGdpr false\n"
+        "quit\n");
+    EXPECT_EQ(run.failure, "");
+    const auto file = std::filesystem::temp_directory_path() / ("yandrel-script-" + std::to_string(::getpid())) /
+                      "profile.DATA";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    yandrel::ProfileSerializer::ReadResult read = yandrel::ProfileSerializer::Read(bytes);
+    ASSERT_TRUE(read.profile.has_value()) << read.error;
+    EXPECT_EQ(read.profile->ChosenLanguage, yandrel::Language::Czech);
+    EXPECT_TRUE(read.profile->HasChosenLanguage);
+    EXPECT_EQ(read.profile->SavedLevelId, "Lvl_002B");
+    ASSERT_TRUE(read.profile->AcceptedDecisionsId.has_value());
+    EXPECT_EQ(read.profile->AcceptedDecisionsId->items,
+              (std::vector<std::optional<std::string>>{"dec_000", "dec_001"}));
 }
 
 TEST(ScriptRunner, UnknownCommandOrMissingArgumentIsRefusedBeforeRunning) {

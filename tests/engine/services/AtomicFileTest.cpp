@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/services/PersistentWrites.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReferenceFiles.h"
 
@@ -118,6 +119,25 @@ TEST(AtomicFile, MoveAsideNeverReplacesAnExistingFile) {
     const AtomicFile::MoveResult missing = AtomicFile::MoveAside(path, when);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find(path), std::string::npos);
+}
+
+// Browser storage is copied to IndexedDB on these reports, so a missed one loses a save and a
+// report for a failed write would copy a half-done state.
+TEST(AtomicFile, ReportsEveryChangedFileToThePersistentWriteListener) {
+    TempDir dir;
+    std::vector<std::string> reported;
+    PersistentWrites::SetListener([&](const std::string& path) { reported.push_back(path); });
+    const std::string path = dir / "profile.DATA";
+    EXPECT_TRUE(AtomicFile::Write(path, kOld).ok);
+    {
+        yandrel::test::FileSizeLimit diskFull(1000);
+        EXPECT_FALSE(AtomicFile::Write(path, kNew).ok);
+    }
+    const AtomicFile::MoveResult moved = AtomicFile::MoveAside(path, 0);
+    EXPECT_FALSE(AtomicFile::MoveAside(path, 0).ok);
+    PersistentWrites::SetListener(nullptr);
+    ASSERT_TRUE(moved.ok) << moved.error;
+    EXPECT_EQ(reported, (std::vector<std::string>{path, moved.movedTo}));
 }
 
 }  // namespace

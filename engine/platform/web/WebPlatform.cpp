@@ -1,0 +1,305 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/services/PersistentWrites.h"
+
+// The JavaScript half, in yandrel_web.js.
+extern "C" {
+void yandrel_storage_mount(const char* path);
+void yandrel_storage_sync();
+int yandrel_page_touch_first();
+int yandrel_page_call(const char* name, const char* argument);
+void yandrel_page_open_url(const char* url);
+void yandrel_page_watch_gestures();
+void yandrel_page_first_frame();
+void yandrel_page_ended(int exitCode, const char* message);
+}
+
+namespace engine {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// A frame after the tab was hidden or the machine slept must not move the game by seconds.
+constexpr double kLongestFrame = 0.25;
+// The colour behind everything, also the page's own background (web/site/style.css), so the
+// loading screen hands over without a flash.
+constexpr float kBackground[4] = {0x1b / 255.0f, 0x1d / 255.0f, 0x2a / 255.0f, 1.0f};
+
+std::function<void(bool)>& StorageReady() {
+    static std::function<void(bool)> ready;
+    return ready;
+}
+
+bool UnderStorageFolder(const std::string& path) {
+    const std::string_view folder = kBrowserStorageFolder;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+Key KeyFromCode(const char* code) {
+    const std::string_view c = code;
+    if (c.size() == 4 && c.substr(0, 3) == "Key") return KeyFromName(c.substr(3));
+    if (c.size() == 6 && c.substr(0, 5) == "Digit") return KeyFromName(c.substr(5));
+    if (c == "Escape") return Key::Escape;
+    if (c == "Space") return Key::Space;
+    if (c == "Enter" || c == "NumpadEnter") return Key::Return;
+    if (c == "Backspace") return Key::Backspace;
+    if (c == "Tab") return Key::Tab;
+    if (c == "ArrowUp") return Key::Up;
+    if (c == "ArrowDown") return Key::Down;
+    if (c == "ArrowLeft") return Key::Left;
+    if (c == "ArrowRight") return Key::Right;
+    return Key::Unknown;
+}
+
+// DOM buttons are left 0, middle 1, right 2; the game's are left 0, right 1, middle 2.
+int GameButton(unsigned short domButton) {
+    switch (domButton) {
+        case 0: return 0;
+        case 1: return 2;
+        case 2: return 1;
+        default: return -1;
+    }
+}
+
+class WebPlatform : public Platform {
+public:
+    WebPlatform(const WindowOptions& options, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context)
+        : options_(options), context_(context) {
+        device_ = options.deviceForced  ? options.device
+                  : yandrel_page_touch_first() ? DeviceKind::Handheld
+                                               : DeviceKind::Desktop;
+        FollowCanvasSize();
+        RegisterCallbacks();
+        yandrel_page_watch_gestures();
+        lastTime_ = emscripten_get_now() / 1000.0;
+    }
+
+    ~WebPlatform() override {
+        emscripten_html5_remove_all_event_listeners();
+        emscripten_webgl_destroy_context(context_);
+    }
+
+    const char* BackendName() const override { return "web"; }
+    PlatformKind Kind() const override { return PlatformKind::WebPage; }
+    DeviceKind Device() const override { return device_; }
+    glm::ivec2 ScreenSize() const override { return size_; }
+
+    bool PumpEvents() override {
+        // Browser events arrive between frames through the callbacks; here the canvas only
+        // catches up with the page's size and the device pixel ratio.
+        FollowCanvasSize();
+        emscripten_webgl_make_context_current(context_);
+        glViewport(0, 0, size_.x, size_.y);
+        glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return true;
+    }
+
+    double FrameDelta() override {
+        const double now = emscripten_get_now() / 1000.0;
+        const double real = std::clamp(now - lastTime_, 0.0, kLongestFrame);
+        lastTime_ = now;
+        return options_.fixedFrameTime ? options_.frameTime : real;
+    }
+
+    void Present() override {
+        // The browser shows the drawing buffer when the animation frame returns.
+        if (!presented_) {
+            presented_ = true;
+            yandrel_page_first_frame();
+        }
+    }
+
+    void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
+
+    void EvaluatePageScript(const std::string& function, const std::string& argument) override {
+        yandrel_page_call(function.c_str(), argument.c_str());
+    }
+
+private:
+    void FollowCanvasSize() {
+        double cssWidth = 0.0, cssHeight = 0.0;
+        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const glm::ivec2 wanted(std::max(1L, std::lround(cssWidth * ratio)), std::max(1L, std::lround(cssHeight * ratio)));
+        cssSize_ = glm::vec2(static_cast<float>(std::max(cssWidth, 1.0)), static_cast<float>(std::max(cssHeight, 1.0)));
+        if (wanted != size_) {
+            size_ = wanted;
+            emscripten_set_canvas_element_size(kCanvas, size_.x, size_.y);
+        }
+    }
+
+    // Page CSS pixels from the canvas's top-left corner -> screen pixels, bottom-left origin.
+    glm::vec2 ToScreen(long cssX, long cssY) const {
+        const float sx = static_cast<float>(size_.x) / cssSize_.x;
+        const float sy = static_cast<float>(size_.y) / cssSize_.y;
+        return {static_cast<float>(cssX) * sx, static_cast<float>(size_.y) - static_cast<float>(cssY) * sy};
+    }
+
+    void RegisterCallbacks() {
+        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnMouse);
+        // Moves and releases are followed on the whole window, so a drag that leaves the
+        // canvas still ends; the canvas fills the page, so the coordinates agree.
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnMouse);
+        emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
+        emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnKey);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnKey);
+        emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebPlatform::OnVisibility);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnFocus);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnFocus);
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        const glm::vec2 at = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? p->ToScreen(e->targetX, e->targetY)
+                                                                : p->ToScreen(e->clientX, e->clientY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            Input::QueueMouseMove(at);
+            return EM_FALSE;
+        }
+        const int button = GameButton(e->button);
+        if (button < 0) return EM_FALSE;
+        Input::QueueMouseButton(button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
+        return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+    }
+
+    // Always handled (EM_TRUE): otherwise the browser follows each tap with an emulated
+    // mouse click, and the game would see every tap twice.
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const glm::vec2 at = p->ToScreen(t.targetX, t.targetY);
+            const int id = static_cast<int>(t.identifier);
+            switch (type) {
+                case EMSCRIPTEN_EVENT_TOUCHSTART: Input::QueueTouchBegin(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE: Input::QueueTouchMove(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHEND: Input::QueueTouchEnd(id, at); break;
+                default: Input::QueueTouchEnd(id, at, true); break;
+            }
+        }
+        return EM_TRUE;
+    }
+
+    // Keys the game knows are kept from the page (arrows and space would scroll it); the rest,
+    // such as reloading or the developer tools, still reach the browser.
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+        const Key key = KeyFromCode(e->code);
+        if (key == Key::Unknown) return EM_FALSE;
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
+        Input::QueueKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+        return EM_TRUE;
+    }
+
+    // A hidden page gets no animation frames, so the pause is delivered at once, between two
+    // frames, rather than with the next frame (which would come only after the resume).
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        const bool paused = e->hidden != 0;
+        if (paused == p->paused_) return EM_FALSE;
+        p->paused_ = paused;
+        Log::Info(paused ? "Web: page hidden; app paused" : "Web: page shown; app resumed");
+        if (World* world = World::Current()) world->SendAppPause(paused);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        const bool focused = type == EMSCRIPTEN_EVENT_FOCUS;
+        if (focused == p->focused_) return EM_FALSE;
+        p->focused_ = focused;
+        Log::Info(focused ? "Web: page focused" : "Web: page lost focus");
+        if (World* world = World::Current()) world->SendAppFocus(focused);
+        return EM_FALSE;
+    }
+
+    WindowOptions options_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+    DeviceKind device_ = DeviceKind::Desktop;
+    glm::ivec2 size_{0, 0};
+    glm::vec2 cssSize_{1.0f, 1.0f};
+    double lastTime_ = 0.0;
+    bool presented_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+};
+
+struct BrowserLoop {
+    std::function<bool()> frame;
+    std::function<int()> finished;
+};
+
+void RunOneFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    const int exitCode = loop->finished();
+    delete loop;
+    EndBrowserRun(exitCode, exitCode == 0 ? "" : "The game stopped with an error; the browser console has the details.");
+}
+
+}  // namespace
+
+void PrepareBrowserStorage(std::function<void(bool ok)> ready) {
+    StorageReady() = std::move(ready);
+    yandrel_storage_mount(kBrowserStorageFolder);
+}
+
+std::unique_ptr<Platform> CreateWebPlatform(const WindowOptions& options, std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        error = "this browser has no WebGL2";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    return std::make_unique<WebPlatform>(options, context);
+}
+
+void RunBrowserLoop(std::function<bool()> frame, std::function<int()> finished) {
+    auto* loop = new BrowserLoop{std::move(frame), std::move(finished)};
+    // 0 frames per second: one frame per animation frame of the browser.
+    emscripten_set_main_loop_arg(&RunOneFrame, loop, 0, EM_FALSE);
+}
+
+void EndBrowserRun(int exitCode, const std::string& message) {
+    PersistentWrites::SetListener(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    yandrel_page_ended(exitCode, message.c_str());
+}
+
+}  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
+    std::function<void(bool)> ready = std::move(engine::StorageReady());
+    if (ok) {
+        engine::PersistentWrites::SetListener([](const std::string& path) {
+            if (engine::UnderStorageFolder(path)) yandrel_storage_sync();
+        });
+    }
+    if (ready) ready(ok != 0);
+}

@@ -1,0 +1,141 @@
+// The JavaScript half of the web backend (linked with --js-library): browser storage, the
+// page's device kind, calls into the hosting page, and the page's own screens. The page
+// (web/site/page.js) provides Module.yandrelPage with started(), ended() and failed().
+
+mergeInto(LibraryManager.library, {
+  $YandrelWeb: {
+    syncing: false,
+    syncAgain: false,
+    audioStarted: false,
+    page: function (what) {
+      var page = Module['yandrelPage'];
+      return page && typeof page[what] === 'function' ? page[what].bind(page) : function () {};
+    },
+    describe: function (error) {
+      if (!error) return 'unknown error';
+      if (error.message) return error.message;
+      if (error.target && error.target.error) return String(error.target.error);
+      return String(error);
+    },
+  },
+
+  // IndexedDB -> memory, once at start-up; the game boots only when this worked.
+  yandrel_storage_mount__deps: ['$YandrelWeb', '$FS', '$IDBFS'],
+  yandrel_storage_mount: function (pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var fail = function (error) {
+      var text = 'Your saved game could not be loaded from this browser\'s storage (' +
+                 YandrelWeb.describe(error) + '). The game was not started, so nothing was overwritten.';
+      console.error('Yandrel: ' + text);
+      YandrelWeb.page('failed')('Saved game unavailable', text);
+      _yandrel_web_storage_ready(0);
+    };
+    try {
+      FS.mkdir(path);
+      FS.mount(IDBFS, {}, path);
+    } catch (error) {
+      fail(error);
+      return;
+    }
+    FS.syncfs(true, function (error) {
+      if (error) fail(error);
+      else _yandrel_web_storage_ready(1);
+    });
+  },
+
+  // Memory -> IndexedDB after every write. A write during a copy is copied once it is done,
+  // so two copies never run at once and the last write always arrives.
+  yandrel_storage_sync__deps: ['$YandrelWeb', '$FS'],
+  yandrel_storage_sync: function () {
+    if (YandrelWeb.syncing) {
+      YandrelWeb.syncAgain = true;
+      return;
+    }
+    YandrelWeb.syncing = true;
+    FS.syncfs(false, function (error) {
+      YandrelWeb.syncing = false;
+      if (error) {
+        console.error('Yandrel: the saved game could not be written to browser storage: ' +
+                      YandrelWeb.describe(error));
+      } else {
+        Module['storageWrites'] = (Module['storageWrites'] || 0) + 1;
+        console.log('Yandrel: saved to browser storage');
+      }
+      if (YandrelWeb.syncAgain) {
+        YandrelWeb.syncAgain = false;
+        _yandrel_storage_sync();
+      }
+    });
+  },
+
+  // A phone or tablet: the main pointer is coarse and the screen takes touches.
+  yandrel_page_touch_first: function () {
+    var coarse = typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;
+    var touch = (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window;
+    return coarse && touch ? 1 : 0;
+  },
+
+  // Calls window[name](argument) for a name on the page's allow-list; the argument is passed
+  // as a string value and is never turned into code.
+  yandrel_page_call: function (namePtr, argumentPtr) {
+    var name = UTF8ToString(namePtr);
+    var argument = UTF8ToString(argumentPtr);
+    var key = name.indexOf('window.') === 0 ? name.substring(7) : name;
+    var allowed = Module['pageFunctions'] || ['open'];
+    if (allowed.indexOf(key) < 0 || typeof window[key] !== 'function') {
+      console.warn('Yandrel: the page does not offer "' + name + '"; call skipped');
+      return 0;
+    }
+    try {
+      window[key](argument);
+      return 1;
+    } catch (error) {
+      console.error('Yandrel: ' + name + ' failed: ' + error);
+      return 0;
+    }
+  },
+
+  yandrel_page_open_url: function (urlPtr) {
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
+  },
+
+  // Browsers keep audio silent until the user touches the page; the first tap, click or key
+  // resumes every audio context the game has made.
+  yandrel_page_watch_gestures__deps: ['$YandrelWeb'],
+  yandrel_page_watch_gestures: function () {
+    var events = ['touchstart', 'touchend', 'mousedown', 'keydown'];
+    var start = function () {
+      if (YandrelWeb.audioStarted) return;
+      YandrelWeb.audioStarted = true;
+      events.forEach(function (e) { window.removeEventListener(e, start, true); });
+      var contexts = (Module['audioContexts'] || []).slice();
+      if (typeof AL !== 'undefined' && AL.contexts) {
+        for (var id in AL.contexts) {
+          if (AL.contexts[id] && AL.contexts[id].audioCtx) contexts.push(AL.contexts[id].audioCtx);
+        }
+      }
+      contexts.forEach(function (context) {
+        if (context.state === 'suspended') context.resume();
+      });
+      Module['audioStarted'] = true;
+      console.log('Yandrel: audio started by the first gesture');
+    };
+    events.forEach(function (e) { window.addEventListener(e, start, true); });
+  },
+
+  yandrel_page_first_frame__deps: ['$YandrelWeb'],
+  yandrel_page_first_frame: function () {
+    var ms = performance.now();
+    Module['firstFrameMs'] = ms;
+    console.log('Yandrel: first frame after ' + ms.toFixed(0) + ' ms');
+    YandrelWeb.page('started')();
+  },
+
+  yandrel_page_ended__deps: ['$YandrelWeb'],
+  yandrel_page_ended: function (exitCode, messagePtr) {
+    var message = UTF8ToString(messagePtr);
+    Module['exitCode'] = exitCode;
+    console.log('yandrel: exit code ' + exitCode);
+    YandrelWeb.page('ended')(exitCode, message);
+  },
+});

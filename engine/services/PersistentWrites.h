@@ -1,0 +1,21 @@
+// Services: news of a change in persistent storage. AtomicFile reports every file it replaced
+// or moved; a backend whose storage lives elsewhere (the browser's IndexedDB) listens and
+// copies the change there, so that what was saved survives the page.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class PersistentWrites {
+public:
+    using Listener = std::function<void(const std::string& path)>;
+
+    // One listener at a time (the backend); an empty one stops the reports.
+    static void SetListener(Listener listener);
+    // Called after the file at `path` was written, replaced or moved away.
+    static void Notify(const std::string& path);
+};
+
+}  // namespace engine

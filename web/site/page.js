@@ -1,0 +1,195 @@
+// The page that hosts the game: checks for WebGL2, shows the loading screen while the wasm and
+// the packed content download, turns page parameters into the game's command line, fetches a
+// play-through script named by ?script=, and shows the game's closing and error messages.
+//
+// Page parameters: ?script=playthroughs/startup.yscript runs that script beside the build;
+// every other ?name=value becomes "--name value" (?device=handheld, ?log-level=debug,
+// ?trace-events, ?seed=1, ...).
+(function () {
+  'use strict';
+
+  const loading = document.getElementById('loading');
+  const barFill = document.getElementById('bar-fill');
+  const bar = loading.querySelector('.bar');
+  const status = document.getElementById('status');
+  const notice = document.getElementById('notice');
+
+  const progress = { wasm: [0, 0], data: [0, 0] };
+
+  function showProgress(text) {
+    const done = progress.wasm[0] + progress.data[0];
+    const total = progress.wasm[1] + progress.data[1];
+    const share = total > 0 ? Math.min(1, done / total) : 0;
+    barFill.style.width = (share * 100).toFixed(1) + '%';
+    bar.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+    if (text) status.textContent = text;
+  }
+
+  function showNotice(kind, title, text, detail, button) {
+    document.getElementById('notice-title').textContent = title;
+    document.getElementById('notice-text').textContent = text;
+    document.getElementById('notice-detail').textContent = detail || '';
+    const again = document.getElementById('notice-button');
+    again.classList.toggle('hidden', !button);
+    again.onclick = () => location.reload();
+    notice.classList.toggle('error', kind === 'error');
+    notice.classList.remove('hidden');
+    loading.classList.add('hidden');
+  }
+
+  function fail(title, text) {
+    console.error('yandrel: ' + title + ': ' + text);
+    showNotice('error', title, text, '', true);
+  }
+
+  function hasWebGL2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (error) {
+      return false;
+    }
+  }
+
+  if (!hasWebGL2()) {
+    showNotice('error', 'WebGL2 is missing',
+      'Yandrel draws with WebGL2, which this browser does not offer or has switched off. ' +
+      'Try a current Chrome, Firefox, Safari or Edge, or turn on hardware acceleration.', '', false);
+    console.error('yandrel: this browser has no WebGL2; the game was not loaded');
+    return;
+  }
+
+  // ---- page parameters -> command line
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  for (const [name, value] of params) {
+    if (name === 'script') continue;
+    if (!/^[a-z][a-z0-9-]*$/.test(name)) {
+      console.warn('yandrel: page parameter "' + name + '" ignored');
+      continue;
+    }
+    args.push('--' + name);
+    if (value !== '') args.push(value);
+  }
+
+  // A script is a file beside the build; it is fetched now and put into the game's file
+  // system under the same name before main() runs.
+  const scriptName = params.get('script');
+  let script = null;
+  if (scriptName !== null) {
+    if (!/^[A-Za-z0-9_./-]+$/.test(scriptName) || scriptName.includes('..') || scriptName.startsWith('/')) {
+      fail('Bad script name', 'The script "' + scriptName + '" must be a path beside the game.');
+      console.log('yandrel: exit code 2');
+      return;
+    }
+    script = fetch(scriptName, { cache: 'no-store' }).then((response) => {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.text();
+    });
+    args.push('--script', '/' + scriptName);
+  }
+
+  // ---- the wasm, fetched here so that the bar shows its progress too
+  async function fetchWithProgress(url, slot) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+    const length = Number(response.headers.get('Content-Length')) || 0;
+    progress[slot][1] = length;
+    if (!response.body || !length) {
+      const bytes = await response.arrayBuffer();
+      progress[slot] = [bytes.byteLength, bytes.byteLength];
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.length > bytes.length) throw new Error(url + ': longer than announced');
+      bytes.set(value, at);
+      at += value.length;
+      progress[slot][0] = at;
+      showProgress('Downloading the game… ' + Math.round(100 * at / length) + '%');
+    }
+    return bytes.subarray(0, at);
+  }
+
+  const Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    pageFunctions: ['open'],
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+
+    instantiateWasm(imports, receive) {
+      fetchWithProgress('yandrel.wasm', 'wasm')
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((error) => fail('The game could not be loaded', String(error.message || error)));
+      return {};
+    },
+
+    // Emscripten reports the packed content as "Downloading data... (done/total)".
+    setStatus(text) {
+      const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (match) {
+        progress.data = [Number(match[1]), Number(match[2])];
+        showProgress('Downloading the game… ' + Math.round(100 * match[1] / match[2]) + '%');
+      } else if (text) {
+        showProgress(text.replace('...', '…'));
+      }
+    },
+    monitorRunDependencies(left) {
+      if (left === 0) showProgress('Loading your saved game…');
+    },
+
+    preRun: [function () {
+      if (!script) return;
+      Module.addRunDependency('script');
+      script.then((text) => {
+        const parts = scriptName.split('/');
+        let folder = '';
+        for (const part of parts.slice(0, -1)) {
+          folder += '/' + part;
+          try { Module.FS.mkdir(folder); } catch (error) { /* already there */ }
+        }
+        Module.FS.writeFile('/' + scriptName, text);
+        Module.removeRunDependency('script');
+      }).catch((error) => {
+        fail('The script could not be loaded', scriptName + ': ' + (error.message || error));
+        console.log('yandrel: exit code 1');
+      });
+    }],
+
+    onAbort(what) {
+      fail('The game stopped', 'Something went wrong inside the game (' + what + ').');
+    },
+
+    // Called by the web backend (engine/platform/web/yandrel_web.js).
+    yandrelPage: {
+      started() {
+        showProgress('');
+        loading.classList.add('fading');
+        setTimeout(() => loading.classList.add('hidden'), 450);
+      },
+      ended(exitCode, message) {
+        if (exitCode === 0) {
+          showNotice('info', 'Thank you for playing', 'The game has ended. You can close this tab now.', '', true);
+        } else {
+          showNotice('error', 'The game has stopped', message || 'The game stopped with an error.',
+            'Exit code ' + exitCode, true);
+        }
+      },
+      failed(title, text) {
+        showNotice('error', title, text, '', true);
+      },
+    },
+  };
+  window.Module = Module;
+
+  showProgress('Downloading the game…');
+  const loader = document.createElement('script');
+  loader.src = 'yandrel.js';
+  loader.onerror = () => fail('The game could not be loaded', 'yandrel.js did not arrive. Check the connection and reload.');
+  document.body.appendChild(loader);
+})();
