@@ -1,10 +1,12 @@
-# Thin front door over CMake. `make run` plays the game, `make test` runs every test.
+# Thin front door over CMake. `make run` plays the game, `make test` runs every test (native
+# and in the browser), `make web` builds the web version into build-web/site.
 BUILD_DIR ?= build
+WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUN_ARGS ?=
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test test-native web test-web bench bench-web clean
 
 all: build
 
@@ -20,11 +22,27 @@ build: configure
 run: build
 	@$(BUILD_DIR)/yandrel $(RUN_ARGS)
 
-test: build
+test: test-native test-web
+
+test-native: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The web build: Debian's Emscripten, its own build folder; the site is $(WEB_BUILD_DIR)/site.
+web: setup
+	@emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# Browser tests: Playwright driving Debian's chromium against the built site.
+test-web: web
+	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
+
 bench: build
-	@echo "bench: no benchmarks yet"
+	@echo "bench: no native benchmarks yet"
+	@$(MAKE) --no-print-directory bench-web
+
+# Sizes of the web build (raw, gzip, brotli) and the time to the first frame in chromium.
+bench-web: web
+	@node bench/web_sizes.mjs $(abspath $(WEB_BUILD_DIR))
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR)

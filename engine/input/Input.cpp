@@ -59,13 +59,21 @@ Touch* FindTouch(int fingerId) {
 
 bool ValidButton(int b) { return b >= 0 && b < Input::MOUSE_BUTTONS; }
 
-// With --log-level debug every touch that begins or ends is logged, so a run in a browser or
+// With --log-level debug every press, release, and touch that begins or ends is logged, so a run in a browser or
 // on a phone shows what reached the game. Formatted only when the line is shown.
 void LogTouch(const char* what, const Touch& t) {
     if (Log::ConsoleLevel() < LogLevel::Debug) return;
     char line[128];
     std::snprintf(line, sizeof line, "Input: touch %d %s at (%.0f, %.0f), tap count %d", t.fingerId, what,
                   static_cast<double>(t.position.x), static_cast<double>(t.position.y), t.tapCount);
+    Log::Debug(line);
+}
+
+void LogButton(int button, bool down, glm::vec2 at) {
+    if (Log::ConsoleLevel() < LogLevel::Debug) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "Input: mouse button %d %s at (%.0f, %.0f)", button, down ? "down" : "up",
+                  static_cast<double>(at.x), static_cast<double>(at.y));
     Log::Debug(line);
 }
 
@@ -147,6 +155,7 @@ void Input::BeginFrame(double unscaledTime) {
                 if (!ValidButton(e.code)) break;
                 s.mouse = e.position;
                 s.pointerEvent = true;
+                LogButton(e.code, e.down, e.position);
                 if (e.down) {
                     s.down[e.code] = true;
                     s.held[e.code] = true;

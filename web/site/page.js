@@ -85,6 +85,7 @@
       if (!response.ok) throw new Error('HTTP ' + response.status);
       return response.text();
     });
+    script.catch(() => {});  // reported in preRun, where the game waits for it
     args.push('--script', '/' + scriptName);
   }
 

@@ -52,8 +52,10 @@ mergeInto(LibraryManager.library, {
       return;
     }
     YandrelWeb.syncing = true;
+    Module['storageSyncing'] = true;
     FS.syncfs(false, function (error) {
       YandrelWeb.syncing = false;
+      Module['storageSyncing'] = YandrelWeb.syncAgain;
       if (error) {
         console.error('Yandrel: the saved game could not be written to browser storage: ' +
                       YandrelWeb.describe(error));

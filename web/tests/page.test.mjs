@@ -1,0 +1,134 @@
+// The page: the game boots in it and draws, the desktop and phone inputs reach the game as the
+// right kind of input, the page's visibility is the app's pause, and the two reasons not to
+// start (no WebGL2, unreadable storage) are shown instead of a half-started game.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng } from './support.mjs';
+
+// The colour the web backend clears to; the page background uses the same one.
+const GAME_BACKGROUND = [0x1b, 0x1d, 0x2a];
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function bootedPage(contextOptions, query = '') {
+  const context = await browser.newContext(contextOptions);
+  const page = await openPage(context);
+  await page.goto(server.url + query);
+  await page.waitForLine('World: scene 1 "Language" loaded');
+  await page.waitForLine('Yandrel: first frame after');
+  await page.locator('#loading').waitFor({ state: 'hidden' });
+  return { context, page };
+}
+
+test('the game boots in a desktop window and the canvas shows the game, not the page', async () => {
+  const { context, page } = await bootedPage(desktopContext);
+  assert.ok(page.lines.some((l) => l.includes('Backend web, web page, desktop device')), page.lines.join('\n'));
+  assert.ok(page.lines.some((l) => l.includes('Player data in /persistent')));
+  const png = decodePng(await page.screenshot());
+  assert.deepEqual([png.width, png.height], [1024, 640]);
+  // Every corner and the centre: the canvas fills the page and each frame is drawn.
+  for (const [x, y] of [[0, 0], [1023, 0], [0, 639], [1023, 639], [512, 320]]) {
+    assert.deepEqual(png.at(x, y), GAME_BACKGROUND, `pixel ${x},${y}`);
+  }
+  assert.equal(await page.evaluate(() => [canvas.width, canvas.height].join('x')), '1024x640');
+  await context.close();
+});
+
+test('on a phone the canvas follows the page at the device pixel ratio and taps arrive as touches', async () => {
+  const { context, page } = await bootedPage(phoneContext, '?log-level=debug');
+  assert.ok(page.lines.some((l) => l.includes('web page, handheld device')), 'a touch-first device is handheld');
+  assert.equal(await page.evaluate(() => [canvas.width, canvas.height].join('x')), '780x1688');
+
+  page.forgetLines();
+  await page.touchscreen.tap(100, 200);
+  await page.touchscreen.tap(100, 200);
+  await page.waitForLine('tap count 2');
+  await page.waitForTimeout(500);  // longer than the double-tap interval
+  await page.touchscreen.tap(300, 700);
+  await page.waitForLine('at (600, 288), tap count 1');
+  await page.waitForTimeout(100);
+  // CSS (100, 200) at ratio 2 is pixel (200, 400) from the top, so y = 1688 - 400 from the bottom.
+  const input = page.lines.filter((l) => l.startsWith('[debug] Input:'));
+  assert.deepEqual(input, [
+    '[debug] Input: touch 0 began at (200, 1288), tap count 1',
+    '[debug] Input: touch 0 ended at (200, 1288), tap count 1',
+    '[debug] Input: touch 0 began at (200, 1288), tap count 2',
+    '[debug] Input: touch 0 ended at (200, 1288), tap count 2',
+    '[debug] Input: touch 0 began at (600, 288), tap count 1',
+    '[debug] Input: touch 0 ended at (600, 288), tap count 1',
+  ], 'no emulated mouse clicks follow the touches');
+  assert.ok(page.lines.some((l) => l.includes('audio started by the first gesture')));
+  await context.close();
+});
+
+test('a mouse click on the desktop is a mouse press and release; ?device=handheld overrides the kind', async () => {
+  const { context, page } = await bootedPage(desktopContext, '?log-level=debug');
+  page.forgetLines();
+  await page.mouse.click(10, 630);
+  await page.waitForLine('mouse button 0 up');
+  assert.deepEqual(page.lines.filter((l) => l.startsWith('[debug] Input:')),
+    ['[debug] Input: mouse button 0 down at (10, 10)', '[debug] Input: mouse button 0 up at (10, 10)']);
+  await context.close();
+
+  const forced = await bootedPage(desktopContext, '?device=handheld');
+  assert.ok(forced.page.lines.some((l) => l.includes('web page, handheld device')));
+  await forced.context.close();
+});
+
+test('hiding and showing the page pauses and resumes the app', async () => {
+  const { context, page } = await bootedPage(desktopContext);
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForLine('Web: page hidden; app paused');
+  await setHidden(false);
+  await page.waitForLine('Web: page shown; app resumed');
+  await context.close();
+});
+
+test('without WebGL2 the page says so and does not load the game', async () => {
+  const context = await browser.newContext(desktopContext);
+  await context.addInitScript(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  const page = await openPage(context);
+  const requested = [];
+  page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  await page.goto(server.url);
+  await page.locator('#notice').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#notice-title').textContent(), 'WebGL2 is missing');
+  assert.ok(!requested.includes('/yandrel.js') && !requested.includes('/yandrel.wasm'), requested.join(' '));
+  await context.close();
+});
+
+test('when the browser storage cannot be read the page says so and the game does not start', async () => {
+  const context = await browser.newContext(desktopContext);
+  await context.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('storage is switched off', 'SecurityError');
+    };
+  });
+  const page = await openPage(context);
+  await page.goto(server.url);
+  await page.locator('#notice').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#notice-title').textContent(), 'Saved game unavailable');
+  assert.match(await page.locator('#notice-text').textContent(), /storage is switched off.*nothing was overwritten/);
+  await page.waitForTimeout(300);
+  assert.ok(!page.lines.some((l) => l.includes('World: scene 0')), 'no scene was loaded: ' + page.lines.join('\n'));
+  await context.close();
+});
