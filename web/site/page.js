@@ -16,13 +16,14 @@
 
   const progress = { wasm: [0, 0], data: [0, 0] };
 
+  // One bar for both downloads; `text` replaces the percentage once they are done.
   function showProgress(text) {
     const done = progress.wasm[0] + progress.data[0];
     const total = progress.wasm[1] + progress.data[1];
     const share = total > 0 ? Math.min(1, done / total) : 0;
     barFill.style.width = (share * 100).toFixed(1) + '%';
     bar.setAttribute('aria-valuenow', String(Math.round(share * 100)));
-    if (text) status.textContent = text;
+    status.textContent = text || 'Downloading the game… ' + Math.round(share * 100) + '%';
   }
 
   function showNotice(kind, title, text, detail, button) {
@@ -110,7 +111,7 @@
       bytes.set(value, at);
       at += value.length;
       progress[slot][0] = at;
-      showProgress('Downloading the game… ' + Math.round(100 * at / length) + '%');
+      showProgress();
     }
     return bytes.subarray(0, at);
   }
@@ -130,16 +131,16 @@
       return {};
     },
 
-    // Emscripten reports the packed content as "Downloading data... (done/total)".
+    // Emscripten reports the packed content as "Downloading data... (done/total)"; its other
+    // messages ("Running...") say less than ours.
     setStatus(text) {
       const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (match) {
         progress.data = [Number(match[1]), Number(match[2])];
-        showProgress('Downloading the game… ' + Math.round(100 * match[1] / match[2]) + '%');
-      } else if (text) {
-        showProgress(text.replace('...', '…'));
+        showProgress();
       }
     },
+    // Once nothing is missing the game starts by reading the saved game from the browser.
     monitorRunDependencies(left) {
       if (left === 0) showProgress('Loading your saved game…');
     },
@@ -169,7 +170,7 @@
     // Called by the web backend (engine/platform/web/yandrel_web.js).
     yandrelPage: {
       started() {
-        showProgress('');
+        showProgress('Ready');
         loading.classList.add('fading');
         setTimeout(() => loading.classList.add('hidden'), 450);
       },
@@ -188,7 +189,7 @@
   };
   window.Module = Module;
 
-  showProgress('Downloading the game…');
+  showProgress();
   const loader = document.createElement('script');
   loader.src = 'yandrel.js';
   loader.onerror = () => fail('The game could not be loaded', 'yandrel.js did not arrive. Check the connection and reload.');
