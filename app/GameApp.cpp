@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/services/Application.h"
+#include "engine/services/PersistentDataFolder.h"
 #include "game/core/Event.h"
 #include "game/core/SceneBuildIndex.h"
 
@@ -46,6 +47,8 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::Info("Random seed " + std::to_string(seed) + " (repeat a run with --seed " + std::to_string(seed) + ")");
     if (!options_.contentDir.empty()) engine::Content::SetRoot(options_.contentDir);
     engine::Log::Info("Content from " + engine::Content::Root());
+    if (!options_.dataDir.empty()) engine::PersistentDataFolder::SetPath(options_.dataDir);
+    engine::Log::Info("Player data in " + engine::PersistentDataFolder::Path());
 
     platform_ = std::move(platform);
     engine::Application::SetPlatform(platform_.get());

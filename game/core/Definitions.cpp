@@ -2,6 +2,7 @@
 
 #include "engine/content/Codec.h"
 #include "engine/object/SceneObject.h"
+#include "game/core/Constants.h"
 #include "game/story/DecisionTreeDefinition.h"
 #include "game/story/LevelDefinitions.h"
 
@@ -19,6 +20,12 @@ namespace yandrel {
 Definitions::Definitions() = default;
 Definitions::~Definitions() = default;
 
-void Definitions::OnCreate() { LevelDefinitions = object().GetComponent<yandrel::LevelDefinitions>(); }
+void Definitions::OnCreate() {
+    // A fault in the story files escapes from here: the in-game scene cannot run without its
+    // graph, and the error names the file and the offending id.
+    DecisionTree = DecisionTreeDefinition::InitFrom(Constants::DECISION_DATA_STAGE1_PATH_JSON,
+                                                    Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+    LevelDefinitions = object().GetComponent<yandrel::LevelDefinitions>();
+}
 
 }  // namespace yandrel

@@ -14,13 +14,18 @@ class DecisionTreeDefinition {
 public:
     using NodeMap = std::map<std::string, std::unique_ptr<DecisionNodeModel>>;
 
-    explicit DecisionTreeDefinition(NodeMap nodes) : nodes_(std::move(nodes)) {}
+    // Reads both story files and links their nodes. Throws DecisionGraphException for any
+    // fault in them; nothing is returned then.
+    static std::unique_ptr<DecisionTreeDefinition> InitFrom(const std::string& pathToDecisionGraphFile,
+                                                            const std::string& pathToScreenGraphFile);
 
     // The node of that id; throws UnknownDecisionNodeIdException when there is none.
     DecisionNodeModel& Get(const std::string& id) const;
     const NodeMap& Nodes() const { return nodes_; }
 
 private:
+    explicit DecisionTreeDefinition(NodeMap nodes) : nodes_(std::move(nodes)) {}
+
     NodeMap nodes_;
 };
 

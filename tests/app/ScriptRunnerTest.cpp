@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ ScriptResult RunScript(const std::string& script, engine::DeviceKind device = en
     options.maxFrames = maxFrames;
     options.keepRunning = keepRunning;
     options.logLevel = engine::LogLevel::Error;
+    const auto dataDir = std::filesystem::temp_directory_path() / ("yandrel-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    options.dataDir = dataDir.string();
     GameApp app(options);
     ScriptResult run;
     EXPECT_TRUE(app.Boot(MakeHeadlessPlatform(options)));

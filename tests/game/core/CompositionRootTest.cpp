@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "game/persistence/ProfileSerializer.h"
 #include "engine/content/SceneLoader.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
@@ -20,6 +25,13 @@ using namespace yandrel;
 class CompositionRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("yandrel-root-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Arrange();
+        options.dataDir = dataDir.string();
         options.headless = true;
         options.seed = 1;
         options.logLevel = engine::LogLevel::Error;
@@ -27,10 +39,17 @@ protected:
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());
     }
+    void TearDown() override {
+        app.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    // Lets a test put files into the data folder before the game starts.
+    virtual void Arrange() {}
     void Load(SceneBuildIndex index) {
         app->world().LoadScene(ToInt(index));
         ASSERT_TRUE(app->Frame());
     }
+    std::filesystem::path dataDir;
     app::CommandLine options;
     std::unique_ptr<app::GameApp> app;
 };
@@ -92,4 +111,54 @@ TEST(SceneBuildIndex, EverySceneHasItsContentFile) {
         EXPECT_TRUE(engine::SceneLoader::BuildScene(kSceneNames[i], roots)) << kSceneNames[i];
     }
     EXPECT_EQ(std::string(kSceneNames[ToInt(SceneBuildIndex::Donate)]), "Donate");
+}
+
+TEST_F(CompositionRootTest, FirstStartWarnsOnceAndKeepsAFreshProfileInMemoryOnly) {
+    const PlayerProfileModel* profile = app->world().FindFirst<GameManager>()->PlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(*profile, PlayerProfileModel{});
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "LoadManager.LoadObject(): File at path " +
+                                                                     dataDir.string() + "/profile.DATA was not found, "
+                                                                                        "returning 'null'!"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "profile.DATA")) << "nothing is written until something changes";
+}
+
+class SavedProfileTest : public CompositionRootTest {
+protected:
+    void Arrange() override {
+        PlayerProfileModel saved;
+        saved.HasChosenLanguage = true;
+        saved.ChosenLanguage = Language::Czech;
+        saved.SavedLevelId = "Lvl_002A";
+        saved.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_000"});
+        const auto bytes = ProfileSerializer::Write(saved);
+        std::ofstream(dataDir / "profile.DATA", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(SavedProfileTest, StartUpReadsTheSavedProfile) {
+    const PlayerProfileModel* profile = app->world().FindFirst<GameManager>()->PlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->HasChosenLanguage);
+    EXPECT_EQ(profile->ChosenLanguage, Language::Czech);
+    EXPECT_EQ(profile->SavedLevelId, std::optional<std::string>("Lvl_002A"));
+}
+
+class DamagedProfileTest : public CompositionRootTest {
+protected:
+    void Arrange() override { std::ofstream(dataDir / "profile.DATA") << "not a profile at all"; }
+};
+
+TEST_F(DamagedProfileTest, DamagedProfileIsKeptAsideAndTheGameGoesOnFresh) {
+    const PlayerProfileModel* profile = app->world().FindFirst<GameManager>()->PlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(*profile, PlayerProfileModel{});
+    EXPECT_EQ(app->world().activeScene()->name(), "Language");
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().rfind("profile.DATA.corrupt", 0) == 0) ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "profile.DATA"));
 }
