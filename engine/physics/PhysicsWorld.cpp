@@ -207,8 +207,8 @@ void PhysicsWorld::StepTriggers() {
             const bool tFirst = t.key < o.key;
             c.a = tFirst ? t.key : o.key;
             c.b = tFirst ? o.key : t.key;
-            c.colliderA = tFirst ? t.collider : o.collider;
-            c.colliderB = tFirst ? o.collider : t.collider;
+            c.colliderA = t.collider;
+            c.colliderB = o.collider;
             found_.push_back(c);
         }
     }

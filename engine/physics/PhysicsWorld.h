@@ -3,7 +3,8 @@
 //
 // Trigger rules: a pair reports when at least one side is a trigger and at least one side
 // belongs to a body (Rigidbody), never for two colliders of one object or of one body. Enter
-// and leave go to the enabled components of both colliders' objects.
+// and leave go to the enabled components of both colliders' objects, the trigger's side first
+// (of two triggers, the one registered first).
 //   - A pair that starts or stops overlapping is reported at the next trigger step.
 //   - A collider that is disabled, or whose object is deactivated or destroyed, ends its
 //     overlaps at once, inside that disabling step, with leave events to both sides (so the
@@ -65,9 +66,9 @@ private:
         bool trigger = false;
     };
     struct Contact {
-        uint64_t a = 0;  // the smaller key of the two colliders
+        uint64_t a = 0;  // the smaller key of the two colliders, for lookup
         uint64_t b = 0;
-        Handle<Collider> colliderA;
+        Handle<Collider> colliderA;  // the side that hears first: the trigger
         Handle<Collider> colliderB;
         bool toldA = false;  // enter delivered to A's object
         bool toldB = false;
