@@ -173,9 +173,10 @@ glm::vec2 Footprint::NearestOutlinePoint(const glm::vec2& p) const {
     const glm::vec2 away = p - q;
     const float len = glm::length(away);
     if (len <= kTiny) {
-        // On the core line or point itself: leave sideways.
+        // On the core line or point itself: leave to the segment's left, which for the pieces
+        // of a ground outline (walked counter-clockwise) is towards the ground.
         const glm::vec2 dir = count == 2 ? glm::normalize(points[1] - points[0]) : glm::vec2(0, 1);
-        return q + glm::vec2(dir.y, -dir.x) * radius;
+        return q + glm::vec2(-dir.y, dir.x) * radius;
     }
     return q + away * (radius / len);
 }

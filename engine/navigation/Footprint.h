@@ -31,7 +31,8 @@ struct Footprint {
     float CoreDistance(const glm::vec2& a, const glm::vec2& b) const;
     // The point of the rounded shape nearest to p (p itself when inside).
     glm::vec2 ClosestPoint(const glm::vec2& p) const;
-    // The point on the rounded shape's outline nearest to p, for p inside the shape.
+    // The point on the rounded shape's outline nearest to p, for p inside the shape (from a
+    // point on a segment's core, to the segment's left).
     glm::vec2 NearestOutlinePoint(const glm::vec2& p) const;
     // For a polygon without rounding: the parameter range [t0, t1] of the segment
     // a + t (b - a), t in [0, 1], that lies inside the polygon grown by `slack`; false when no

@@ -82,6 +82,7 @@ void NavMesh::Build(const std::vector<Footprint>& ground, const std::vector<Foot
     open_.reserve(std::min(cells * 2, cells + 65536));
     raw_.clear();
     raw_.reserve(1024);
+    pulled_.reserve(256);
 }
 
 // The union's outline is every piece of a ground edge that has no other ground just beyond it:
@@ -354,24 +355,54 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
     raw_.push_back(start);
     std::reverse(raw_.begin(), raw_.end());
 
-    auto emit = [&](const glm::vec2& p) {
-        if (!corners.empty() && corners.back().x == p.x && corners.back().z == p.y) return;
-        corners.push_back({p.x, GroundHeight(p), p.y});
-    };
-    corners.push_back(start3);
+    pulled_.clear();
+    pulled_.push_back(start);
     size_t anchor = 0;
     for (size_t i = 1; i + 1 < raw_.size(); ++i) {
         if (!Clear(raw_[anchor], raw_[i + 1], TOLERANCE)) {
-            emit(raw_[i]);
+            if (pulled_.back() != raw_[i]) pulled_.push_back(raw_[i]);
             anchor = i;
         }
     }
-    if (complete) {
-        if (corners.back() != goal3) corners.push_back(goal3);
-    } else {
-        emit(raw_.back());
+    if (pulled_.back() != raw_.back()) pulled_.push_back(raw_.back());
+    Tighten();
+
+    corners.push_back(start3);
+    for (size_t i = 1; i + 1 < pulled_.size(); ++i) {
+        corners.push_back({pulled_[i].x, GroundHeight(pulled_[i]), pulled_[i].y});
     }
+    const glm::vec2 end = pulled_.back();
+    corners.push_back(complete ? goal3 : glm::vec3(end.x, GroundHeight(end), end.y));
     return complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+// The grid's corners are cell centres; pull each corner towards the straight line between its
+// neighbours for as long as both legs stay clear, so the path wraps tightly around what it
+// passes. Corners that turn out to be unneeded are dropped.
+void NavMesh::Tighten() {
+    for (int pass = 0; pass < 4; ++pass) {
+        for (size_t i = 1; i + 1 < pulled_.size();) {
+            const glm::vec2 a = pulled_[i - 1];
+            const glm::vec2 b = pulled_[i + 1];
+            if (Clear(a, b, TOLERANCE)) {
+                pulled_.erase(pulled_.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            const glm::vec2 c = pulled_[i];
+            const glm::vec2 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const glm::vec2 m = len2 > 0.0f ? a + ab * std::clamp(glm::dot(c - a, ab) / len2, 0.0f, 1.0f) : a;
+            float lo = 0.0f;
+            float hi = 1.0f;
+            for (int k = 0; k < 20; ++k) {
+                const float mid = 0.5f * (lo + hi);
+                const glm::vec2 p = c + (m - c) * mid;
+                (Clear(a, p, TOLERANCE) && Clear(p, b, TOLERANCE) ? lo : hi) = mid;
+            }
+            pulled_[i] = c + (m - c) * lo;
+            ++i;
+        }
+    }
 }
 
 }  // namespace engine

@@ -67,6 +67,7 @@ private:
     int EntryCell(const glm::vec2& p) const;
     bool Search(int start, int goal, int& reached);
     void AddOutline();
+    void Tighten();
 
     NavMeshBuildSettings settings_;
     std::vector<Footprint> ground_;    // polygons
@@ -89,6 +90,7 @@ private:
     };
     std::vector<Open> open_;
     std::vector<glm::vec2> raw_;
+    std::vector<glm::vec2> pulled_;
 };
 
 }  // namespace engine
