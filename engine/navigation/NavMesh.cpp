@@ -79,7 +79,8 @@ void NavMesh::Build(const std::vector<Footprint>& ground, const std::vector<Foot
     closed_.assign(cells, 0);
     stamp_ = 0;
     open_.clear();
-    open_.reserve(std::min(cells * 2, cells + 65536));
+    open_.reserve(cells);
+    heapIndex_.assign(cells, 0);
     raw_.clear();
     raw_.reserve(1024);
     pulled_.reserve(256);
@@ -268,6 +269,37 @@ int NavMesh::EntryCell(const glm::vec2& p) const {
     return -1;
 }
 
+// An indexed binary heap of cells by estimated total cost: each cell is in it at most once,
+// and a cheaper way to a cell moves it up in place.
+void NavMesh::HeapUp(int pos) {
+    const Open item = open_[pos];
+    while (pos > 0) {
+        const int parent = (pos - 1) / 2;
+        if (open_[parent].f <= item.f) break;
+        open_[pos] = open_[parent];
+        heapIndex_[open_[pos].cell] = pos;
+        pos = parent;
+    }
+    open_[pos] = item;
+    heapIndex_[item.cell] = pos;
+}
+
+void NavMesh::HeapDown(int pos) {
+    const int n = static_cast<int>(open_.size());
+    const Open item = open_[pos];
+    for (;;) {
+        int child = 2 * pos + 1;
+        if (child >= n) break;
+        if (child + 1 < n && open_[child + 1].f < open_[child].f) ++child;
+        if (open_[child].f >= item.f) break;
+        open_[pos] = open_[child];
+        heapIndex_[open_[pos].cell] = pos;
+        pos = child;
+    }
+    open_[pos] = item;
+    heapIndex_[item.cell] = pos;
+}
+
 bool NavMesh::Search(int start, int goal, int& reached) {
     if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0u);
@@ -276,39 +308,43 @@ bool NavMesh::Search(int start, int goal, int& reached) {
     }
     const int gx = goal % width_;
     const int gy = goal / width_;
-    auto heuristic = [&](int cell) {
-        const float dx = static_cast<float>(std::abs(cell % width_ - gx));
-        const float dy = static_cast<float>(std::abs(cell / width_ - gy));
-        return cell_ * (std::max(dx, dy) + (std::sqrt(2.0f) - 1.0f) * std::min(dx, dy));
+    // Octile distance, a hair overweighted so that among routes of equal cost the search
+    // follows the one heading for the goal instead of widening over every tie.
+    const float diagonalExtra = std::sqrt(2.0f) - 1.0f;
+    const float scale = cell_ * 1.001f;
+    auto heuristic = [&](int x, int y) {
+        const float dx = static_cast<float>(std::abs(x - gx));
+        const float dy = static_cast<float>(std::abs(y - gy));
+        return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
     };
-    auto later = [](const Open& a, const Open& b) { return a.f > b.f; };
     open_.clear();
     cost_[start] = 0.0f;
     parent_[start] = -1;
     seen_[start] = stamp_;
-    open_.push_back({heuristic(start), start});
+    open_.push_back({heuristic(start % width_, start / width_), start});
+    heapIndex_[start] = 0;
     reached = start;
-    float nearest = heuristic(start);
+    float nearest = open_.back().f;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     const float diagonal = cell_ * std::sqrt(2.0f);
     while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), later);
-        const int cell = open_.back().cell;
+        const int cell = open_.front().cell;
+        open_.front() = open_.back();
         open_.pop_back();
-        if (closed_[cell] == stamp_) continue;
+        if (!open_.empty()) HeapDown(0);
         closed_[cell] = stamp_;
         if (cell == goal) {
             reached = goal;
             return true;
         }
-        const float h = heuristic(cell);
+        const int x = cell % width_;
+        const int y = cell / width_;
+        const float h = heuristic(x, y);
         if (h < nearest) {
             nearest = h;
             reached = cell;
         }
-        const int x = cell % width_;
-        const int y = cell / width_;
         for (int k = 0; k < 8; ++k) {
             const int nx = x + kDx[k];
             const int ny = y + kDy[k];
@@ -318,12 +354,20 @@ bool NavMesh::Search(int start, int goal, int& reached) {
             // No cutting corners: a diagonal step needs both cells beside it.
             if (k >= 4 && (!walkable_[y * width_ + nx] || !walkable_[ny * width_ + x])) continue;
             const float g = cost_[cell] + (k >= 4 ? diagonal : cell_);
-            if (seen_[next] == stamp_ && g >= cost_[next]) continue;
+            if (seen_[next] == stamp_) {
+                if (g >= cost_[next]) continue;
+                const int pos = heapIndex_[next];
+                open_[pos].f -= cost_[next] - g;
+                cost_[next] = g;
+                parent_[next] = cell;
+                HeapUp(pos);
+                continue;
+            }
             seen_[next] = stamp_;
             cost_[next] = g;
             parent_[next] = cell;
-            open_.push_back({g + heuristic(next), next});
-            std::push_heap(open_.begin(), open_.end(), later);
+            open_.push_back({g + heuristic(nx, ny), next});
+            HeapUp(static_cast<int>(open_.size()) - 1);
         }
     }
     return false;
@@ -349,9 +393,16 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
 
     // The route as points, start to end, then straightened: from each corner, go straight to
     // the furthest point of the route still in sight.
+    // Only the cells where the route turns matter: the ones between lie on a straight run.
     raw_.clear();
     raw_.push_back(complete ? goal : CellCenter(reached));
-    for (int c = reached; c >= 0; c = parent_[c]) raw_.push_back(CellCenter(c));
+    int previousStep = 0;
+    for (int c = reached; c >= 0; c = parent_[c]) {
+        const int p = parent_[c];
+        const int step = p >= 0 ? c - p : 0;
+        if (step != previousStep || p < 0 || c == reached) raw_.push_back(CellCenter(c));
+        previousStep = step;
+    }
     raw_.push_back(start);
     std::reverse(raw_.begin(), raw_.end());
 
@@ -380,7 +431,7 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
 // neighbours for as long as both legs stay clear, so the path wraps tightly around what it
 // passes. Corners that turn out to be unneeded are dropped.
 void NavMesh::Tighten() {
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         for (size_t i = 1; i + 1 < pulled_.size();) {
             const glm::vec2 a = pulled_[i - 1];
             const glm::vec2 b = pulled_[i + 1];
@@ -394,7 +445,7 @@ void NavMesh::Tighten() {
             const glm::vec2 m = len2 > 0.0f ? a + ab * std::clamp(glm::dot(c - a, ab) / len2, 0.0f, 1.0f) : a;
             float lo = 0.0f;
             float hi = 1.0f;
-            for (int k = 0; k < 20; ++k) {
+            for (int k = 0; k < 14; ++k) {
                 const float mid = 0.5f * (lo + hi);
                 const glm::vec2 p = c + (m - c) * mid;
                 (Clear(a, p, TOLERANCE) && Clear(p, b, TOLERANCE) ? lo : hi) = mid;

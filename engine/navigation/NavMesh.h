@@ -20,7 +20,7 @@ namespace engine {
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;  // obstacles entirely above the ground by more than this do not block
-    float cellSize = 0.2f;     // of the path-finding grid
+    float cellSize = 0.25f;    // of the path-finding grid
 };
 
 enum class NavPathStatus { Complete, Partial, Invalid };
@@ -66,6 +66,8 @@ private:
     int CellAt(const glm::vec2& p) const;
     int EntryCell(const glm::vec2& p) const;
     bool Search(int start, int goal, int& reached);
+    void HeapUp(int pos);
+    void HeapDown(int pos);
     void AddOutline();
     void Tighten();
 
@@ -89,6 +91,7 @@ private:
         int cell;
     };
     std::vector<Open> open_;
+    std::vector<int> heapIndex_;
     std::vector<glm::vec2> raw_;
     std::vector<glm::vec2> pulled_;
 };

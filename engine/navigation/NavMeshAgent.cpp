@@ -104,11 +104,15 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
 
 bool NavMeshAgent::Warp(const glm::vec3& target) {
     // The area is chosen for the new place, not the old one.
+    const glm::vec3 was = position_;
     position_ = target;
     surface_.reset();
     NavMeshSurface* s = ResolveSurface();
     glm::vec3 snapped;
-    if (!s || !s->mesh().SamplePosition(target, snapped)) return false;
+    if (!s || !s->mesh().SamplePosition(target, snapped)) {
+        position_ = was;
+        return false;
+    }
     position_ = snapped;
     ResetPath();
     destination_ = position_;

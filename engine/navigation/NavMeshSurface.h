@@ -15,7 +15,7 @@ public:
     // Below 0: taken from the first agent among the root's descendants (0.5 and 2 without one).
     float agentRadius = -1.0f;
     float agentHeight = -1.0f;
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
 
     void Build();
     NavMesh& mesh() { return mesh_; }
