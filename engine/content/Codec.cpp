@@ -143,3 +143,4 @@ Component* FindComponentForReference(SceneObject& object, const std::string& com
 }
 
 }  // namespace engine
+

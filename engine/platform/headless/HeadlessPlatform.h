@@ -8,20 +8,24 @@ namespace engine {
 
 class HeadlessPlatform : public Platform {
 public:
-    HeadlessPlatform(glm::ivec2 size, double frameTime, DeviceKind device)
-        : size_(size), frameTime_(frameTime), device_(device) {}
+    // With `realTime` each frame also waits for its time to pass on the wall clock, for a
+    // build without a window that still runs the game for a person.
+    HeadlessPlatform(glm::ivec2 size, double frameTime, DeviceKind device, bool realTime = false)
+        : size_(size), frameTime_(frameTime), device_(device), realTime_(realTime) {}
 
     const char* BackendName() const override { return "headless"; }
     PlatformKind Kind() const override { return PlatformKind::Desktop; }
     DeviceKind Device() const override { return device_; }
     glm::ivec2 ScreenSize() const override { return size_; }
     bool PumpEvents() override { return true; }
-    double FrameDelta() override { return frameTime_; }
+    double FrameDelta() override;
 
 private:
     glm::ivec2 size_;
     double frameTime_;
     DeviceKind device_;
+    bool realTime_;
+    double nextDeadline_ = -1.0;
 };
 
 }  // namespace engine

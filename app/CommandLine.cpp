@@ -1,0 +1,129 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cerrno>
+
+namespace yandrel::app {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseWhole(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: yandrel [options]\n"
+           "  --headless             run without window, GPU or sound device, at a fixed frame time\n"
+           "  --frame-time SECONDS   length of one frame (default 1/60); fixed for headless and scripted runs\n"
+           "  --script FILE          drive the game with a script of inputs and checks (docs/SCRIPTING.md)\n"
+           "  --keep-running         keep the game running after the script's last line\n"
+           "  --trace-events         print one line for every event the game raises\n"
+           "  --max-frames N         stop after N frames\n"
+           "  --data-dir DIR         persistent data folder (default: the per-user data folder)\n"
+           "  --content DIR          content root (default: the shipped content)\n"
+           "  --seed N               seed of every random draw, so a run can be repeated\n"
+           "  --size WxH             window or screen size in pixels (default 1280x720)\n"
+           "  --device KIND          desktop (mouse) or handheld (touch) input\n"
+           "  --log-level LEVEL      error, warning, info or debug (default info)\n"
+           "  --version              print the version and exit\n"
+           "  --help                 print this text and exit\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--keep-running") {
+            keepRunning = true;
+        } else if (a == "--trace-events") {
+            traceEvents = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, frameTime) || !(frameTime > 0.0) || frameTime > 1.0) {
+                error = "--frame-time wants seconds between 0 and 1, not " + v;
+                return false;
+            }
+            frameTimeGiven = true;
+        } else if (a == "--script") {
+            if (!value(script)) return false;
+        } else if (a == "--max-frames") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, maxFrames) || maxFrames < 1) {
+                error = "--max-frames wants a positive whole number, not " + v;
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--content") {
+            if (!value(contentDir)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            long long s = 0;
+            if (!ParseWhole(v, s) || s < 0) {
+                error = "--seed wants a whole number, not " + v;
+                return false;
+            }
+            seed = static_cast<unsigned long long>(s);
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 16384 || h > 16384) {
+                error = "--size wants WIDTHxHEIGHT in pixels, such as 390x844, not " + v;
+                return false;
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        } else if (a == "--device") {
+            if (!value(v)) return false;
+            if (v == "desktop") {
+                device = engine::DeviceKind::Desktop;
+            } else if (v == "handheld") {
+                device = engine::DeviceKind::Handheld;
+            } else {
+                error = "--device is desktop or handheld, not " + v;
+                return false;
+            }
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (!engine::Log::ParseLevel(v, logLevel)) {
+                error = "--log-level is error, warning, info or debug, not " + v;
+                return false;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace yandrel::app

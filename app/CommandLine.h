@@ -1,0 +1,36 @@
+// The command line of the yandrel executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace yandrel::app {
+
+struct CommandLine {
+    bool headless = false;
+    double frameTime = 1.0 / 60.0;
+    bool frameTimeGiven = false;
+    std::string script;
+    bool keepRunning = false;
+    bool traceEvents = false;
+    long long maxFrames = 0;  // 0: no limit
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<unsigned long long> seed;
+    int width = 1280;
+    int height = 720;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::optional<engine::DeviceKind> device;
+    bool help = false;
+    bool version = false;
+
+    // Parses argv; on a fault returns false with `error` set.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace yandrel::app

@@ -1,0 +1,32 @@
+#include "game/core/AppContext.h"
+
+#include "engine/content/Codec.h"
+#include "engine/object/World.h"
+#include "game/core/SceneLoadManager.h"
+#include "game/loca/LanguageManager.h"
+#include "game/loca/LocaManager.h"
+#include "game/persistence/GameManager.h"
+#include "game/persistence/SaveFileManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/tracking/ExponeaTrackManager.h"
+#include "game/tracking/FacebookTrackManager.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::AppContext)
+
+namespace yandrel {
+
+void AppContext::OnStart() {
+    engine::SceneObject& self = object();
+    FbTrackManager = self.GetComponentInChildren<yandrel::FacebookTrackManager>();
+    GameManager = self.GetComponentInChildren<yandrel::GameManager>();
+    SoundManager = self.GetComponentInChildren<yandrel::SoundManager>();
+    TrackManager = self.GetComponentInChildren<yandrel::ExponeaTrackManager>();
+    SceneLoadManager = self.GetComponentInChildren<yandrel::SceneLoadManager>();
+    SaveManagerDeprecated = self.GetComponentInChildren<yandrel::SaveFileManager>();
+    SaveManager = self.GetComponentInChildren<yandrel::SaveFileManager>();
+    LanguageManager = self.GetComponentInChildren<yandrel::LanguageManager>();
+    LocaManager = std::make_unique<yandrel::LocaManager>();
+    world().DontDestroyOnLoad(&self);
+}
+
+}  // namespace yandrel

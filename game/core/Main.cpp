@@ -1,0 +1,38 @@
+#include "game/core/Main.h"
+
+#include "engine/content/Codec.h"
+#include "engine/object/World.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/Models.h"
+#include "game/player/ControlsManager.h"
+#include "game/player/IngameInputManager.h"
+#include "game/story/ComicsManager.h"
+#include "game/story/IngameScreenManager.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::Main)
+
+namespace yandrel {
+
+std::unique_ptr<Models> Main::models_;
+engine::Handle<Definitions> Main::definitions_;
+std::unique_ptr<ComicsManager> Main::comicsManager_;
+engine::Handle<AppContext> Main::appContext_;
+std::unique_ptr<IngameInputManager> Main::inputManager_;
+engine::Handle<ControlsManager> Main::controlsManager_;
+engine::Handle<IngameScreenManager> Main::screenManager_;
+
+void Main::OnCreate() {
+    models_ = std::make_unique<yandrel::Models>();
+    definitions_ = object().GetComponent<yandrel::Definitions>();
+    comicsManager_ = std::make_unique<yandrel::ComicsManager>();
+    appContext_ = world().FindFirst<yandrel::AppContext>();
+}
+
+void Main::OnStart() {
+    inputManager_ = std::make_unique<yandrel::IngameInputManager>();
+    controlsManager_ = object().GetComponent<yandrel::ControlsManager>();
+    screenManager_ = object().GetComponent<yandrel::IngameScreenManager>();
+}
+
+}  // namespace yandrel

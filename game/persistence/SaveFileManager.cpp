@@ -1,0 +1,33 @@
+#include "game/persistence/SaveFileManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Codec.h"
+#include "game/persistence/LoadManager.h"
+#include "game/persistence/SaveManager.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::SaveFileManager)
+
+namespace yandrel {
+
+SaveFileManager::SaveFileManager() = default;
+SaveFileManager::~SaveFileManager() = default;
+
+void SaveFileManager::OnCreate() {
+    _saveManager = std::make_unique<SaveManager>();
+    _loadManager = std::make_unique<LoadManager>();
+}
+
+bool SaveFileManager::Save(const ISaveable& saveable, const std::string& saveFilePath) {
+    if (!_saveManager) {
+        engine::Log::Error("SaveFileManager.Save(): not created yet; " + saveFilePath + " was not written");
+        return false;
+    }
+    return _saveManager->SaveObject(saveable, saveFilePath);
+}
+
+std::unique_ptr<ISaveable> SaveFileManager::Load(const std::string& pathToFile) {
+    if (!_loadManager) return nullptr;
+    return _loadManager->LoadObject(pathToFile);
+}
+
+}  // namespace yandrel

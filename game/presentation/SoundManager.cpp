@@ -1,0 +1,5 @@
+#include "game/presentation/SoundManager.h"
+
+#include "engine/content/Codec.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::SoundManager)

@@ -1,0 +1,11 @@
+// Queues the comics that come before a level screen.
+#pragma once
+
+namespace yandrel {
+
+class ComicsManager {
+public:
+    ComicsManager() = default;
+};
+
+}  // namespace yandrel

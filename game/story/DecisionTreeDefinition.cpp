@@ -1,0 +1,42 @@
+#include "game/story/DecisionTreeDefinition.h"
+
+#include "game/story/DecisionAddScreensModifier.h"
+#include "game/story/DecisionContainerToTreeDataAdapter.h"
+#include "game/story/DecisionGraphException.h"
+#include "game/story/JsonFileLoader.h"
+#include "game/story/RawDecisionDataContainer.h"
+#include "game/story/RawDecisionScreensContainer.h"
+#include "game/story/UnknownDecisionNodeIdException.h"
+
+namespace yandrel {
+namespace {
+
+template <class T>
+T LoadStoryFile(const std::string& path) {
+    try {
+        return JsonFileLoader::LoadJsonFrom<T>(path);
+    } catch (const JsonDeserializeException& e) {
+        throw DecisionGraphException(e.what());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<DecisionTreeDefinition> DecisionTreeDefinition::InitFrom(const std::string& pathToDecisionGraphFile,
+                                                                         const std::string& pathToScreenGraphFile) {
+    const auto decisions = LoadStoryFile<RawDecisionDataContainer>(pathToDecisionGraphFile);
+    NodeMap nodes = DecisionContainerToTreeDataAdapter::Convert(decisions, pathToDecisionGraphFile);
+    const auto screens = LoadStoryFile<RawDecisionScreensContainer>(pathToScreenGraphFile);
+    DecisionAddScreensModifier::Modify(nodes, screens, pathToScreenGraphFile);
+    return std::unique_ptr<DecisionTreeDefinition>(new DecisionTreeDefinition(std::move(nodes)));
+}
+
+DecisionNodeModel& DecisionTreeDefinition::Get(const std::string& id) const {
+    auto it = nodes_.find(id);
+    if (it == nodes_.end()) {
+        throw UnknownDecisionNodeIdException("DecisionTreeModel.Get(): Unknown id provided (" + id + ")");
+    }
+    return *it->second;
+}
+
+}  // namespace yandrel

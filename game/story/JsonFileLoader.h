@@ -1,0 +1,24 @@
+// Loads a JSON text resource by resource path and maps it onto a record (JsonDeserializer).
+// Include it only from .cpp files.
+#pragma once
+
+#include <string>
+
+#include "engine/content/Content.h"
+#include "game/story/JsonDeserializer.h"
+
+namespace yandrel {
+
+class JsonFileLoader {
+public:
+    // Throws JsonDeserializeException for a missing resource or text that does not fit.
+    template <class T>
+    static T LoadJsonFrom(const std::string& pathToJsonFile) {
+        std::string error;
+        auto text = engine::Resources::LoadText(pathToJsonFile, &error);
+        if (!text) throw JsonDeserializeException(pathToJsonFile + ": " + error);
+        return JsonDeserializer::Deserialize<T>(*text, pathToJsonFile);
+    }
+};
+
+}  // namespace yandrel

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/services/Application.h"
+
+using namespace yandrel::app;
+
+namespace {
+
+// Notes what the input state says in every frame.
+class InputProbe : public engine::Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void OnUpdate() override {
+        const double t = engine::Time::UnscaledTime();
+        if (engine::Input::GetMouseButtonDown(0)) seen.push_back("mouse down " + Pos(engine::Input::MousePosition()));
+        if (engine::Input::GetMouseButtonUp(0)) seen.push_back("mouse up");
+        for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+            const engine::Touch& touch = engine::Input::GetTouch(i);
+            if (touch.phase == engine::TouchPhase::Began) {
+                seen.push_back("touch " + std::to_string(touch.tapCount) + " at " + std::to_string(int(t * 60 + 0.5)));
+            }
+        }
+        if (engine::Input::GetKeyDown(engine::Key::Escape)) seen.push_back("escape");
+    }
+
+private:
+    static std::string Pos(glm::vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+};
+
+struct ScriptResult {
+    int exitCode = -1;
+    long long frames = 0;
+    std::vector<std::string> seen;
+    std::string failure;
+};
+
+ScriptResult RunScript(const std::string& script, engine::DeviceKind device = engine::DeviceKind::Desktop,
+              bool keepRunning = false, long long maxFrames = 600,
+                       const std::function<void(engine::World&)>& setup = {}) {
+    CommandLine options;
+    options.headless = true;
+    options.seed = 1;
+    options.device = device;
+    options.maxFrames = maxFrames;
+    options.keepRunning = keepRunning;
+    options.logLevel = engine::LogLevel::Error;
+    const auto dataDir = std::filesystem::temp_directory_path() / ("yandrel-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    options.dataDir = dataDir.string();
+    GameApp app(options);
+    ScriptResult run;
+    EXPECT_TRUE(app.Boot(MakeHeadlessPlatform(options)));
+    auto* probe = app.world().CreateObject("Probe")->AddComponent<InputProbe>();
+    app.world().DontDestroyOnLoad(&probe->object());
+    if (setup) setup(app.world());
+    ScriptRunner runner(app.world(), *engine::Application::platform(), device, options.frameTime);
+    std::string error;
+    if (!runner.LoadText("test.yscript", script, error)) {
+        run.failure = error;
+        return run;
+    }
+    runner.SetKeepRunning(keepRunning);
+    while (run.frames < maxFrames) {
+        runner.BeforeFrame();
+        if (runner.wantsExit()) break;
+        app.world().Step(options.frameTime);
+        ++run.frames;
+        runner.AfterFrame();
+    }
+    run.exitCode = runner.exitCode();
+    run.failure = runner.failure();
+    run.seen = probe->seen;
+    app.Shutdown();
+    return run;
+}
+
+}  // namespace
+
+TEST(ScriptRunner, StartUpPassesFromTheFirstSceneToTheLanguageScreen) {
+    ScriptResult run = RunScript(
+        "expect-scene Init\n"
+        "frames 1   # the scene loader asks for the language scene before its first frame\n"
+        "expect-scene Language\n"
+        "expect-active AppContext/SceneLoadManager\n"
+        "expect-log World: scene 1 \"Language\" loaded (single)\n"
+        "quit\n");
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 1);
+}
+
+TEST(ScriptRunner, TapsGoThroughTheInputPathOfTheDevice) {
+    ScriptResult mouse = RunScript("tap 100 200\nkey escape\nquit\n");
+    EXPECT_EQ(mouse.seen, (std::vector<std::string>{"mouse down 100,200", "mouse up", "escape"}));
+    ScriptResult touch = RunScript("doubletap 50 60\nframes 30\ntap 50 60\nquit\n", engine::DeviceKind::Handheld);
+    // Second press 0.1 s (6 frames) after the first; the later tap is too late to count.
+    EXPECT_EQ(touch.seen, (std::vector<std::string>{"touch 1 at 1", "touch 2 at 7", "touch 1 at 39"}));
+}
+
+TEST(ScriptRunner, WaitRunsFramesUntilThatMuchUnscaledTimePassed) {
+    ScriptResult run = RunScript("wait 0.5\nquit\n");
+    EXPECT_EQ(run.frames, 30);
+    EXPECT_EQ(RunScript("frames 3\n").frames, 3) << "the end of a script ends the run";
+    EXPECT_EQ(RunScript("frames 3\n", engine::DeviceKind::Desktop, true, 10).frames, 10) << "unless kept running";
+}
+
+TEST(ScriptRunner, FailuresNameFileAndLineAndExitWithOne) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect-scene MainMenu\n", "test.yscript:2: expect-scene: the active scene is Language, not MainMenu"},
+        {"expect-active Nowhere/Thing\n", "test.yscript:1: expect-active: no object at \"Nowhere/Thing\""},
+        {"expect-inactive AppContext\n", "test.yscript:1: expect-inactive: AppContext is active"},
+        {"\n# comment\nexpect-log never logged\n", "test.yscript:3: expect-log: no log line so far contains \"never logged\""},
+        {"click Menu/Start\n", "test.yscript:1: click: not available yet: this build has no user interface module"},
+        {"screenshot out.png\n", "test.yscript:1: screenshot: screenshots need a window; the headless backend has none"},
+        {"key hyperspace\n", "test.yscript:1: key: unknown key \"hyperspace\""},
+    };
+    for (const Case& c : cases) {
+        ScriptResult run = RunScript(c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_EQ(run.failure, c.failure);
+    }
+}
+
+TEST(ScriptRunner, UnknownCommandOrMissingArgumentIsRefusedBeforeRunning) {
+    EXPECT_EQ(RunScript("frames 1\nteleport 1 2\n").failure, "test.yscript:2: unknown command \"teleport\"");
+    EXPECT_EQ(RunScript("tap 5\n").failure, "test.yscript:1: tap needs 2 argument(s)");
+}
+
+TEST(ScriptRunner, PathsMatchByWholeNamesFromTheEndAndAmbiguityIsListed) {
+    auto twins = [](engine::World& world) {
+        for (const char* parent : {"Left", "Right"}) world.CreateObject("Twin", world.CreateObject(parent));
+    };
+    ScriptResult run = RunScript("expect-active Left/Twin\nexpect-active Twin\n", engine::DeviceKind::Desktop,
+                                 false, 10, twins);
+    EXPECT_EQ(run.failure, "test.yscript:2: expect-active: \"Twin\" matches several objects:\n  Left/Twin\n  Right/Twin");
+    EXPECT_EQ(RunScript("expect-active Win\n", engine::DeviceKind::Desktop, false, 10, twins).exitCode, 1)
+        << "a name matches whole, never a part of it";
+}
