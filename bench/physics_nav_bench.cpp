@@ -36,10 +36,10 @@ SceneObject* BuildLevel(World& world) {
         glm::vec3 size;
         float yaw;
     } obstacles[] = {
-        {{-6, 1, -4}, {1, 2, 7}, 0},   {{-2, 1, 3}, {6, 2, 1}, 0},    {{3, 1, -5}, {1, 2, 8}, 0},
-        {{6, 1, 4}, {4, 2, 1}, 30},    {{0, 0.5f, -1}, {2, 1, 2}, 45}, {{-7, 0.5f, 6}, {1, 1, 1}, 0},
+        {{-6, 1, -4}, {1, 2, 7}, 0},         {{-2, 1, 3}, {6, 2, 1}, 0},     {{3, 1, -5}, {1, 2, 8}, 0},
+        {{6, 1, 4}, {4, 2, 1}, 30},          {{0, 0.5f, -1}, {2, 1, 2}, 45}, {{-7, 0.5f, 6}, {1, 1, 1}, 0},
         {{7, 0.5f, -7}, {1.5f, 1, 1.5f}, 0}, {{-4, 0.5f, -8}, {3, 1, 1}, 0}, {{5, 0.5f, 0}, {1, 1, 3}, 60},
-        {{-8, 0.5f, 0}, {1, 1, 1}, 0}, {{1, 0.5f, 7}, {2, 1, 1}, 15}, {{8, 0.5f, 8}, {1, 1, 1}, 0},
+        {{-8, 0.5f, 0}, {1, 1, 1}, 0},       {{1, 0.5f, 7}, {2, 1, 1}, 15},  {{8, 0.5f, 8}, {1, 1, 1}, 0},
     };
     for (const auto& o : obstacles) add("Obstacle", 8, o.at, o.size, o.yaw);
     return world.Attach(std::move(root));
@@ -70,7 +70,8 @@ void BM_PathBetweenRandomPoints(benchmark::State& state) {
     corners.reserve(64);
     std::vector<glm::vec3> points;
     Random::Seed(7);
-    for (int i = 0; i < 256; ++i) points.push_back({Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)});
+    for (int i = 0; i < 256; ++i)
+        points.push_back({Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)});
     size_t i = 0;
     for (auto _ : state) {
         const NavPathStatus status = mesh.FindPath(points[i % 256], points[(i + 101) % 256], corners);
@@ -95,7 +96,8 @@ void BM_RaycastHundredColliders(benchmark::State& state) {
     Random::Seed(3);
     for (int i = 0; i < 100; ++i) {
         SceneObject* o = world.CreateObject("Thing");
-        o->transform().SetLocalPosition({Random::Range(-10.0f, 10.0f), Random::Range(0.0f, 2.0f), Random::Range(-10.0f, 10.0f)});
+        o->transform().SetLocalPosition(
+            {Random::Range(-10.0f, 10.0f), Random::Range(0.0f, 2.0f), Random::Range(-10.0f, 10.0f)});
         o->transform().SetLocalEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
         if (i % 3 == 0) {
             o->AddComponent<SphereCollider>()->radius = 0.6f;

@@ -34,13 +34,14 @@ bool SegmentsCross(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, c
 
 float SegmentSegmentDistance(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d) {
     if (SegmentsCross(a, b, c, d)) return 0.0f;
-    return std::min({PointSegmentDistance(a, c, d), PointSegmentDistance(b, c, d), PointSegmentDistance(c, a, b),
-                     PointSegmentDistance(d, a, b)});
+    return std::min({PointSegmentDistance(a, c, d), PointSegmentDistance(b, c, d),
+                     PointSegmentDistance(c, a, b), PointSegmentDistance(d, a, b)});
 }
 
 // Andrew's monotone chain; writes the counter-clockwise hull without collinear points.
 int ConvexHull(glm::vec2* pts, int n, glm::vec2* out) {
-    std::sort(pts, pts + n, [](const glm::vec2& p, const glm::vec2& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::sort(pts, pts + n,
+              [](const glm::vec2& p, const glm::vec2& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
     int k = 0;
     glm::vec2 hull[4 * Footprint::MAX_POINTS + 2];
     for (int i = 0; i < n; ++i) {
@@ -123,7 +124,8 @@ float Footprint::CoreDistance(const glm::vec2& a, const glm::vec2& b) const {
     if (count == 2) return SegmentSegmentDistance(a, b, points[0], points[1]);
     if (CoreDistance(a) == 0.0f || CoreDistance(b) == 0.0f) return 0.0f;
     float best = INFINITY;
-    for (int i = 0; i < count; ++i) best = std::min(best, SegmentSegmentDistance(a, b, points[i], points[(i + 1) % count]));
+    for (int i = 0; i < count; ++i)
+        best = std::min(best, SegmentSegmentDistance(a, b, points[i], points[(i + 1) % count]));
     return best;
 }
 
@@ -230,7 +232,8 @@ Footprint Footprint::AsPolygon() const {
     int n = 0;
     const float d = radius * std::sqrt(0.5f);
     for (int i = 0; i < count && n + 4 <= 4 * MAX_POINTS; ++i) {
-        for (const glm::vec2 dir : {axis + side, axis - side, -axis + side, -axis - side}) pts[n++] = points[i] + dir * d;
+        for (const glm::vec2 dir : {axis + side, axis - side, -axis + side, -axis - side})
+            pts[n++] = points[i] + dir * d;
     }
     Footprint f = *this;
     f.radius = 0.0f;

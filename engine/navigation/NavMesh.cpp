@@ -12,7 +12,8 @@ constexpr int kEntryRings = 4;
 constexpr int kFallbackRings = 8;
 
 bool BoundsHold(const Footprint& f, const glm::vec2& p, float margin) {
-    return p.x >= f.min.x - margin && p.x <= f.max.x + margin && p.y >= f.min.y - margin && p.y <= f.max.y + margin;
+    return p.x >= f.min.x - margin && p.x <= f.max.x + margin && p.y >= f.min.y - margin &&
+           p.y <= f.max.y + margin;
 }
 
 bool BoundsHold(const Footprint& f, const glm::vec2& a, const glm::vec2& b, float margin) {
@@ -104,12 +105,15 @@ void NavMesh::AddOutline() {
             for (size_t gj = 0; gj < ground_.size(); ++gj) {
                 float t0 = 0.0f;
                 float t1 = 0.0f;
-                if (gj != gi && ground_[gj].InsideRange(p0 + out, p1 + out, 0.0f, t0, t1)) covered.push_back({t0, t1});
+                if (gj != gi && ground_[gj].InsideRange(p0 + out, p1 + out, 0.0f, t0, t1))
+                    covered.push_back({t0, t1});
             }
-            std::sort(covered.begin(), covered.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+            std::sort(covered.begin(), covered.end(),
+                      [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
             float reach = 0.0f;
             auto piece = [&](float s, float t) {
-                if ((t - s) * len > 1e-6f) blockers_.push_back(Footprint::Segment(p0 + dir * s, p0 + dir * t, r));
+                if ((t - s) * len > 1e-6f)
+                    blockers_.push_back(Footprint::Segment(p0 + dir * s, p0 + dir * t, r));
             };
             for (const glm::vec2& c : covered) {
                 if (c.x > reach) piece(reach, c.x);
@@ -120,7 +124,9 @@ void NavMesh::AddOutline() {
     }
 }
 
-int NavMesh::walkableCellCount() const { return static_cast<int>(std::count(walkable_.begin(), walkable_.end(), 1)); }
+int NavMesh::walkableCellCount() const {
+    return static_cast<int>(std::count(walkable_.begin(), walkable_.end(), 1));
+}
 
 // ---------------------------------------------------------------- point and line tests
 

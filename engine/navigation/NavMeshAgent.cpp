@@ -44,7 +44,9 @@ void NavMeshAgent::OnDisable() {
     registryIndex_ = -1;
 }
 
-NavMeshSurface* NavMeshAgent::surface() const { return surface_.get(); }
+NavMeshSurface* NavMeshAgent::surface() const {
+    return surface_.get();
+}
 
 NavMeshSurface* NavMeshAgent::ResolveSurface() {
     NavMeshSurface* s = surface_.get();

@@ -20,12 +20,12 @@ class NavMeshSurface;
 class NavMeshAgent : public Component {
     YANDREL_REFLECT
 public:
-    float speed = 3.5f;          // units per second
-    float acceleration = 8.0f;   // units per second squared; 0 or less reaches speed at once
-    float angularSpeed = 120.0f; // degrees per second of turning towards the way ahead
+    float speed = 3.5f;           // units per second
+    float acceleration = 8.0f;    // units per second squared; 0 or less reaches speed at once
+    float angularSpeed = 120.0f;  // degrees per second of turning towards the way ahead
     float radius = 0.5f;
     float height = 2.0f;
-    float baseOffset = 0.0f;     // height of the object above the ground it walks on
+    float baseOffset = 0.0f;  // height of the object above the ground it walks on
     bool updateRotation = true;
     // Brakes to a halt on the current path and waits there while set.
     bool isStopped = false;

@@ -27,7 +27,8 @@ void Collect(const SceneObject& o, std::vector<Footprint>& ground, std::vector<F
     if (layer != kIgnoreRaycastLayer && (isGround || !o.GetComponent<NavMeshAgent>())) {
         for (const auto& c : o.components()) {
             const auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider || !collider->enabled() || collider->IsPendingDestroy() || collider->isTrigger) continue;
+            if (!collider || !collider->enabled() || collider->IsPendingDestroy() || collider->isTrigger)
+                continue;
             (isGround ? ground : obstacles).push_back(Footprint::FromShape(collider->ComputeWorldShape()));
         }
     }

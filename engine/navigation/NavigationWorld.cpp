@@ -20,7 +20,9 @@ std::vector<NavigationWorld*>& Installed() {
 
 }  // namespace
 
-NavigationWorld& InstallNavigation(World& world) { return NavigationWorld::Install(world); }
+NavigationWorld& InstallNavigation(World& world) {
+    return NavigationWorld::Install(world);
+}
 
 NavigationWorld::NavigationWorld(World& world) : world_(world) {
     Installed().push_back(this);

@@ -23,7 +23,9 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return object().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return object().GetComponentInParent<Rigidbody>();
+}
 
 void Collider::OnEnable() {
     if (PhysicsWorld* physics = PhysicsWorld::For(world())) physics->Register(*this);

@@ -23,7 +23,8 @@ public:
     Aabb bounds() const { return ComputeWorldShape().Bounds(); }
 
     // Where the ray first enters this collider within maxDistance, whatever its layer or state.
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity()) const;
+    bool Raycast(const Ray& ray, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity()) const;
 
     // The body the collider belongs to: a Rigidbody on its object or on the nearest ancestor.
     Rigidbody* attachedRigidbody() const;

@@ -31,7 +31,8 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
 }
 
 // Entry distance of a ray into a sphere; the origin is known to lie outside it.
-bool RaySphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& center, float radius, float& t) {
+bool RaySphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& center, float radius,
+               float& t) {
     const glm::vec3 m = origin - center;
     const float b = glm::dot(m, dir);
     const float c = glm::dot(m, m) - radius * radius;
@@ -93,7 +94,8 @@ bool RayObb(const glm::vec3& origin, const glm::vec3& dir, const Obb& box, float
     return true;
 }
 
-bool RayCapsule(const glm::vec3& origin, const glm::vec3& dir, const Capsule& capsule, float& t, glm::vec3& normal) {
+bool RayCapsule(const glm::vec3& origin, const glm::vec3& dir, const Capsule& capsule, float& t,
+                glm::vec3& normal) {
     const float r = capsule.radius;
     const glm::vec3 closest = ClosestOnSegment(capsule.a, capsule.b, origin);
     if (glm::dot(origin - closest, origin - closest) < r * r) return false;  // starts inside
@@ -133,7 +135,8 @@ bool RayCapsule(const glm::vec3& origin, const glm::vec3& dir, const Capsule& ca
     return true;
 }
 
-bool RayShape(const glm::vec3& origin, const glm::vec3& dir, const WorldShape& shape, float& t, glm::vec3& normal) {
+bool RayShape(const glm::vec3& origin, const glm::vec3& dir, const WorldShape& shape, float& t,
+              glm::vec3& normal) {
     return shape.kind == WorldShape::Kind::Box ? RayObb(origin, dir, shape.box, t, normal)
                                                : RayCapsule(origin, dir, shape.capsule, t, normal);
 }
@@ -177,8 +180,8 @@ bool OverlapObbObb(const Obb& a, const Obb& b) {
     return true;
 }
 
-float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                            glm::vec3& c1, glm::vec3& c2) {
+float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2) {
     const glm::vec3 d1 = q1 - p1;
     const glm::vec3 d2 = q2 - p2;
     const glm::vec3 r = p1 - p2;
@@ -283,8 +286,10 @@ bool OverlapCapsuleObb(const Capsule& c, const Obb& box) {
 bool Overlap(const WorldShape& a, const WorldShape& b) {
     using Kind = WorldShape::Kind;
     if (a.kind == Kind::Box && b.kind == Kind::Box) return OverlapObbObb(a.box, b.box);
-    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) return OverlapCapsuleCapsule(a.capsule, b.capsule);
-    return a.kind == Kind::Capsule ? OverlapCapsuleObb(a.capsule, b.box) : OverlapCapsuleObb(b.capsule, a.box);
+    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule)
+        return OverlapCapsuleCapsule(a.capsule, b.capsule);
+    return a.kind == Kind::Capsule ? OverlapCapsuleObb(a.capsule, b.box)
+                                   : OverlapCapsuleObb(b.capsule, a.box);
 }
 
 }  // namespace geometry

@@ -30,8 +30,8 @@ struct Aabb {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     bool Overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
-               o.min.z <= max.z;
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
     }
 };
 
@@ -50,8 +50,10 @@ namespace geometry {
 // Distance along the unit direction `dir` from `origin` to where the ray enters the shape, with
 // the outward normal there. A ray that starts inside a shape does not hit it: it leaves it.
 bool RayObb(const glm::vec3& origin, const glm::vec3& dir, const Obb& box, float& t, glm::vec3& normal);
-bool RayCapsule(const glm::vec3& origin, const glm::vec3& dir, const Capsule& capsule, float& t, glm::vec3& normal);
-bool RayShape(const glm::vec3& origin, const glm::vec3& dir, const WorldShape& shape, float& t, glm::vec3& normal);
+bool RayCapsule(const glm::vec3& origin, const glm::vec3& dir, const Capsule& capsule, float& t,
+                glm::vec3& normal);
+bool RayShape(const glm::vec3& origin, const glm::vec3& dir, const WorldShape& shape, float& t,
+              glm::vec3& normal);
 
 // Overlap tests; touching counts as overlapping.
 bool OverlapObbObb(const Obb& a, const Obb& b);
@@ -60,8 +62,8 @@ bool OverlapCapsuleObb(const Capsule& c, const Obb& box);
 bool Overlap(const WorldShape& a, const WorldShape& b);
 
 // Closest points between two segments p1-q1 and p2-q2; returns the squared distance.
-float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                            glm::vec3& c1, glm::vec3& c2);
+float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
 // Squared distance from the segment p-q to the box (0 when they touch or cross).
 float SegmentObbDistanceSquared(const glm::vec3& p, const glm::vec3& q, const Obb& box);
 bool ObbContains(const Obb& box, const glm::vec3& point);

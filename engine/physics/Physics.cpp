@@ -2,14 +2,17 @@
 
 namespace engine {
 
-PhysicsWorld& InstallPhysics(World& world) { return PhysicsWorld::Install(world); }
+PhysicsWorld& InstallPhysics(World& world) {
+    return PhysicsWorld::Install(world);
+}
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
     const PhysicsWorld* physics = PhysicsWorld::Current();
     return physics && physics->Raycast(ray, hit, maxDistance, layerMask);
 }
 
-int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, uint32_t layerMask) {
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
+                        uint32_t layerMask) {
     const PhysicsWorld* physics = PhysicsWorld::Current();
     if (!physics) {
         hits.clear();

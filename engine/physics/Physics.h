@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/Collider.h"  // what a hit reports
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"

@@ -41,7 +41,8 @@ public:
     static PhysicsWorld* Current();
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) const;
-    int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, uint32_t layerMask) const;
+    int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
+                   uint32_t layerMask) const;
 
     // Finds the overlapping pairs and reports the changes since the last step.
     void StepTriggers();

@@ -38,7 +38,8 @@ public:
     }
     // A floor whose top face lies at height 0.
     BoxCollider* Floor(const std::string& name, glm::vec2 min, glm::vec2 max, int layer = 0) {
-        return Box(name, layer, {(min.x + max.x) / 2, -0.5f, (min.y + max.y) / 2}, {max.x - min.x, 1, max.y - min.y});
+        return Box(name, layer, {(min.x + max.x) / 2, -0.5f, (min.y + max.y) / 2},
+                   {max.x - min.x, 1, max.y - min.y});
     }
     NavMeshAgent* Agent(glm::vec3 at) {
         SceneObject* o = root_->AddDetachedChild(std::make_unique<SceneObject>("Player"));
@@ -80,10 +81,10 @@ protected:
 
 TEST_F(NavigationTest, WalkableAreaComesFromTheLevelsOwnColliders) {
     LevelBuilder level = Standard();
-    level.Floor("Annex", {10, -2}, {14, 2}, 10);                               // tutorial floor, abutting
-    level.Box("Marker", 2, {-5, 0.5f, -5}, {1, 1, 1});                          // layer 2: not an obstacle
+    level.Floor("Annex", {10, -2}, {14, 2}, 10);                                   // tutorial floor, abutting
+    level.Box("Marker", 2, {-5, 0.5f, -5}, {1, 1, 1});                             // layer 2: not an obstacle
     level.Box("Area", kObstacleLayer, {5, 0.5f, 5}, {1, 1, 1})->isTrigger = true;  // triggers are not
-    level.Box("Lamp", kObstacleLayer, {-5, 6, 5}, {1, 1, 1});                   // above the agent's head
+    level.Box("Lamp", kObstacleLayer, {-5, 6, 5}, {1, 1, 1});                      // above the agent's head
     level.Box("Hidden", kObstacleLayer, {5, 0.5f, -5}, {1, 1, 1})->object().SetActive(false);
     level.Box("Bush", kObstacleLayer, {-6, 0.5f, 0}, {1, 1, 1});
     level.Agent({-8, 0, -8});
@@ -98,11 +99,11 @@ TEST_F(NavigationTest, WalkableAreaComesFromTheLevelsOwnColliders) {
         bool walkable;
     };
     const Case cases[] = {
-        {{-5, 0, 0}, true},       {{0, 0, 0}, false},       {{1.4f, 0, 0}, false},   {{1.6f, 0, 0}, true},
-        {{9.4f, 0, 5}, true},     {{9.6f, 0, 5}, false},    {{10.0f, 0, 0}, true},   {{13.4f, 0, 0}, true},
-        {{13.6f, 0, 0}, false},   {{12, 0, 1.6f}, false},   {{-5, 0, -5}, true},     {{5, 0, 5}, true},
-        {{-5, 0, 5}, true},       {{5, 0, -5}, true},       {{-8, 0, -8}, true},     {{6, 0, 0}, true},
-        {{-6, 0, 0.9f}, false},   {{-6, 0, 1.1f}, true},    {{0, 0, 4.4f}, false},   {{0, 0, 4.6f}, true},
+        {{-5, 0, 0}, true},     {{0, 0, 0}, false},     {{1.4f, 0, 0}, false}, {{1.6f, 0, 0}, true},
+        {{9.4f, 0, 5}, true},   {{9.6f, 0, 5}, false},  {{10.0f, 0, 0}, true}, {{13.4f, 0, 0}, true},
+        {{13.6f, 0, 0}, false}, {{12, 0, 1.6f}, false}, {{-5, 0, -5}, true},   {{5, 0, 5}, true},
+        {{-5, 0, 5}, true},     {{5, 0, -5}, true},     {{-8, 0, -8}, true},   {{6, 0, 0}, true},
+        {{-6, 0, 0.9f}, false}, {{-6, 0, 1.1f}, true},  {{0, 0, 4.4f}, false}, {{0, 0, 4.6f}, true},
         {{20, 0, 0}, false},
     };
     for (const Case& k : cases) {
@@ -121,13 +122,13 @@ TEST_F(NavigationTest, DestinationMovesToTheNearestWalkablePoint) {
     };
     const float corner = 0.5f * std::sqrt(0.5f);
     const Case cases[] = {
-        {{-3, 0, 2}, {-3, 0, 2}},                          // walkable: kept as it is
-        {{-3, 7, 2}, {-3, 0, 2}},                          // onto the ground's height
-        {{0.9f, 0, 0}, {1.5f, 0, 0}},                      // inside the wall: out through its near side
+        {{-3, 0, 2}, {-3, 0, 2}},      // walkable: kept as it is
+        {{-3, 7, 2}, {-3, 0, 2}},      // onto the ground's height
+        {{0.9f, 0, 0}, {1.5f, 0, 0}},  // inside the wall: out through its near side
         {{-0.2f, 0, 3.9f}, {-0.2f, 0, 4.5f}},
-        {{1.2f, 0, 4.2f}, {1 + corner, 0, 4 + corner}},    // beside its corner: onto the rounding
-        {{15, 0, 3}, {9.5f, 0, 3}},                        // off the floor
-        {{15, 0, 15}, {9.5f, 0, 9.5f}},                    // off the floor's corner
+        {{1.2f, 0, 4.2f}, {1 + corner, 0, 4 + corner}},  // beside its corner: onto the rounding
+        {{15, 0, 3}, {9.5f, 0, 3}},                      // off the floor
+        {{15, 0, 15}, {9.5f, 0, 9.5f}},                  // off the floor's corner
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(agent->SetDestination(k.asked));
@@ -151,7 +152,8 @@ TEST_F(NavigationTest, PathGoesAroundAnObstacleAndArrivesExactly) {
     ASSERT_GE(corners.size(), 3u);
     EXPECT_EQ(corners.front(), glm::vec3(-5, 0, 0));
     EXPECT_EQ(corners.back(), glm::vec3(5, 0, 0));
-    for (size_t i = 1; i < corners.size(); ++i) EXPECT_TRUE(mesh.IsClearLine(corners[i - 1], corners[i])) << i;
+    for (size_t i = 1; i < corners.size(); ++i)
+        EXPECT_TRUE(mesh.IsClearLine(corners[i - 1], corners[i])) << i;
     // The shortest way wraps the wall's end, rounded by the agent's radius: two tangents of
     // 5.635, two arcs of 0.437 and the 2 units across the end, 14.14 in all.
     EXPECT_GT(PathLength(corners), 14.13f);

@@ -26,7 +26,9 @@ WorldShape Capsule(glm::vec3 a, glm::vec3 b, float radius) {
     return s;
 }
 
-WorldShape Sphere(glm::vec3 c, float radius) { return Capsule(c, c, radius); }
+WorldShape Sphere(glm::vec3 c, float radius) {
+    return Capsule(c, c, radius);
+}
 
 TEST(OverlapTest, ShapePairs) {
     const glm::vec3 unit{0.5f};
@@ -44,19 +46,22 @@ TEST(OverlapTest, ShapePairs) {
         {"sphere near a corner", Sphere({0.9f, 0, 0.9f}, 0.5f), Box({0, 0, 0}, unit), false},
         {"sphere at a corner", Sphere({0.8f, 0, 0.8f}, 0.5f), Box({0, 0, 0}, unit), true},
         {"sphere inside a box", Sphere({0.1f, 0, 0}, 0.1f), Box({0, 0, 0}, unit), true},
-        {"sphere near a turned box's corner", Sphere({diag + 0.49f, 0, 0}, 0.5f), Box({0, 0, 0}, unit, 45), true},
-        {"sphere off a turned box's corner", Sphere({diag + 0.51f, 0, 0}, 0.5f), Box({0, 0, 0}, unit, 45), false},
-        {"capsule passing over a box", Capsule({-5, 1.2f, 0}, {5, 1.2f, 0}, 0.5f), Box({0, 0, 0}, unit), false},
-        {"capsule grazing a box's edge", Capsule({-5, 0.9f, 0.9f}, {5, 0.9f, 0.9f}, 0.57f), Box({0, 0, 0}, unit),
+        {"sphere near a turned box's corner", Sphere({diag + 0.49f, 0, 0}, 0.5f), Box({0, 0, 0}, unit, 45),
          true},
-        {"capsule missing a box's edge", Capsule({-5, 0.9f, 0.9f}, {5, 0.9f, 0.9f}, 0.56f), Box({0, 0, 0}, unit),
+        {"sphere off a turned box's corner", Sphere({diag + 0.51f, 0, 0}, 0.5f), Box({0, 0, 0}, unit, 45),
          false},
+        {"capsule passing over a box", Capsule({-5, 1.2f, 0}, {5, 1.2f, 0}, 0.5f), Box({0, 0, 0}, unit),
+         false},
+        {"capsule grazing a box's edge", Capsule({-5, 0.9f, 0.9f}, {5, 0.9f, 0.9f}, 0.57f),
+         Box({0, 0, 0}, unit), true},
+        {"capsule missing a box's edge", Capsule({-5, 0.9f, 0.9f}, {5, 0.9f, 0.9f}, 0.56f),
+         Box({0, 0, 0}, unit), false},
         {"capsule through a box", Capsule({0, -5, 0}, {0, 5, 0}, 0.01f), Box({0, 0, 0}, unit), true},
         {"capsule ending short of a box", Capsule({0, 2, 0}, {0, 5, 0}, 0.5f), Box({0, 0, 0}, unit), false},
-        {"skew capsules apart", Capsule({-1, 0, 0}, {1, 0, 0}, 0.2f), Capsule({0, 0.5f, -1}, {0, 0.5f, 1}, 0.2f),
-         false},
-        {"skew capsules crossing", Capsule({-1, 0, 0}, {1, 0, 0}, 0.3f), Capsule({0, 0.5f, -1}, {0, 0.5f, 1}, 0.3f),
-         true},
+        {"skew capsules apart", Capsule({-1, 0, 0}, {1, 0, 0}, 0.2f),
+         Capsule({0, 0.5f, -1}, {0, 0.5f, 1}, 0.2f), false},
+        {"skew capsules crossing", Capsule({-1, 0, 0}, {1, 0, 0}, 0.3f),
+         Capsule({0, 0.5f, -1}, {0, 0.5f, 1}, 0.3f), true},
         {"boxes side by side", Box({1.0f, 0, 0}, unit), Box({0, 0, 0}, unit), true},
         {"boxes apart", Box({1.01f, 0, 0}, unit), Box({0, 0, 0}, unit), false},
         // The bounds of the turned box overlap the other box; only its faces tell them apart.

@@ -85,7 +85,8 @@ TEST_F(RaycastTest, SkipsCollidersThatTakeNoPart) {
         front->transform().SetLocalPosition({0, 0, 5});
         k.make(*front->AddComponent<BoxCollider>(), w);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit, Physics::Infinity, ~(1u << 7) & Physics::DefaultRaycastLayers))
+        ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit, Physics::Infinity,
+                                     ~(1u << 7) & Physics::DefaultRaycastLayers))
             << k.name;
         EXPECT_EQ(hit.object, back) << k.name;
     }

@@ -26,7 +26,9 @@ protected:
         log_.push_back(object().name() + " enter " + other.object().name());
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider& other) override { log_.push_back(object().name() + " exit " + other.object().name()); }
+    void OnTriggerExit(Collider& other) override {
+        log_.push_back(object().name() + " exit " + other.object().name());
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -91,11 +93,11 @@ TEST_F(TriggerTest, OnlyPairsWithATriggerAndABodyReport) {
         bool reports;
     };
     const Case cases[] = {
-        {true, false, false, true},   // the player's detector meets an interactable
-        {false, true, false, true},   // a trigger area meets the player's solid collider
-        {false, false, false, false}, // a trigger area over the floor
-        {false, false, true, false},  // two trigger areas
-        {true, true, true, true},     // two bodies' triggers
+        {true, false, false, true},    // the player's detector meets an interactable
+        {false, true, false, true},    // a trigger area meets the player's solid collider
+        {false, false, false, false},  // a trigger area over the floor
+        {false, false, true, false},   // two trigger areas
+        {true, true, true, true},      // two bodies' triggers
     };
     for (const Case& k : cases) {
         Log events;  // outlives the world, whose teardown still reports leaves
@@ -143,7 +145,8 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsOverlapsWithLeaveEvents
         bool atOnce;  // reported inside the call, before any step
     };
     const Case cases[] = {
-        {"collider disabled", [](SceneObject& o, World&) { o.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        {"collider disabled",
+         [](SceneObject& o, World&) { o.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
         {"object deactivated", [](SceneObject& o, World&) { o.SetActive(false); }, true},
         {"parent deactivated", [](SceneObject& o, World&) { o.parent()->SetActive(false); }, true},
         {"object destroyed", [](SceneObject& o, World& w) { w.Destroy(&o); }, false},
