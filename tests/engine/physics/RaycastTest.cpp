@@ -151,7 +151,9 @@ TEST_F(RaycastTest, CapsuleAndSphereShapes) {
     for (const Case& k : cases) {
         RaycastHit hit;
         ASSERT_EQ(Physics::Raycast(Towards(0, k.y), hit), k.hits) << "y = " << k.y;
-        if (k.hits) EXPECT_NEAR(hit.point.z, k.z, 1e-5f) << "y = " << k.y;
+        if (k.hits) {
+            EXPECT_NEAR(hit.point.z, k.z, 1e-5f) << "y = " << k.y;
+        }
     }
 
     // The radius follows the larger of the two cross-axis scales; the caps eat into the height.
