@@ -37,7 +37,7 @@ test-web: web
 	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
 
 bench: build
-	@echo "bench: no native benchmarks yet"
+	@$(BUILD_DIR)/bench/yandrel_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
 	@$(MAKE) --no-print-directory bench-web
 
 # Sizes of the web build (raw, gzip, brotli) and the time to the first frame in chromium.

@@ -38,6 +38,7 @@ const char* CommandLine::Usage() {
            "  --size WxH             window or screen size in pixels (default 1280x720)\n"
            "  --device KIND          desktop (mouse) or handheld (touch) input\n"
            "  --log-level LEVEL      error, warning, info or debug (default info)\n"
+           "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
            "  --version              print the version and exit\n"
            "  --help                 print this text and exit\n";
 }
@@ -56,6 +57,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         std::string v;
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--screenshot-at") {
+            if (!value(v) || !value(screenshotFile)) return false;
+            char* end = nullptr;
+            screenshotAt = std::strtod(v.c_str(), &end);
+            if (!end || *end != '\0' || screenshotAt < 0) {
+                error = "--screenshot-at wants SECONDS FILE, not " + v;
+                return false;
+            }
         } else if (a == "--keep-running") {
             keepRunning = true;
         } else if (a == "--trace-events") {

@@ -25,6 +25,9 @@ struct CommandLine {
     int height = 720;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::optional<engine::DeviceKind> device;
+    // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
+    double screenshotAt = -1.0;
+    std::string screenshotFile;
     bool help = false;
     bool version = false;
 

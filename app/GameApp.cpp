@@ -9,7 +9,9 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Presentation.h"
 #include "engine/services/Application.h"
+#include "engine/ui/UiQueries.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "game/core/Event.h"
 #include "game/core/SceneBuildIndex.h"
@@ -64,11 +66,17 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     });
     engine::Input::Reset();
     world_->AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::UnscaledTime()); });
+    engine::InstallPresentation(*world_, *platform_);
     if (options_.traceEvents) EventTrace::SetSink(&PrintEvent);
 
     if (!options_.script.empty()) {
         script_ = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
         script_->SetKeepRunning(options_.keepRunning);
+        ScriptServices services;
+        services.textOf = [](const engine::SceneObject& o) { return engine::UiTextOf(o); };
+        services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
+        services.worldToTapPoint = [](const glm::vec3& p) { return engine::WorldToWindowPoint(p); };
+        script_->SetServices(std::move(services));
         std::string error;
         if (!script_->Load(options_.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -100,6 +108,14 @@ bool GameApp::Frame() {
     world_->Step(platform_->FrameDelta());
     platform_->Present();
     ++frames_;
+    if (options_.screenshotAt >= 0.0 && !screenshotTaken_ && engine::Time::UnscaledTime() + 1e-9 >= options_.screenshotAt) {
+        screenshotTaken_ = true;
+        std::string error;
+        if (!platform_->Screenshot(options_.screenshotFile, error)) {
+            std::fprintf(stderr, "yandrel: --screenshot-at: %s\n", error.c_str());
+            exitCode_ = 1;
+        }
+    }
     if (script_) script_->AfterFrame();
     if (world_->quitRequested()) return false;
     if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) {

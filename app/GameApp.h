@@ -38,6 +38,7 @@ private:
     long long frames_ = 0;
     int exitCode_ = 0;
     bool shutDown_ = false;
+    bool screenshotTaken_ = false;
 };
 
 // The headless backend for these options; `realTime` paces frames by the wall clock.

@@ -56,6 +56,8 @@ public:
     // "file: /objects/0/components/1/_id: message"
     std::string Where(std::string_view message) const;
     void Error(std::string_view message) { errors_.push_back(Where(message)); }
+    // An error that already names its own file and path (from a nested read).
+    void AddError(std::string error) { errors_.push_back(std::move(error)); }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 

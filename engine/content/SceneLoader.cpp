@@ -193,7 +193,7 @@ private:
             SceneObject* root = object.get();
             inner.ResolveReferences([root](std::string_view p) { return FindRelative(root, p); });
         }
-        for (const auto& e : inner.errors()) ctx_.Error("in template: " + e);
+        for (const auto& e : inner.errors()) ctx_.AddError(e);
         if (!object) return nullptr;
         object->SetName(tpl->name());
         if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], *object);

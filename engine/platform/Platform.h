@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RenderDevice;
+
 enum class PlatformKind { Desktop, WebPage };
 enum class DeviceKind { Desktop, Handheld };
 
@@ -48,6 +50,11 @@ public:
         error = std::string("screenshots need a window; the ") + BackendName() + " backend has none";
         return false;
     }
+    // The GPU renderer of a windowed backend; null where nothing is drawn (headless).
+    virtual RenderDevice* Renderer() { return nullptr; }
+    // Whether sound should go to the system's sound device; otherwise it is mixed silently.
+    virtual bool WantsSoundOutput() const { return false; }
+
     virtual void OpenUrl(const std::string& url);
     // Runs a statement in the hosting web page; `argument` travels as data, never as code.
     virtual void EvaluatePageScript(const std::string& function, const std::string& argument);

@@ -4,7 +4,7 @@
 //
 // Page parameters: ?script=playthroughs/startup.yscript runs that script beside the build;
 // every other ?name=value becomes "--name value" (?device=handheld, ?log-level=debug,
-// ?trace-events, ?seed=1, ...).
+// ?trace-events, ?seed=1, ...); ?pack=NAME loads a content pack (see below).
 (function () {
   'use strict';
 
@@ -90,6 +90,16 @@
     args.push('--script', '/' + scriptName);
   }
 
+  // Content packs (?pack=NAME, repeatable) are loaded from packs/NAME.js and packs/NAME.data
+  // before the game starts: another story or test content, chosen with ?content=/packs/NAME.
+  const packs = params.getAll('pack');
+  if (packs.some((name) => !/^[a-z0-9-]+$/.test(name))) {
+    fail('Bad content pack', 'Content pack names are lower-case letters, digits and dashes.');
+    console.log('yandrel: exit code 2');
+    return;
+  }
+  for (let i = args.indexOf('--pack'); i >= 0; i = args.indexOf('--pack')) args.splice(i, 2);
+
   // ---- the wasm, fetched here so that the bar shows its progress too
   async function fetchWithProgress(url, slot) {
     const response = await fetch(url);
@@ -120,6 +130,7 @@
     canvas: document.getElementById('canvas'),
     arguments: args,
     pageFunctions: ['open'],
+    locateFile: (file) => (packs.includes(file.replace(/\.data$/, '')) ? 'packs/' + file : file),
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
 
@@ -190,8 +201,13 @@
   window.Module = Module;
 
   showProgress();
-  const loader = document.createElement('script');
-  loader.src = 'yandrel.js';
-  loader.onerror = () => fail('The game could not be loaded', 'yandrel.js did not arrive. Check the connection and reload.');
-  document.body.appendChild(loader);
+  // Packs first: each adds its files to the game's file system before main() runs.
+  const scripts = packs.map((name) => 'packs/' + name + '.js').concat(['yandrel.js']);
+  (function loadNext() {
+    const loader = document.createElement('script');
+    loader.src = scripts.shift();
+    loader.onload = () => { if (scripts.length) loadNext(); };
+    loader.onerror = () => fail('The game could not be loaded', loader.src + ' did not arrive. Check the connection and reload.');
+    document.body.appendChild(loader);
+  })();
 })();

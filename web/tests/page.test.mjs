@@ -5,9 +5,6 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng } from './support.mjs';
 
-// The colour the web backend clears to; the page background uses the same one.
-const GAME_BACKGROUND = [0x1b, 0x1d, 0x2a];
-
 let server;
 let browser;
 before(async () => {
@@ -29,17 +26,36 @@ async function bootedPage(contextOptions, query = '') {
   return { context, page };
 }
 
-test('the game boots in a desktop window and the canvas shows the game, not the page', async () => {
+test('the game boots in a desktop window with the canvas filling the page', async () => {
   const { context, page } = await bootedPage(desktopContext);
-  assert.ok(page.lines.some((l) => l.includes('Backend web, web page, desktop device')), page.lines.join('\n'));
-  assert.ok(page.lines.some((l) => l.includes('Player data in /persistent')));
-  const png = decodePng(await page.screenshot());
-  assert.deepEqual([png.width, png.height], [1024, 640]);
-  // Every corner and the centre: the canvas fills the page and each frame is drawn.
-  for (const [x, y] of [[0, 0], [1023, 0], [0, 639], [1023, 639], [512, 320]]) {
-    assert.deepEqual(png.at(x, y), GAME_BACKGROUND, `pixel ${x},${y}`);
+  for (const expected of ['Backend web, web page, desktop device', 'Player data in /persistent', 'Web canvas: ']) {
+    assert.ok(page.lines.some((l) => l.includes(expected)), `"${expected}" in\n${page.lines.join('\n')}`);
   }
   assert.equal(await page.evaluate(() => [canvas.width, canvas.height].join('x')), '1024x640');
+  await context.close();
+});
+
+// A scene of the render fixture pack: camera background, a lit red box in the middle, a green
+// interface badge at the bottom left and a line of Slovak and Czech text at the top.
+test('WebGL2 draws the scene: background, lit mesh, interface image and text', async () => {
+  const context = await browser.newContext(desktopContext);
+  const page = await openPage(context);
+  await page.goto(server.url + '?pack=render&content=/packs/render');
+  await page.waitForLine('World: scene 0 "Init" loaded');
+  await page.locator('#loading').waitFor({ state: 'hidden' });
+  const png = decodePng(await page.screenshot());
+  const isRed = ([r, g, b]) => r > 120 && r > 2 * g && r > 2 * b;
+  const isGreen = ([r, g, b]) => g > 120 && g > 2 * r && g > 1.5 * b;
+  // The renderer shades the background from the camera's colour #C9D6E3 (lighter at the top).
+  const isBackground = ([r, g, b]) => r > 180 && b > r && b - r < 40;
+  assert.ok(isBackground(png.at(1000, 320)), `the camera background at the right edge, got ${png.at(1000, 320)}`);
+  assert.ok(isRed(png.at(512, 320)), `the box in the middle, got ${png.at(512, 320)}`);
+  // The canvas scales 640x360 to 1024x640 (factor 1.6 by width and 1.78 by height, matched halfway).
+  assert.ok(isGreen(png.at(60, 600)), `the badge at the bottom left, got ${png.at(60, 600)}`);
+  let dark = 0;
+  for (let x = 200; x < 824; x++) for (let y = 16; y < 50; y++) if (png.at(x, y)[0] < 100) dark++;
+  assert.ok(dark > 500, `text pixels along the top: ${dark}`);
+  assert.ok(!page.lines.some((l) => /\[error\]/.test(l)), page.lines.join('\n'));
   await context.close();
 });
 
@@ -66,7 +82,8 @@ test('on a phone the canvas follows the page at the device pixel ratio and taps 
     '[debug] Input: touch 0 began at (600, 288), tap count 1',
     '[debug] Input: touch 0 ended at (600, 288), tap count 1',
   ], 'no emulated mouse clicks follow the touches');
-  assert.ok(page.lines.some((l) => l.includes('audio started by the first gesture')));
+  // Sound stays silent until the first gesture, which resumes the game's WebAudio output.
+  await page.waitForLine('Yandrel: audio running');
   await context.close();
 });
 

@@ -11,8 +11,10 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = path.resolve(process.env.YANDREL_SITE || path.join(here, '../../build-web/site'));
-// Scripts that only the browser tests use, served at /fixtures/.
+// Scripts that only the browser tests use, served at /fixtures/, and their content packs
+// (built beside the site), served at /packs/.
 const fixturesDir = path.join(here, 'fixtures');
+const packsDir = path.join(siteDir, '../test-packs');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -29,8 +31,13 @@ export async function startServer() {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = decodeURIComponent(url.pathname);
     if (relative.endsWith('/')) relative += 'index.html';
-    const root = relative.startsWith('/fixtures/') ? fixturesDir : siteDir;
-    if (root === fixturesDir) relative = relative.substring('/fixtures'.length);
+    let root = siteDir;
+    for (const [prefix, folder] of [['/fixtures/', fixturesDir], ['/packs/', packsDir]]) {
+      if (relative.startsWith(prefix)) {
+        root = folder;
+        relative = relative.substring(prefix.length - 1);
+      }
+    }
     const file = path.join(root, path.normalize(relative));
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();

@@ -1,6 +1,5 @@
 #include "engine/platform/web/WebPlatform.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -9,9 +8,12 @@
 #include <cstring>
 #include <string_view>
 
+#include <stb/stb_image_write.h>
+
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/services/PersistentWrites.h"
 
 // The JavaScript half, in yandrel_web.js.
@@ -32,9 +34,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // A frame after the tab was hidden or the machine slept must not move the game by seconds.
 constexpr double kLongestFrame = 0.25;
-// The colour behind everything, also the page's own background (web/site/style.css), so the
-// loading screen hands over without a flash.
-constexpr float kBackground[4] = {0x1b / 255.0f, 0x1d / 255.0f, 0x2a / 255.0f, 1.0f};
 
 std::function<void(bool)>& StorageReady() {
     static std::function<void(bool)> ready;
@@ -74,8 +73,9 @@ int GameButton(unsigned short domButton) {
 
 class WebPlatform : public Platform {
 public:
-    WebPlatform(const WindowOptions& options, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context)
-        : options_(options), context_(context) {
+    WebPlatform(const WindowOptions& options, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context,
+                std::unique_ptr<GlRenderer> renderer)
+        : options_(options), context_(context), renderer_(std::move(renderer)) {
         device_ = options.deviceForced  ? options.device
                   : yandrel_page_touch_first() ? DeviceKind::Handheld
                                                : DeviceKind::Desktop;
@@ -87,6 +87,7 @@ public:
 
     ~WebPlatform() override {
         emscripten_html5_remove_all_event_listeners();
+        renderer_.reset();  // its GL objects go while the context is still there
         emscripten_webgl_destroy_context(context_);
     }
 
@@ -100,9 +101,6 @@ public:
         // catches up with the page's size and the device pixel ratio.
         FollowCanvasSize();
         emscripten_webgl_make_context_current(context_);
-        glViewport(0, 0, size_.x, size_.y);
-        glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return true;
     }
 
@@ -119,6 +117,24 @@ public:
             presented_ = true;
             yandrel_page_first_frame();
         }
+    }
+
+    RenderDevice* Renderer() override { return renderer_.get(); }
+    // Emscripten's OpenAL plays through WebAudio; the page resumes it at the first gesture.
+    bool WantsSoundOutput() const override { return true; }
+
+    // Into the page's memory file system (the script runner's `screenshot`); the browser
+    // tests read it from there.
+    bool Screenshot(const std::string& path, std::string& error) override {
+        std::vector<uint8_t> pixels;
+        glm::ivec2 size{0, 0};
+        if (!renderer_->ReadPixels(pixels, size, error)) return false;
+        if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+            error = "could not write " + path;
+            return false;
+        }
+        Log::Info("Screenshot " + path + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+        return true;
     }
 
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
@@ -231,6 +247,7 @@ private:
 
     WindowOptions options_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+    std::unique_ptr<GlRenderer> renderer_;
     DeviceKind device_ = DeviceKind::Desktop;
     glm::ivec2 size_{0, 0};
     glm::vec2 cssSize_{1.0f, 1.0f};
@@ -276,7 +293,13 @@ std::unique_ptr<Platform> CreateWebPlatform(const WindowOptions& options, std::s
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
-    return std::make_unique<WebPlatform>(options, context);
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(error);
+    if (!renderer) {
+        emscripten_webgl_destroy_context(context);
+        return nullptr;
+    }
+    Log::Info("Web canvas: " + renderer->description());
+    return std::make_unique<WebPlatform>(options, context, std::move(renderer));
 }
 
 void RunBrowserLoop(std::function<bool()> frame, std::function<int()> finished) {

@@ -116,11 +116,13 @@ mergeInto(LibraryManager.library, {
           if (AL.contexts[id] && AL.contexts[id].audioCtx) contexts.push(AL.contexts[id].audioCtx);
         }
       }
-      contexts.forEach(function (context) {
-        if (context.state === 'suspended') context.resume();
-      });
       Module['audioStarted'] = true;
       console.log('Yandrel: audio started by the first gesture');
+      contexts.forEach(function (context) {
+        var report = function () { console.log('Yandrel: audio ' + context.state); };
+        if (context.state === 'suspended') context.resume().then(report, report);
+        else report();
+      });
     };
     events.forEach(function (e) { window.addEventListener(e, start, true); });
   },

@@ -153,6 +153,8 @@ TEST(ShippedStory, LoadsAndStartsWithItsFirstDecisionOpen) {
     DecisionNodeModel& first = tree->Get(Constants::INITIAL_DECISION_ID);
     EXPECT_FALSE(first.IsBlocked());
     for (const auto& [id, node] : tree->Nodes()) {
-        if (id != Constants::INITIAL_DECISION_ID) EXPECT_TRUE(node->IsBlocked()) << id;
+        if (id != Constants::INITIAL_DECISION_ID) {
+            EXPECT_TRUE(node->IsBlocked()) << id;
+        }
     }
 }

@@ -1,0 +1,309 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/content/Codec.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/World.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Graphic.h"
+
+YANDREL_REGISTER_ENUM(engine::TrackProperty, {"Position", 0}, {"Scale", 1}, {"Alpha", 2}, {"Sprite", 3})
+YANDREL_REGISTER_RECORD(engine::Keyframe, YFIELD(time), YFIELD(value), YFIELD(vector))
+YANDREL_REGISTER_RECORD(engine::SpriteKey, YFIELD(time), YFIELD(sprite))
+YANDREL_REGISTER_RECORD(engine::AnimationTrack, YFIELD(path), YFIELD(property), YFIELD(keys), YFIELD(sprites))
+YANDREL_REGISTER_RECORD(engine::AnimationEventKey, YFIELD(time), YFIELD(function))
+YANDREL_REGISTER_DATA_ASSET(engine::AnimationClip, YFIELD(length), YFIELD(loop), YFIELD(tracks), YFIELD(events))
+YANDREL_REGISTER_RECORD(engine::AnimatorParameter, YFIELD(name), YFIELD(defaultValue))
+YANDREL_REGISTER_RECORD(engine::AnimatorState, YFIELD(name), YFIELD(clip), YFIELD(length), YFIELD(speed), YFIELD(loop))
+YANDREL_REGISTER_ENUM(engine::ConditionMode, {"Greater", 0}, {"Less", 1})
+YANDREL_REGISTER_RECORD(engine::TransitionCondition, YFIELD(parameter), YFIELD(mode), YFIELD(threshold))
+YANDREL_REGISTER_RECORD(engine::AnimatorTransition, YFIELD(from), YFIELD(to), YFIELD(conditions), YFIELD(hasExitTime),
+                        YFIELD(exitTime))
+YANDREL_REGISTER_DATA_ASSET(engine::AnimatorController, YFIELD(entryState), YFIELD(parameters), YFIELD(states),
+                            YFIELD(transitions))
+YANDREL_REGISTER_COMPONENT(engine::Animator, ::engine::MakeField<Self>("controller", &Self::controller_), YFIELD(speed))
+
+namespace engine {
+namespace {
+
+std::vector<Animator*>& Animators() {
+    static std::vector<Animator*> animators;
+    return animators;
+}
+
+std::map<std::pair<std::type_index, std::string>, AnimationEvents::Operation, std::less<>>& Operations() {
+    static std::map<std::pair<std::type_index, std::string>, AnimationEvents::Operation, std::less<>> ops;
+    return ops;
+}
+
+SceneObject* FindByRelativePath(SceneObject& root, std::string_view path) {
+    SceneObject* o = &root;
+    size_t start = 0;
+    while (o && start < path.size()) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > start) o = o->FindChild(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return o;
+}
+
+// Position within a clip: looping clips wrap, others hold their last frame.
+float ClipTime(const AnimationClip& clip, float time) {
+    if (clip.length <= 0.0f) return 0.0f;
+    if (clip.loop) {
+        const float t = std::fmod(time, clip.length);
+        return t < 0.0f ? t + clip.length : t;
+    }
+    return std::clamp(time, 0.0f, clip.length);
+}
+
+template <class Get>
+auto Sample(const std::vector<Keyframe>& keys, float t, Get get) {
+    if (t <= keys.front().time) return get(keys.front());
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            const float span = keys[i].time - keys[i - 1].time;
+            const float k = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
+            return get(keys[i - 1]) + (get(keys[i]) - get(keys[i - 1])) * k;
+        }
+    }
+    return get(keys.back());
+}
+
+}  // namespace
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Animator::SetController(AssetRef<AnimatorController> controller) {
+    controller_ = std::move(controller);
+    if (isActiveAndEnabled()) OnEnable();
+}
+
+float Animator::StateLength(int state) const {
+    if (!controller_ || state < 0) return 0.0f;
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
+    if (s.length > 0.0f) return s.length;
+    return s.clip ? s.clip->length : 0.0f;
+}
+
+bool Animator::StateLoops(int state) const {
+    if (!controller_ || state < 0) return false;
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
+    if (s.loop) return *s.loop;
+    return s.clip ? s.clip->loop : false;
+}
+
+int Animator::FindParameter(std::string_view name) const {
+    if (!controller_) return -1;
+    const auto& params = controller_->parameters;
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (params[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Animator::OnEnable() {
+    auto& all = Animators();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    parameters_.clear();
+    state_ = -1;
+    time_ = 0.0f;
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters) parameters_.push_back(p.defaultValue);
+    int entry = controller_->FindState(controller_->entryState);
+    if (entry < 0 && !controller_->states.empty()) entry = 0;
+    Enter(entry, 0.0f);
+}
+
+void Animator::OnDisable() {
+    auto& all = Animators();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Animator::Enter(int state, float time) {
+    state_ = state;
+    time_ = time;
+}
+
+bool Animator::HasState(std::string_view name) const { return controller_ && controller_->FindState(name) >= 0; }
+
+void Animator::Play(std::string_view name, int layer, float normalizedTime) {
+    if (!controller_) return;
+    const int state = controller_->FindState(name);
+    if (state < 0) {
+        Log::Warning(Describe() + ": Animator.Play(): no state named '" + std::string(name) + "'");
+        return;
+    }
+    if (std::isnan(normalizedTime)) {
+        if (state == state_) return;  // already playing it: keep running
+        normalizedTime = 0.0f;
+    }
+    Enter(state, normalizedTime * StateLength(state));
+    Apply();
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+    AnimatorStateInfo info;
+    if (!controller_ || state_ < 0) return info;
+    info.name = controller_->states[static_cast<size_t>(state_)].name;
+    info.length = StateLength(state_);
+    info.loop = StateLoops(state_);
+    info.normalizedTime = info.length > 0.0f ? time_ / info.length : 0.0f;
+    return info;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    const int i = FindParameter(name);
+    if (i < 0) {
+        Log::Warning(Describe() + ": Animator.SetFloat(): parameter '" + std::string(name) + "' does not exist");
+        return;
+    }
+    parameters_[static_cast<size_t>(i)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int i = FindParameter(name);
+    return i < 0 || static_cast<size_t>(i) >= parameters_.size() ? 0.0f : parameters_[static_cast<size_t>(i)];
+}
+
+void Animator::UpdateAll(float dt) {
+    auto& all = Animators();
+    // Index loop: an event may enable or disable animators.
+    for (size_t i = 0; i < all.size(); ++i) {
+        Animator* a = all[i];
+        if (a->isActiveAndEnabled() && !a->IsPendingDestroy()) a->Advance(dt);
+    }
+}
+
+void Animator::Advance(float dt) {
+    if (!controller_ || state_ < 0) return;
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
+    const float before = time_;
+    time_ += dt * s.speed * speed;
+    const Handle<Component> self(this);
+    FireEvents(before, time_);
+    if (!self) return;
+
+    const float length = StateLength(state_);
+    const float normalized = length > 0.0f ? time_ / length : 1.0f;
+    for (const AnimatorTransition& t : controller_->transitions) {
+        if (t.from != "Any" && t.from != s.name) continue;
+        if (t.hasExitTime && normalized < t.exitTime) continue;
+        if (!t.hasExitTime && t.conditions.empty()) continue;
+        bool pass = true;
+        for (const auto& c : t.conditions) {
+            const float v = GetFloat(c.parameter);
+            pass = pass && (c.mode == ConditionMode::Greater ? v > c.threshold : v < c.threshold);
+        }
+        if (!pass) continue;
+        const int target = controller_->FindState(t.to);
+        if (target < 0 || target == state_) continue;
+        Enter(target, 0.0f);
+        break;
+    }
+    Apply();
+}
+
+void Animator::FireEvents(float from, float to) {
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
+    if (!s.clip || s.clip->events.empty() || to <= from) return;
+    const AnimationClip& clip = *s.clip;
+    const float length = clip.length;
+    if (length <= 0.0f) return;
+    // Walk the clip cycles that (from, to] crosses.
+    const float firstCycle = clip.loop ? std::floor(from / length) : 0.0f;
+    const float lastCycle = clip.loop ? std::floor(to / length) : 0.0f;
+    const Handle<Component> self(this);
+    for (float cycle = firstCycle; cycle <= lastCycle; cycle += 1.0f) {
+        for (const auto& e : clip.events) {
+            const float at = cycle * length + e.time;
+            if (at > from && at <= to) {
+                if (!AnimationEvents::Send(object(), e.function)) {
+                    Log::Warning(Describe() + ": animation event '" + e.function + "' has no receiver");
+                }
+                if (!self) return;
+            }
+        }
+    }
+}
+
+void Animator::Apply() {
+    if (!controller_ || state_ < 0) return;
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
+    if (!s.clip) return;
+    const AnimationClip& clip = *s.clip;
+    const float t = ClipTime(clip, time_);
+    for (const AnimationTrack& track : clip.tracks) {
+        SceneObject* target = FindByRelativePath(object(), track.path);
+        if (!target) continue;
+        switch (track.property) {
+            case TrackProperty::Position:
+                if (!track.keys.empty())
+                    target->transform().SetLocalPosition(Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                break;
+            case TrackProperty::Scale:
+                if (!track.keys.empty())
+                    target->transform().SetLocalScale(Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                break;
+            case TrackProperty::Alpha: {
+                if (track.keys.empty()) break;
+                const float a = Sample(track.keys, t, [](const Keyframe& k) { return k.value; });
+                if (auto* g = target->GetComponent<Graphic>()) {
+                    Color c = g->color();
+                    c.a = a;
+                    g->SetColor(c);
+                } else if (auto* sr = target->GetComponent<SpriteRenderer>()) {
+                    Color c = sr->color();
+                    c.a = a;
+                    sr->SetColor(c);
+                }
+                break;
+            }
+            case TrackProperty::Sprite: {
+                const SpriteKey* current = nullptr;
+                for (const auto& k : track.sprites) {
+                    if (k.time <= t + 1e-6f) current = &k;
+                }
+                if (!current && !track.sprites.empty()) current = &track.sprites.front();
+                if (!current) break;
+                if (auto* image = target->GetComponent<Image>()) {
+                    if (!(image->sprite() == current->sprite)) image->SetSprite(current->sprite);
+                } else if (auto* sr = target->GetComponent<SpriteRenderer>()) {
+                    if (!(sr->sprite() == current->sprite)) sr->SetSprite(current->sprite);
+                }
+                break;
+            }
+        }
+    }
+}
+
+void AnimationEvents::Register(std::type_index type, std::string name, Operation op) {
+    Operations()[{type, std::move(name)}] = std::move(op);
+}
+
+bool AnimationEvents::Send(SceneObject& object, std::string_view name) {
+    auto& ops = Operations();
+    bool any = false;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : object.components()) targets.emplace_back(c.get());
+    for (const auto& h : targets) {
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto it = ops.find(std::make_pair(std::type_index(typeid(*c)), std::string(name)));
+        if (it == ops.end()) continue;
+        any = true;
+        World::Guard(c, "animation event", [&] { it->second(*c); });
+    }
+    return any;
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/content/Codec.h"
+#include "engine/object/SceneObject.h"
+
+YANDREL_REGISTER_COMPONENT(engine::AudioSource, ::engine::MakeField<Self>("clip", &Self::clip_),
+                           ::engine::MakeField<Self>("loop", &Self::loop_),
+                           ::engine::MakeField<Self>("playOnAwake", &Self::playOnAwake_),
+                           ::engine::MakeField<Self>("volume", &Self::volume_),
+                           ::engine::MakeField<Self>("spatial", &Self::spatial_))
+YANDREL_REGISTER_COMPONENT(engine::AudioListener)
+
+namespace engine {
+namespace {
+
+std::unique_ptr<AudioDevice>& Device() {
+    static std::unique_ptr<AudioDevice> device;
+    return device;
+}
+
+uint32_t gGeneration = 1;
+
+std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+
+std::vector<AudioListener*>& Listeners() {
+    static std::vector<AudioListener*> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- silent device
+
+uint32_t SilentAudioDevice::CreateBuffer(const AudioClip& clip) {
+    buffers_.push_back(clip.length());
+    return static_cast<uint32_t>(buffers_.size());
+}
+
+void SilentAudioDevice::DeleteBuffer(uint32_t) {}
+
+uint32_t SilentAudioDevice::CreateSource() {
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        if (!sources_[i].used) {
+            sources_[i] = Source{true};
+            return static_cast<uint32_t>(i + 1);
+        }
+    }
+    sources_.push_back(Source{true});
+    return static_cast<uint32_t>(sources_.size());
+}
+
+void SilentAudioDevice::DeleteSource(uint32_t source) {
+    if (source >= 1 && source <= sources_.size()) sources_[source - 1] = Source{};
+}
+
+void SilentAudioDevice::Play(uint32_t source, uint32_t buffer, bool loop) {
+    if (source < 1 || source > sources_.size()) return;
+    Source& s = sources_[source - 1];
+    s.playing = buffer >= 1 && buffer <= buffers_.size();
+    s.loop = loop;
+    s.remaining = s.playing ? buffers_[buffer - 1] : 0.0f;
+}
+
+void SilentAudioDevice::Stop(uint32_t source) {
+    if (source >= 1 && source <= sources_.size()) sources_[source - 1].playing = false;
+}
+
+bool SilentAudioDevice::IsPlaying(uint32_t source) {
+    return source >= 1 && source <= sources_.size() && sources_[source - 1].playing;
+}
+
+void SilentAudioDevice::Update(float dt) {
+    for (Source& s : sources_) {
+        if (!s.playing || s.loop) continue;
+        s.remaining -= dt;
+        if (s.remaining <= 0.0f) s.playing = false;
+    }
+}
+
+// ---------------------------------------------------------------- source
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->SetSourceGain(deviceSource_, volume_);
+}
+
+void AudioSource::Play() {
+    AudioDevice* d = AudioSystem::device();
+    started_ = static_cast<bool>(clip_);
+    if (!d) return;
+    if (!deviceSource_) deviceSource_ = d->CreateSource();
+    if (!clip_) {
+        d->Stop(deviceSource_);
+        return;
+    }
+    const uint32_t generation = AudioSystem::deviceGeneration();
+    if (!clip_->deviceBuffer(generation)) clip_->SetDeviceBuffer(d->CreateBuffer(*clip_), generation);
+    d->SetSourceGain(deviceSource_, volume_);
+    d->SetSourcePlacement(deviceSource_, spatial_, transform().position());
+    d->Play(deviceSource_, clip_->deviceBuffer(generation), loop_);
+}
+
+void AudioSource::Stop() {
+    started_ = false;
+    if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->Stop(deviceSource_);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!started_) return false;
+    AudioDevice* d = AudioSystem::device();
+    if (!d) return true;
+    return deviceSource_ && d->IsPlaying(deviceSource_);
+}
+
+void AudioSource::OnEnable() {
+    Sources().push_back(this);
+    if (playOnAwake_) Play();
+}
+
+void AudioSource::OnDisable() {
+    auto& all = Sources();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    Stop();
+}
+
+void AudioSource::OnDestroy() {
+    if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->DeleteSource(deviceSource_);
+    deviceSource_ = 0;
+}
+
+// ---------------------------------------------------------------- listener
+
+void AudioListener::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+AudioListener* AudioListener::Active() {
+    for (AudioListener* l : Listeners()) {
+        if (!l->IsPendingDestroy() && !l->object().IsPendingDestroy()) return l;
+    }
+    return nullptr;
+}
+
+void AudioListener::OnEnable() { Listeners().push_back(this); }
+
+void AudioListener::OnDisable() {
+    auto& all = Listeners();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+// ---------------------------------------------------------------- system
+
+void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+    // Sources and clips hold handles of the old device; they get new ones on their next play.
+    for (AudioSource* s : Sources()) {
+        s->deviceSource_ = 0;
+        s->started_ = false;
+    }
+    Device() = std::move(device);
+    ++gGeneration;
+}
+
+uint32_t AudioSystem::deviceGeneration() { return gGeneration; }
+
+AudioDevice* AudioSystem::device() { return Device().get(); }
+
+void AudioSystem::Update(float unscaledDt) {
+    AudioDevice* d = device();
+    if (!d) return;
+    const AudioListener* listener = AudioListener::Active();
+    d->SetListener(listener ? listener->transform().position() : glm::vec3(0.0f), AudioListener::volume());
+    for (AudioSource* s : Sources()) {
+        if (s->spatial_ && s->deviceSource_) d->SetSourcePlacement(s->deviceSource_, true, s->transform().position());
+    }
+    d->Update(unscaledDt);
+}
+
+}  // namespace engine

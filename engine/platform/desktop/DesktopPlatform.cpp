@@ -1,0 +1,243 @@
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <stb/stb_image_write.h>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+namespace {
+
+// Longest frame a real-time run lets the game see (after a stall or a breakpoint).
+constexpr double kMaxFrameDelta = 0.1;
+
+Key KeyFromSdl(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        default: break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    return Key::Unknown;
+}
+
+int ButtonFromSdl(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+class DesktopPlatform : public Platform {
+public:
+    DesktopPlatform(SDL_Window* window, SDL_GLContext context, std::unique_ptr<GlRenderer> renderer,
+                    const WindowOptions& options)
+        : window_(window), context_(context), renderer_(std::move(renderer)), options_(options) {
+        device_ = options.deviceForced ? options.device : DeviceKind::Desktop;
+        last_ = SDL_GetPerformanceCounter();
+    }
+
+    ~DesktopPlatform() override {
+        renderer_.reset();
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    const char* BackendName() const override { return "desktop"; }
+    PlatformKind Kind() const override { return PlatformKind::Desktop; }
+    DeviceKind Device() const override { return device_; }
+    glm::ivec2 ScreenSize() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {std::max(w, 1), std::max(h, 1)};
+    }
+    RenderDevice* Renderer() override { return renderer_.get(); }
+    bool WantsSoundOutput() const override { return true; }
+
+    bool PumpEvents() override {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, reported as a finger
+                    Input::QueueMouseMove(WindowToScreen(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    const int button = ButtonFromSdl(e.button.button);
+                    if (button >= 0) {
+                        Input::QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                                                WindowToScreen(e.button.x, e.button.y));
+                    }
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse, reported as a mouse
+                    const glm::ivec2 size = ScreenSize();
+                    const glm::vec2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+                    const int id = static_cast<int>(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) {
+                        Input::QueueTouchBegin(id, p);
+                    } else if (e.type == SDL_FINGERMOTION) {
+                        Input::QueueTouchMove(id, p);
+                    } else {
+                        Input::QueueTouchEnd(id, p);
+                    }
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat) break;
+                    const Key key = KeyFromSdl(e.key.keysym.sym);
+                    if (key != Key::Unknown) Input::QueueKey(key, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+                default: break;
+            }
+        }
+        return open;
+    }
+
+    double FrameDelta() override {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = now;
+        if (options_.fixedFrameTime) return options_.frameTime;
+        if (first_) {
+            first_ = false;
+            return options_.frameTime;
+        }
+        return std::clamp(elapsed, 0.0, kMaxFrameDelta);
+    }
+
+    void Present() override { SDL_GL_SwapWindow(window_); }
+
+    bool Screenshot(const std::string& path, std::string& error) override {
+        std::vector<uint8_t> pixels;
+        glm::ivec2 size;
+        if (!renderer_->ReadPixels(pixels, size, error)) return false;
+        if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        Log::Info("Screenshot " + path + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+        return true;
+    }
+
+    void OpenUrl(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) Platform::OpenUrl(url);
+    }
+
+private:
+    glm::vec2 WindowToScreen(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const glm::ivec2 size = ScreenSize();
+        const float sx = ww > 0 ? static_cast<float>(size.x) / ww : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(size.y) / wh : 1.0f;
+        return {(static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(wh - y) - 0.5f) * sy};
+    }
+
+    void WindowEvent(const SDL_WindowEvent& w) {
+        World* world = World::Current();
+        if (!world) return;
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: world->SendAppFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: world->SendAppFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!paused_) {
+                    paused_ = true;
+                    world->SendAppPause(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (paused_) {
+                    paused_ = false;
+                    world->SendAppPause(false);
+                }
+                break;
+            default: break;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    std::unique_ptr<GlRenderer> renderer_;
+    WindowOptions options_;
+    DeviceKind device_ = DeviceKind::Desktop;
+    Uint64 last_ = 0;
+    bool first_ = true;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, std::string& error) {
+    // Touch and mouse stay apart: each reports through its own path.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(options.size.x, 1), std::max(options.size.y, 1),
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("GL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Scripted runs go as fast as they can; a person gets the display's pace.
+    SDL_GL_SetSwapInterval(options.fixedFrameTime ? 0 : 1);
+    auto renderer = GlRenderer::Create(error);
+    if (!renderer) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    Log::Info(std::string("Desktop window: ") + SDL_GetCurrentVideoDriver() + " video, " + renderer->description());
+    return std::make_unique<DesktopPlatform>(window, context, std::move(renderer), options);
+}
+
+}  // namespace engine

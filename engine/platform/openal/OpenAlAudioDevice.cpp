@@ -1,0 +1,159 @@
+#include "engine/platform/openal/OpenAlAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// Emscripten's OpenAL plays through WebAudio and has no loopback extension: a page always
+// has an output, silent until the first gesture.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
+#include <AL/alext.h>
+#endif
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMixRate = 44100;
+
+class OpenAlAudioDevice : public AudioDevice {
+public:
+    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, bool loopback, LPALCRENDERSAMPLESSOFT render)
+        : device_(device), context_(context), loopback_(loopback), render_(render) {}
+
+    ~OpenAlAudioDevice() override {
+        alcMakeContextCurrent(nullptr);
+        if (context_) alcDestroyContext(context_);
+        if (device_) alcCloseDevice(device_);
+    }
+
+    std::string description() const override {
+        if (loopback_) return "OpenAL loopback (output discarded)";
+        const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        return std::string("OpenAL ") + (name ? name : "device");
+    }
+    bool silent() const override { return loopback_; }
+
+    uint32_t CreateBuffer(const AudioClip& clip) override {
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buffer, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * sizeof(int16_t)),
+                     clip.sampleRate());
+        return buffer;
+    }
+    void DeleteBuffer(uint32_t buffer) override {
+        ALuint b = buffer;
+        alDeleteBuffers(1, &b);
+    }
+    uint32_t CreateSource() override {
+        ALuint source = 0;
+        alGenSources(1, &source);
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0, 0, 0);
+        return source;
+    }
+    void DeleteSource(uint32_t source) override {
+        ALuint s = source;
+        alSourceStop(s);
+        alSourcei(s, AL_BUFFER, 0);
+        alDeleteSources(1, &s);
+    }
+    void Play(uint32_t source, uint32_t buffer, bool loop) override {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcePlay(source);
+    }
+    void Stop(uint32_t source) override {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+    }
+    bool IsPlaying(uint32_t source) override {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+    void SetSourceGain(uint32_t source, float gain) override { alSourcef(source, AL_GAIN, gain); }
+    void SetSourcePlacement(uint32_t source, bool spatial, const glm::vec3& p) override {
+        alSourcei(source, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+        if (spatial) {
+            alSource3f(source, AL_POSITION, p.x, p.y, -p.z);  // OpenAL's z points out of the screen
+        } else {
+            alSource3f(source, AL_POSITION, 0, 0, 0);
+        }
+    }
+    void SetListener(const glm::vec3& p, float gain) override {
+        alListener3f(AL_POSITION, p.x, p.y, -p.z);
+        alListenerf(AL_GAIN, gain);
+    }
+    void Update(float dt) override {
+        if (!loopback_ || !render_) return;
+        pending_ += dt * kMixRate;
+        const int frames = static_cast<int>(std::min(pending_, static_cast<double>(kMixRate)));
+        pending_ -= frames;
+        if (frames <= 0) return;
+        if (mix_.size() < static_cast<size_t>(frames) * 2) mix_.resize(static_cast<size_t>(kMixRate) * 2);
+        render_(device_, mix_.data(), frames);
+        int peak = 0;
+        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(mix_[static_cast<size_t>(i)])));
+        peak_ = static_cast<float>(peak) / 32767.0f;
+    }
+    float lastMixPeak() const override { return peak_; }
+
+private:
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool loopback_;
+    LPALCRENDERSAMPLESSOFT render_;
+    double pending_ = 0.0;
+    std::vector<int16_t> mix_;
+    float peak_ = 0.0f;
+};
+
+std::unique_ptr<AudioDevice> OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render) return nullptr;
+    ALCdevice* device = open(nullptr);
+    if (!device) return nullptr;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, kMixRate, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenAlAudioDevice>(device, context, true, render);
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateOpenAlAudioDevice(bool wantOutput, std::string& note) {
+    if (wantOutput) {
+        if (ALCdevice* device = alcOpenDevice(nullptr)) {
+            ALCcontext* context = alcCreateContext(device, nullptr);
+            if (context && alcMakeContextCurrent(context)) {
+                return std::make_unique<OpenAlAudioDevice>(device, context, false, nullptr);
+            }
+            if (context) alcDestroyContext(context);
+            alcCloseDevice(device);
+            note = "the sound device has no usable context";
+        } else {
+            note = "no sound device could be opened";
+        }
+    }
+    return OpenLoopback();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/Presentation.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/object/Time.h"
+#include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+struct PresentationState {
+    RenderFrame frame;
+    bool soundOutputWanted = false;
+};
+
+PresentationState& S() {
+    static PresentationState state;
+    return state;
+}
+
+void InstallAudio(const Platform& platform) {
+    PresentationState& s = S();
+    const bool wantOutput = platform.WantsSoundOutput();
+    // One device serves every world of the process unless a real output is wanted now.
+    if (AudioSystem::device() && (!wantOutput || s.soundOutputWanted)) return;
+    s.soundOutputWanted = wantOutput;
+    std::string note;
+    auto device = CreateOpenAlAudioDevice(wantOutput, note);
+    if (!device) {
+        Log::Warning("Audio: OpenAL offers no device" + (note.empty() ? std::string() : " (" + note + ")") +
+                     "; sound is silent");
+        AudioSystem::SetDevice(std::make_unique<SilentAudioDevice>());
+        return;
+    }
+    if (!note.empty()) {
+        Log::Warning("Audio: " + note + "; sound goes to " + device->description());
+    } else {
+        Log::Info("Audio: " + device->description());
+    }
+    AudioSystem::SetDevice(std::move(device));
+}
+
+}  // namespace
+
+const RenderFrame& LastRenderFrame() { return S().frame; }
+
+void InstallPresentation(World& world, Platform& platform) {
+    UiSystem::Reset();
+    Tweens::KillAll();
+    InstallAudio(platform);
+    Platform* p = &platform;
+    world.AddPhaseHook(FramePhase::UiEvents, [] { UiSystem::ProcessEvents(); });
+    world.AddPhaseHook(FramePhase::Animation, [] {
+        Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+        Animator::UpdateAll(Time::DeltaTime());
+    });
+    world.AddPhaseHook(FramePhase::Render, [p] {
+        RenderFrame& frame = S().frame;
+        frame.Clear();
+        frame.screen = p->ScreenSize();
+        CollectWorldDraws(frame);
+        UiSystem::BuildDrawList(frame);
+        AudioSystem::Update(Time::UnscaledDeltaTime());
+        if (RenderDevice* renderer = p->Renderer()) renderer->Render(frame);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,584 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// ---------------------------------------------------------------- shaders
+// The first line of every source is its #version line (WebGL rejects anything before it).
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform vec4 uUvRect;
+out highp vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = mix(uUvRect.xy, uUvRect.zw, aUv);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+in highp vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 color = uColor;
+    if (uTextured > 0.5) color *= texture(uTexture, vUv);
+    if (uLit > 0.5) {
+        // Faces are lit as flat planes, like painted card and clay.
+        highp vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(n, vNormal) < 0.0) n = -n;
+        float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
+        diffuse = floor(diffuse * 6.0 + 0.5) / 6.0;
+        color.rgb *= uAmbient + uLightColor * diffuse * 0.6;
+    }
+    fragColor = color;
+}
+)";
+
+// A full-screen triangle from gl_VertexID.
+const char* const kFullscreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    // A soft wash: the background colour at the bottom, a lighter sky towards the top.
+    vec3 top = mix(uColor.rgb, vec3(1.0), 0.35);
+    fragColor = vec4(mix(uColor.rgb, top, smoothstep(0.0, 1.0, vUv.y)), uColor.a);
+}
+)";
+
+const char* const kStylizeFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTargetSize;
+uniform int uDither;
+uniform int uDitherBits;
+uniform float uSpread;
+uniform int uPaletteSize;
+uniform vec4 uPalette[32];
+out vec4 fragColor;
+float Bayer(ivec2 p, int bits) {
+    int v = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i >= bits) break;
+        int x = (p.x >> i) & 1;
+        int y = (p.y >> i) & 1;
+        v += (2 * (x ^ y) + y) << (2 * (bits - 1 - i));
+    }
+    float n = float(1 << (2 * bits));
+    return (float(v) + 0.5) / n - 0.5;
+}
+void main() {
+    vec4 color = texture(uScene, vUv);
+    if (uDither == 1 && uPaletteSize > 0) {
+        ivec2 pixel = ivec2(floor(vUv * uTargetSize));
+        vec3 c = color.rgb + Bayer(pixel, uDitherBits) * uSpread;
+        vec3 best = uPalette[0].rgb;
+        float bestDistance = 1e9;
+        for (int i = 0; i < 32; ++i) {
+            if (i >= uPaletteSize) break;
+            vec3 d = c - uPalette[i].rgb;
+            float distance = dot(d, d);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = uPalette[i].rgb;
+            }
+        }
+        color.rgb = best;
+    }
+    fragColor = color;
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (uMode == 1) color *= texture(uTexture, vUv);
+    if (uMode == 2) color.a *= texture(uTexture, vUv).r;
+    fragColor = color;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct Target {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    glm::ivec2 size{0, 0};
+
+    void Ensure(glm::ivec2 wanted, GLint filter) {
+        if (framebuffer && size == wanted) return;
+        Release();
+        size = wanted;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    void Release() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
+        size = {0, 0};
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint meshProgram = 0, backgroundProgram = 0, stylizeProgram = 0, uiProgram = 0;
+    GLuint emptyVao = 0;
+    std::array<GpuMesh, static_cast<size_t>(PrimitiveMesh::Count)> meshes{};
+    GLuint uiVao = 0, uiVbo = 0;
+    size_t uiCapacity = 0;
+    std::vector<UiVertex> uiVertices;
+    GLuint white = 0;
+    Target frame;
+    std::vector<Target> passTargets;
+    glm::ivec2 lastSize{0, 0};
+
+    // Uniform locations.
+    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor, mAmbient;
+    GLint bColor;
+    GLint sScene, sTargetSize, sDither, sDitherBits, sSpread, sPaletteSize, sPalette;
+    GLint uScreen, uTexture, uMode;
+
+    bool Init(std::string& error);
+    void UploadMeshes();
+    GLuint TextureOf(const Texture* texture);
+    void DrawBackground(const Color& color);
+    void DrawPass(const RenderFrame& frame, const CameraPass& pass);
+    void DrawUi(const RenderFrame& frame);
+};
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    backgroundProgram = meshProgram ? Link(kFullscreenVertex, kBackgroundFragment, error) : 0;
+    stylizeProgram = backgroundProgram ? Link(kFullscreenVertex, kStylizeFragment, error) : 0;
+    uiProgram = stylizeProgram ? Link(kUiVertex, kUiFragment, error) : 0;
+    if (!uiProgram) return false;
+    mViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+    mModel = glGetUniformLocation(meshProgram, "uModel");
+    mUvRect = glGetUniformLocation(meshProgram, "uUvRect");
+    mColor = glGetUniformLocation(meshProgram, "uColor");
+    mTexture = glGetUniformLocation(meshProgram, "uTexture");
+    mTextured = glGetUniformLocation(meshProgram, "uTextured");
+    mLit = glGetUniformLocation(meshProgram, "uLit");
+    mLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
+    mLightColor = glGetUniformLocation(meshProgram, "uLightColor");
+    mAmbient = glGetUniformLocation(meshProgram, "uAmbient");
+    bColor = glGetUniformLocation(backgroundProgram, "uColor");
+    sScene = glGetUniformLocation(stylizeProgram, "uScene");
+    sTargetSize = glGetUniformLocation(stylizeProgram, "uTargetSize");
+    sDither = glGetUniformLocation(stylizeProgram, "uDither");
+    sDitherBits = glGetUniformLocation(stylizeProgram, "uDitherBits");
+    sSpread = glGetUniformLocation(stylizeProgram, "uSpread");
+    sPaletteSize = glGetUniformLocation(stylizeProgram, "uPaletteSize");
+    sPalette = glGetUniformLocation(stylizeProgram, "uPalette");
+    uScreen = glGetUniformLocation(uiProgram, "uScreen");
+    uTexture = glGetUniformLocation(uiProgram, "uTexture");
+    uMode = glGetUniformLocation(uiProgram, "uMode");
+
+    glGenVertexArrays(1, &emptyVao);
+    UploadMeshes();
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void GlRenderer::Impl::UploadMeshes() {
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const MeshData& data = GetPrimitiveMesh(static_cast<PrimitiveMesh>(i));
+        GpuMesh& m = meshes[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glBindVertexArray(0);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+}
+
+GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
+    if (!texture) return white;
+    if (const uint32_t handle = texture->deviceHandle()) return handle;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture->format() == Texture::Format::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     texture->pixels().data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels().data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture->SetDeviceHandle(id);
+    return id;
+}
+
+void GlRenderer::Impl::DrawBackground(const Color& color) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(backgroundProgram);
+    glUniform4f(bColor, color.r, color.g, color.b, color.a);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Impl::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mViewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform3f(mLightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+    glUniform3f(mLightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+    glUniform3f(mAmbient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform1i(mTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (size_t i = pass.firstDraw; i < pass.firstDraw + pass.drawCount; ++i) {
+        const MeshDraw& d = frame.draws[i];
+        if (d.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glUniformMatrix4fv(mModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniform4f(mUvRect, d.uvRect.x, d.uvRect.y, d.uvRect.z, d.uvRect.w);
+        glUniform4f(mColor, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1f(mTextured, d.texture ? 1.0f : 0.0f);
+        glUniform1f(mLit, d.lit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(d.texture));
+        const GpuMesh& m = meshes[static_cast<size_t>(d.mesh)];
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
+    if (frame.ui.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uScreen, static_cast<float>(frame.screen.x), static_cast<float>(frame.screen.y));
+    glUniform1i(uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+
+    uiVertices.clear();
+    for (const UiQuad& q : frame.ui) {
+        const Color& c = q.color;
+        const UiVertex v[6] = {
+            {q.min.x, q.min.y, q.uvRect.x, q.uvRect.y, c.r, c.g, c.b, c.a},
+            {q.max.x, q.min.y, q.uvRect.z, q.uvRect.y, c.r, c.g, c.b, c.a},
+            {q.max.x, q.max.y, q.uvRect.z, q.uvRect.w, c.r, c.g, c.b, c.a},
+            {q.min.x, q.min.y, q.uvRect.x, q.uvRect.y, c.r, c.g, c.b, c.a},
+            {q.max.x, q.max.y, q.uvRect.z, q.uvRect.w, c.r, c.g, c.b, c.a},
+            {q.min.x, q.max.y, q.uvRect.x, q.uvRect.w, c.r, c.g, c.b, c.a},
+        };
+        uiVertices.insert(uiVertices.end(), v, v + 6);
+    }
+    const size_t bytes = uiVertices.size() * sizeof(UiVertex);
+    if (bytes > uiCapacity) {
+        uiCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices.data());
+
+    // One draw per run of quads that share a texture and mode.
+    size_t start = 0;
+    while (start < frame.ui.size()) {
+        const UiQuad& first = frame.ui[start];
+        size_t end = start + 1;
+        while (end < frame.ui.size() && frame.ui[end].texture == first.texture && frame.ui[end].glyph == first.glyph) ++end;
+        glBindTexture(GL_TEXTURE_2D, TextureOf(first.texture));
+        glUniform1i(uMode, first.texture ? (first.glyph ? 2 : 1) : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        start = end;
+    }
+    glBindVertexArray(0);
+}
+
+std::string GlRenderer::description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    impl_->frame.Release();
+    for (auto& t : impl_->passTargets) t.Release();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->impl_->Init(error)) return nullptr;
+    return renderer;
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+    Impl& r = *impl_;
+    auto& released = Texture::ReleasedHandles();
+    for (uint32_t handle : released) {
+        const GLuint id = handle;
+        glDeleteTextures(1, &id);
+    }
+    released.clear();
+
+    const glm::ivec2 screen = glm::max(frame.screen, glm::ivec2(1));
+    r.frame.Ensure(screen, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
+    glViewport(0, 0, screen.x, screen.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (r.passTargets.size() < frame.passes.size()) r.passTargets.resize(frame.passes.size());
+    for (size_t i = 0; i < frame.passes.size(); ++i) {
+        const CameraPass& pass = frame.passes[i];
+        const bool stylized = pass.pixelate || pass.dither;
+        if (stylized) {
+            Target& t = r.passTargets[i];
+            t.Ensure(pass.target, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glViewport(0, 0, pass.target.x, pass.target.y);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (pass.clear) r.DrawBackground(pass.background);
+            r.DrawPass(frame, pass);
+
+            glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
+            glViewport(0, 0, screen.x, screen.y);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            if (pass.clear) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glUseProgram(r.stylizeProgram);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glUniform1i(r.sScene, 0);
+            glUniform2f(r.sTargetSize, static_cast<float>(pass.target.x), static_cast<float>(pass.target.y));
+            glUniform1i(r.sDither, pass.dither ? 1 : 0);
+            glUniform1i(r.sDitherBits, pass.ditherSize >= 8 ? 3 : pass.ditherSize >= 4 ? 2 : 1);
+            glUniform1f(r.sSpread, pass.ditherSpread);
+            glUniform1i(r.sPaletteSize, pass.paletteSize);
+            glUniform4fv(r.sPalette, CameraPass::MAX_PALETTE, glm::value_ptr(pass.palette[0]));
+            glBindVertexArray(r.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            // The depth of a stylized pass stays in its own target.
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            if (pass.clear) r.DrawBackground(pass.background);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            r.DrawPass(frame, pass);
+        }
+    }
+    r.DrawUi(frame);
+
+    // Show it: copy the frame buffer to the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.lastSize = screen;
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
+    Impl& r = *impl_;
+    if (!r.frame.framebuffer || r.lastSize.x <= 0) {
+        error = "nothing has been rendered yet";
+        return false;
+    }
+    size = r.lastSize;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "reading the frame failed (GL error " + std::to_string(e) + ")";
+        return false;
+    }
+    rgbaTopDown.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(&bottomUp[static_cast<size_t>(y) * row], row, &rgbaTopDown[static_cast<size_t>(size.y - 1 - y) * row]);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// The GL ES 3.0 / WebGL2 renderer: draws a RenderFrame into a screen-sized frame buffer
+// (kept, so screenshots can read the last frame after it was shown), then copies it to the
+// window. Cameras that pixelate or dither draw into their own target first and are
+// stylized on the way to the frame buffer; the interface is drawn on top at full size.
+// Needs a current GL context for its whole life.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class GlRenderer : public RenderDevice {
+public:
+    // Null (with `error` set) when the context cannot run the shaders.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer() override;
+    // The GL renderer and version of the context.
+    std::string description() const;
+
+    void Render(const RenderFrame& frame) override;
+    bool ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) override;
+
+private:
+    GlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

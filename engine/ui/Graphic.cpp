@@ -1,0 +1,121 @@
+#include "engine/ui/Graphic.h"
+
+#include <cmath>
+
+#include "engine/content/Codec.h"
+#include "engine/object/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+YANDREL_REGISTER_COMPONENT(engine::Image, ::engine::MakeField<Self>("color", &Self::color_),
+                           ::engine::MakeField<Self>("raycastTarget", &Self::raycastTarget_),
+                           ::engine::MakeField<Self>("sprite", &Self::sprite_),
+                           ::engine::MakeField<Self>("preserveAspect", &Self::preserveAspect_))
+YANDREL_REGISTER_ENUM(engine::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+                      {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
+                      {"LowerCenter", 7}, {"LowerRight", 8})
+YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Self::color_),
+                           ::engine::MakeField<Self>("raycastTarget", &Self::raycastTarget_),
+                           ::engine::MakeField<Self>("text", &Self::text_), ::engine::MakeField<Self>("font", &Self::font_),
+                           ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
+                           ::engine::MakeField<Self>("alignment", &Self::alignment_),
+                           ::engine::MakeField<Self>("wrap", &Self::wrap_),
+                           ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_))
+
+namespace engine {
+
+void Image::SetNativeSize() {
+    if (!sprite_) return;
+    if (auto* rt = object().GetComponent<RectTransform>()) rt->sizeDelta = sprite_->pixelSize;
+}
+
+const Font* Text::font() const {
+    if (font_) return font_.get();
+    static std::shared_ptr<const Font> fallback;
+    fallback = Font::Default();
+    return fallback.get();
+}
+
+const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
+    const Font* f = font();
+    if (!f) return nullptr;
+    if (laidAtlas_ && laidPixelSize_ == pixelSize && laidSize_ == size && laidAlignment_ == alignment_ &&
+        laidWrap_ == wrap_ && laidText_ == text_) {
+        return laidAtlas_;
+    }
+    const GlyphAtlas& atlas = f->Atlas(pixelSize);
+    laidAtlas_ = &atlas;
+    laidPixelSize_ = pixelSize;
+    laidSize_ = size;
+    laidAlignment_ = alignment_;
+    laidWrap_ = wrap_;
+    laidText_ = text_;
+    glyphs_.clear();
+
+    struct Line {
+        size_t first;
+        float width;
+    };
+    std::vector<Line> lines;
+    std::vector<int> glyphLine;
+    const float space = atlas.Advance(' ');
+    float x = 0.0f;
+    float lineWidth = 0.0f;  // up to the end of the last word
+    bool lineHasWord = false;
+    size_t lineFirst = 0;
+    const auto endLine = [&] {
+        lines.push_back({lineFirst, lineWidth});
+        lineFirst = glyphs_.size();
+        x = lineWidth = 0.0f;
+        lineHasWord = false;
+    };
+    const std::string_view s = text_;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '\n') {
+            endLine();
+            ++i;
+            continue;
+        }
+        if (s[i] == ' ') {
+            x += space;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        float w = 0.0f;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\n') w += atlas.Advance(DecodeUtf8(s, j));
+        if (wrap_ && lineHasWord && x + w > size.x + 0.5f) endLine();
+        float pen = std::round(x);
+        while (i < j) {
+            GlyphQuad q{};
+            if (atlas.Glyph(DecodeUtf8(s, i), pen, q)) {
+                glyphs_.push_back({q});
+                glyphLine.push_back(static_cast<int>(lines.size()));
+            }
+        }
+        x += w;
+        lineWidth = x;
+        lineHasWord = true;
+    }
+    endLine();
+    lines_ = static_cast<int>(lines.size());
+
+    const int column = static_cast<int>(alignment_) % 3;
+    const int row = static_cast<int>(alignment_) / 3;
+    const float lineHeight = atlas.lineHeight() * lineSpacing_;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
+    for (size_t g = 0; g < glyphs_.size(); ++g) {
+        const Line& line = lines[static_cast<size_t>(glyphLine[g])];
+        const float dx = std::round(column == 0 ? 0.0f : column == 1 ? (size.x - line.width) * 0.5f : size.x - line.width);
+        const float baseline = std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
+        GlyphQuad& q = glyphs_[g].quad;
+        q.x0 += dx;
+        q.x1 += dx;
+        q.y0 += baseline;
+        q.y1 += baseline;
+    }
+    return laidAtlas_;
+}
+
+}  // namespace engine

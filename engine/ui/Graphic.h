@@ -1,0 +1,96 @@
+// What a canvas draws: images (a sprite or a plain rectangle) and text views. A graphic has
+// a colour with alpha and may be a raycast target (then UI rays hit it, and it keeps
+// pointer presses from reaching what lies behind it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Registry.h"
+#include "engine/object/Component.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+class Graphic : public Component {
+    YANDREL_REFLECT
+public:
+    const Color& color() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    // Multiplied into the colour when drawn; buttons tint their graphic with it.
+    const Color& tint() const { return tint_; }
+    void SetTint(const Color& tint) { tint_ = tint; }
+    Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
+
+protected:
+    Color color_;
+    bool raycastTarget_ = true;
+    Color tint_;
+};
+
+class Image : public Graphic {
+    YANDREL_REFLECT
+public:
+    const AssetRef<Sprite>& sprite() const { return sprite_; }
+    void SetSprite(AssetRef<Sprite> sprite) { sprite_ = std::move(sprite); }
+    bool preserveAspect() const { return preserveAspect_; }
+    // Sizes the element's rectangle to the sprite's pixel size.
+    void SetNativeSize();
+
+private:
+    AssetRef<Sprite> sprite_;
+    bool preserveAspect_ = false;
+};
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+    YANDREL_REFLECT
+public:
+    Text() { raycastTarget_ = false; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    TextAlignment alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment a) { alignment_ = a; }
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+    float lineSpacing() const { return lineSpacing_; }
+    // The authored font, or the interface font.
+    const Font* font() const;
+
+    struct LaidGlyph {
+        GlyphQuad quad;  // pixels from the rectangle's top-left corner, y down
+    };
+    // Lays the text out for a rectangle of `size` pixels at `pixelSize`; cached until one of
+    // them or the text changes. Returns the atlas used (null without a font).
+    const GlyphAtlas* Layout(glm::vec2 size, int pixelSize) const;
+    const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
+    int lineCount() const { return lines_; }
+
+private:
+    std::string text_;
+    AssetRef<Font> font_;
+    float fontSize_ = 32.0f;
+    TextAlignment alignment_ = TextAlignment::UpperLeft;
+    bool wrap_ = true;
+    float lineSpacing_ = 1.0f;
+
+    mutable std::vector<LaidGlyph> glyphs_;
+    mutable std::string laidText_;
+    mutable glm::vec2 laidSize_{-1.0f};
+    mutable int laidPixelSize_ = -1;
+    mutable TextAlignment laidAlignment_ = TextAlignment::UpperLeft;
+    mutable bool laidWrap_ = true;
+    mutable const GlyphAtlas* laidAtlas_ = nullptr;
+    mutable int lines_ = 0;
+};
+
+}  // namespace engine

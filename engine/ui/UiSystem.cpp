@@ -1,0 +1,259 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/object/Handle.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Time.h"
+#include "engine/object/World.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+std::vector<Button*>& EnabledButtons();  // Button.cpp
+
+namespace {
+
+struct Element {
+    SceneObject* object;
+    Graphic* graphic;
+    glm::vec2 min;
+    glm::vec2 max;
+    glm::vec2 scale;
+};
+
+struct CanvasGroup {
+    int sortOrder;
+    size_t first;
+    size_t count;
+};
+
+struct UiState {
+    std::vector<Element> elements;  // canvas by canvas in hierarchy order
+    std::vector<CanvasGroup> groups;
+    std::vector<size_t> order;      // indices of groups, sorted for drawing
+    std::vector<UiRaycastHit> hits;
+    Handle<Button> pressed;
+    Handle<Button> hovered;
+};
+
+UiState& S() {
+    static UiState state;
+    return state;
+}
+
+struct Frame {
+    glm::vec2 min;
+    glm::vec2 max;
+    glm::vec2 scale;
+};
+
+void VisitElement(SceneObject& o, const Frame& parent) {
+    if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
+    Frame self = parent;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        const glm::vec2 parentSize = (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
+        const glm::vec2 aMin = rt->anchorMin * parentSize;
+        const glm::vec2 aMax = rt->anchorMax * parentSize;
+        const glm::vec2 size = aMax - aMin + rt->sizeDelta;
+        const glm::vec2 pivotLocal = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+        const glm::vec2 pivotScreen = parent.min + pivotLocal * parent.scale;
+        const glm::vec3 local = o.transform().localScale();
+        self.scale = parent.scale * glm::vec2(local.x, local.y);
+        self.min = pivotScreen - rt->pivot * size * self.scale;
+        self.max = self.min + size * self.scale;
+        if (self.min.x > self.max.x) std::swap(self.min.x, self.max.x);
+        if (self.min.y > self.max.y) std::swap(self.min.y, self.max.y);
+        rt->SetLayoutResult(self.min, self.max, self.scale, size);
+        const glm::vec3 world(pivotScreen, 0.0f);
+        if (o.transform().position() != world) o.transform().SetPosition(world);
+    }
+    if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+        S().elements.push_back({&o, g, self.min, self.max, self.scale});
+    }
+    for (const auto& child : o.children()) VisitElement(*child, self);
+}
+
+void VisitRoot(SceneObject& o) {
+    if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
+    Canvas* canvas = o.GetComponent<Canvas>();
+    if (canvas && canvas->isActiveAndEnabled()) {
+        UiState& s = S();
+        const float k = canvas->scaleFactor();
+        const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}};
+        CanvasGroup group{canvas->sortOrder, s.elements.size(), 0};
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            rt->SetLayoutResult(frame.min, frame.max, frame.scale, frame.max / k);
+        }
+        if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+            s.elements.push_back({&o, g, frame.min, frame.max, frame.scale});
+        }
+        for (const auto& child : o.children()) VisitElement(*child, frame);
+        group.count = s.elements.size() - group.first;
+        s.groups.push_back(group);
+        return;
+    }
+    for (const auto& child : o.children()) VisitRoot(*child);
+}
+
+bool Contains(const Element& e, glm::vec2 p) {
+    return p.x >= e.min.x && p.x <= e.max.x && p.y >= e.min.y && p.y <= e.max.y && e.max.x > e.min.x &&
+           e.max.y > e.min.y;
+}
+
+Button* ButtonFor(SceneObject* o) {
+    for (; o; o = o->parent()) {
+        if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::Layout() {
+    UiState& s = S();
+    s.elements.clear();
+    s.groups.clear();
+    s.order.clear();
+    if (World* world = World::Current()) {
+        for (const auto& scene : world->scenes()) {
+            for (const auto& root : scene->roots()) VisitRoot(*root);
+        }
+    }
+    for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
+    // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
+    for (size_t i = 1; i < s.order.size(); ++i) {
+        for (size_t j = i; j > 0 && s.groups[s.order[j]].sortOrder < s.groups[s.order[j - 1]].sortOrder; --j) {
+            std::swap(s.order[j], s.order[j - 1]);
+        }
+    }
+}
+
+void UiSystem::RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out) {
+    out.clear();
+    UiState& s = S();
+    for (size_t k = s.order.size(); k-- > 0;) {
+        const CanvasGroup& g = s.groups[s.order[k]];
+        for (size_t i = g.first + g.count; i-- > g.first;) {
+            const Element& e = s.elements[i];
+            if (!e.graphic->raycastTarget() || !Contains(e, screen)) continue;
+            out.push_back({e.object, e.graphic, g.sortOrder});
+        }
+    }
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screen) {
+    UiState& s = S();
+    RaycastAll(screen, s.hits);
+    return s.hits.empty() ? nullptr : ButtonFor(s.hits.front().object);
+}
+
+void UiSystem::ProcessEvents() {
+    Layout();
+    UiState& s = S();
+    glm::vec2 position;
+    bool down = false;
+    bool up = false;
+    bool hoverable = true;
+    if (Input::TouchCount() > 0) {
+        const Touch& t = Input::GetTouch(0);
+        position = t.position;
+        down = t.phase == TouchPhase::Began;
+        up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        hoverable = !up;
+    } else {
+        position = Input::MousePosition();
+        down = Input::GetMouseButtonDown(0);
+        up = Input::GetMouseButtonUp(0);
+    }
+    Button* under = ButtonAt(position);
+    if (down) s.pressed = under;
+    Button* clicked = nullptr;
+    if (up) {
+        Button* pressed = s.pressed.get();
+        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled()) clicked = pressed;
+        s.pressed.reset();
+    }
+    // Touch screens have no hover: a finger highlights only what it holds down.
+    s.hovered = hoverable && (Input::TouchCount() == 0 || s.pressed) ? under : nullptr;
+
+    const float dt = Time::UnscaledDeltaTime();
+    for (Button* b : EnabledButtons()) {
+        Button::State state = Button::State::Normal;
+        if (!b->interactable()) {
+            state = Button::State::Disabled;
+        } else if (s.pressed.get() == b && under == b) {
+            state = Button::State::Pressed;
+        } else if (s.hovered.get() == b) {
+            state = Button::State::Highlighted;
+        }
+        b->UpdateTint(state, dt, false);
+    }
+    if (clicked) clicked->onClick.Invoke(clicked);
+}
+
+void UiSystem::BuildDrawList(RenderFrame& frame) {
+    Layout();
+    UiState& s = S();
+    for (size_t k : s.order) {
+        const CanvasGroup& g = s.groups[k];
+        for (size_t i = g.first; i < g.first + g.count; ++i) {
+            const Element& e = s.elements[i];
+            const Color color = e.graphic->drawColor();
+            if (color.a <= 0.0f) continue;
+            if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+                UiQuad q;
+                q.min = e.min;
+                q.max = e.max;
+                q.color = color;
+                if (const auto& sprite = image->sprite(); sprite && sprite->texture) {
+                    q.texture = sprite->texture.get();
+                    q.uvRect = sprite->uvRect;
+                    if (image->preserveAspect() && sprite->pixelSize.x > 0 && sprite->pixelSize.y > 0) {
+                        const glm::vec2 size = e.max - e.min;
+                        const float k2 = std::min(size.x / sprite->pixelSize.x, size.y / sprite->pixelSize.y);
+                        const glm::vec2 fitted = sprite->pixelSize * k2;
+                        q.min = e.min + (size - fitted) * 0.5f;
+                        q.max = q.min + fitted;
+                    }
+                }
+                frame.ui.push_back(q);
+            } else if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
+                if (text->text().empty()) continue;
+                const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * std::abs(e.scale.y))));
+                const glm::vec2 size = e.max - e.min;
+                const GlyphAtlas* atlas = text->Layout(size, pixelSize);
+                if (!atlas) continue;
+                const glm::vec2 origin(std::round(e.min.x), std::round(e.max.y));
+                for (const auto& laid : text->glyphs()) {
+                    const GlyphQuad& gq = laid.quad;
+                    UiQuad q;
+                    q.min = {origin.x + gq.x0, origin.y - gq.y1};
+                    q.max = {origin.x + gq.x1, origin.y - gq.y0};
+                    q.uvRect = {gq.u0, gq.v1, gq.u1, gq.v0};
+                    q.color = color;
+                    q.texture = &atlas->texture();
+                    q.glyph = true;
+                    frame.ui.push_back(q);
+                }
+            }
+        }
+    }
+}
+
+void UiSystem::Reset() {
+    UiState& s = S();
+    s.elements.clear();
+    s.groups.clear();
+    s.order.clear();
+    s.pressed.reset();
+    s.hovered.reset();
+}
+
+}  // namespace engine

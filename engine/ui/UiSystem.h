@@ -1,0 +1,39 @@
+// Lays out every canvas, answers UI rays, turns the frame's pointer input into button
+// hover, press and click, and writes the interface into the frame's draw list. Runs on
+// unscaled time in the UiEvents phase (events) and in the Render phase (drawing).
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Graphic;
+class Button;
+struct RenderFrame;
+
+struct UiRaycastHit {
+    SceneObject* object = nullptr;
+    Graphic* graphic = nullptr;
+    int sortOrder = 0;  // of the element's canvas
+};
+
+class UiSystem {
+public:
+    // Lays out every canvas of the loaded scenes for the current screen size.
+    static void Layout();
+    // Every raycast-target graphic under the screen point, topmost first. Uses the current
+    // layout; call Layout() first when the tree changed since.
+    static void RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out);
+    // The frame's pointer input: hover and press tints, and clicks.
+    static void ProcessEvents();
+    // Appends the interface's quads in drawing order.
+    static void BuildDrawList(RenderFrame& frame);
+    // The button a press at this point would go to (the first one on or above the topmost hit).
+    static Button* ButtonAt(glm::vec2 screen);
+    // Forgets the pointer state (a new world).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// yandrel-content: authoring tools for the content folder.
+//   yandrel-content validate [--content DIR]
+//       loads every scene and template the way the game does and reports each fault with its
+//       file and JSON path; exit code 1 when there is any.
+//   yandrel-content refill-level-rows [--content DIR]
+//       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
+//       from the level list: one row per level, in list order, with the level id parsed from
+//       the template's name, its sound and loop flag, and the explored look left at Glowing.
+//       The rows are then edited by hand; the game reads only the stored rows.
+// Exit codes: 0 done, 1 faults found or files unusable, 2 wrong usage.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/story/LevelIdParser.h"
+
+namespace fs = std::filesystem;
+using OrderedJson = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kFaults = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: yandrel-content validate [--content DIR]\n"
+                 "       yandrel-content refill-level-rows [--content DIR]\n");
+    return kUsage;
+}
+
+int Validate() {
+    int faults = 0;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) ++faults;
+    });
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    int scenes = 0, templates = 0;
+    for (const char* name : yandrel::kSceneNames) {
+        std::vector<std::unique_ptr<engine::SceneObject>> roots;
+        if (!engine::SceneLoader::BuildScene(name, roots)) ++faults;
+        ++scenes;
+    }
+    const fs::path templateDir = fs::path(engine::Content::Root()) / "templates";
+    std::error_code ec;
+    if (fs::is_directory(templateDir, ec)) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(templateDir, ec)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string relative = fs::relative(file, engine::Content::Root()).generic_string();
+            std::string error;
+            auto tpl = engine::Assets::Load<engine::Template>(relative, &error);
+            if (!tpl) {
+                engine::Log::Error(relative + ": " + error);
+                continue;
+            }
+            std::vector<std::string> errors;
+            engine::SceneLoader::BuildTemplate(*tpl, errors);
+            for (const auto& e : errors) engine::Log::Error(e);
+            ++templates;
+        }
+    }
+    engine::Log::RemoveSink(sink);
+    std::printf("%d scene(s) and %d template(s) checked under %s: %d fault(s)\n", scenes, templates,
+                engine::Content::Root().c_str(), faults);
+    return faults == 0 ? 0 : kFaults;
+}
+
+bool ReadJson(const fs::path& file, OrderedJson& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "yandrel-content: cannot open %s\n", file.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    out = OrderedJson::parse(text.str(), nullptr, false);
+    if (out.is_discarded()) {
+        std::fprintf(stderr, "yandrel-content: %s is not valid JSON\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+OrderedJson* FindComponent(OrderedJson& object, const std::string& type) {
+    if (!object.is_object()) return nullptr;
+    if (object.contains("components") && object["components"].is_array()) {
+        for (auto& c : object["components"]) {
+            if (c.is_object() && c.value("type", "") == type) return &c;
+        }
+    }
+    if (object.contains("children") && object["children"].is_array()) {
+        for (auto& child : object["children"]) {
+            if (OrderedJson* found = FindComponent(child, type)) return found;
+        }
+    }
+    return nullptr;
+}
+
+int RefillLevelRows() {
+    const fs::path root = engine::Content::Root();
+    const fs::path listFile = root / "Resources/LevelList.json";
+    const fs::path sceneFile = root / "scenes/Ingame.json";
+    OrderedJson list, scene;
+    if (!ReadJson(listFile, list) || !ReadJson(sceneFile, scene)) return kFaults;
+    if (!list.contains("Levels") || !list["Levels"].is_array()) {
+        std::fprintf(stderr, "yandrel-content: %s has no list \"Levels\"\n", listFile.c_str());
+        return kFaults;
+    }
+    OrderedJson rows = OrderedJson::array();
+    for (const auto& info : list["Levels"]) {
+        const std::string level = info.is_object() ? info.value("Level", "") : "";
+        OrderedJson row = OrderedJson::object();
+        row["LevelName"] = yandrel::LevelIdParser::Parse(engine::AssetNameFromPath(level));
+        row["Sound"] = info.is_object() && info.contains("Sound") ? info["Sound"] : OrderedJson();
+        row["Loop"] = info.is_object() && info.value("Loop", false);
+        row["DecisionExploredMaterial"] = "Glowing";
+        rows.push_back(row);
+    }
+    OrderedJson* definitions = nullptr;
+    if (scene.contains("objects") && scene["objects"].is_array()) {
+        for (auto& object : scene["objects"]) {
+            if ((definitions = FindComponent(object, "LevelDefinitions"))) break;
+        }
+    }
+    if (!definitions) {
+        std::fprintf(stderr, "yandrel-content: %s has no LevelDefinitions component\n", sceneFile.c_str());
+        return kFaults;
+    }
+    (*definitions)["_levelDataInspectorView"] = rows;
+    const fs::path temp = sceneFile.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << scene.dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "yandrel-content: cannot write %s\n", temp.c_str());
+            return kFaults;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, sceneFile, ec);
+    if (ec) {
+        std::fprintf(stderr, "yandrel-content: cannot replace %s: %s\n", sceneFile.c_str(), ec.message().c_str());
+        return kFaults;
+    }
+    std::printf("%zu level row(s) written to %s\n", rows.size(), sceneFile.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    const std::string command = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--content" && i + 1 < args.size()) {
+            engine::Content::SetRoot(args[++i]);
+        } else {
+            return Usage();
+        }
+    }
+    if (command == "validate") return Validate();
+    if (command == "refill-level-rows") return RefillLevelRows();
+    return Usage();
+}
