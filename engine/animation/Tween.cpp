@@ -13,6 +13,8 @@
 namespace engine {
 namespace {
 
+constexpr float kTimeTolerance = 1e-4f;
+
 struct TweenSlot {
     uint32_t generation = 1;
     bool active = false;
@@ -225,7 +227,8 @@ void Tweens::Update(float dt, float unscaledDt) {
             continue;
         }
         s.elapsed += s.unscaled ? unscaledDt : dt;
-        if (s.elapsed >= s.duration) {
+        // Frame times summed in float fall a hair short of a whole duration.
+        if (s.elapsed + kTimeTolerance >= s.duration) {
             s.elapsed = s.duration;
             p.completing.push_back({i, s.generation, s.order});
         } else {
