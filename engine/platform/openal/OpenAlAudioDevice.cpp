@@ -20,7 +20,8 @@ public:
         : device_(device), context_(context), loopback_(loopback), render_(render) {}
 
     ~OpenAlAudioDevice() override {
-        alcMakeContextCurrent(nullptr);
+        // A newer device may already be current; leave it so.
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         if (context_) alcDestroyContext(context_);
         if (device_) alcCloseDevice(device_);
     }
