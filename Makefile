@@ -24,7 +24,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@echo "bench: no benchmarks yet"
+	@$(BUILD_DIR)/bench/yandrel_bench
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -91,6 +91,12 @@ private:
     mutable bool laidWrap_ = true;
     mutable const GlyphAtlas* laidAtlas_ = nullptr;
     mutable int lines_ = 0;
+    struct LineInfo {
+        size_t first;
+        float width;
+    };
+    mutable std::vector<LineInfo> lineInfo_;
+    mutable std::vector<int> glyphLine_;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct Element {
     glm::vec2 min;
     glm::vec2 max;
     glm::vec2 scale;
+    float canvasScale;
 };
 
 struct CanvasGroup {
@@ -52,6 +53,7 @@ struct Frame {
     glm::vec2 min;
     glm::vec2 max;
     glm::vec2 scale;
+    float canvasScale;
 };
 
 void VisitElement(SceneObject& o, const Frame& parent) {
@@ -75,7 +77,7 @@ void VisitElement(SceneObject& o, const Frame& parent) {
         if (o.transform().position() != world) o.transform().SetPosition(world);
     }
     if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
-        S().elements.push_back({&o, g, self.min, self.max, self.scale});
+        S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});
     }
     for (const auto& child : o.children()) VisitElement(*child, self);
 }
@@ -86,13 +88,13 @@ void VisitRoot(SceneObject& o) {
     if (canvas && canvas->isActiveAndEnabled()) {
         UiState& s = S();
         const float k = canvas->scaleFactor();
-        const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}};
+        const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}, k};
         CanvasGroup group{canvas->sortOrder, s.elements.size(), 0};
         if (auto* rt = o.GetComponent<RectTransform>()) {
             rt->SetLayoutResult(frame.min, frame.max, frame.scale, frame.max / k);
         }
         if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
-            s.elements.push_back({&o, g, frame.min, frame.max, frame.scale});
+            s.elements.push_back({&o, g, frame.min, frame.max, frame.scale, k});
         }
         for (const auto& child : o.children()) VisitElement(*child, frame);
         group.count = s.elements.size() - group.first;
@@ -226,16 +228,21 @@ void UiSystem::BuildDrawList(RenderFrame& frame) {
                 frame.ui.push_back(q);
             } else if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
                 if (text->text().empty()) continue;
-                const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * std::abs(e.scale.y))));
-                const glm::vec2 size = e.max - e.min;
-                const GlyphAtlas* atlas = text->Layout(size, pixelSize);
+                // Text is laid out at the canvas's size and scaled with its element as a
+                // picture, so a scale animation neither re-lays it out nor bakes new atlases.
+                const glm::vec2 local = glm::abs(e.scale) / e.canvasScale;
+                if (local.x < 1e-4f || local.y < 1e-4f) continue;
+                const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * e.canvasScale)));
+                const glm::vec2 size = (e.max - e.min) / local;
+                const GlyphAtlas* atlas = text->Layout(glm::round(size), pixelSize);
                 if (!atlas) continue;
-                const glm::vec2 origin(std::round(e.min.x), std::round(e.max.y));
+                const bool exact = local == glm::vec2(1.0f);
+                const glm::vec2 origin = exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
                     UiQuad q;
-                    q.min = {origin.x + gq.x0, origin.y - gq.y1};
-                    q.max = {origin.x + gq.x1, origin.y - gq.y0};
+                    q.min = {origin.x + gq.x0 * local.x, origin.y - gq.y1 * local.y};
+                    q.max = {origin.x + gq.x1 * local.x, origin.y - gq.y0 * local.y};
                     q.uvRect = {gq.u0, gq.v1, gq.u1, gq.v0};
                     q.color = color;
                     q.texture = &atlas->texture();
