@@ -24,7 +24,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD_DIR)/bench/yandrel_bench
+	@$(BUILD_DIR)/bench/yandrel_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
 
 clean:
 	@rm -rf $(BUILD_DIR)

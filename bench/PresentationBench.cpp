@@ -6,12 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/animation/Tween.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
@@ -28,22 +27,6 @@
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"
 #endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Every allocation of the process goes through here and is counted.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,7 +100,7 @@ void RunFrames(benchmark::State& state, World& world, Platform& platform) {
         world.Step(kFrame);
         platform.Present();
     }
-    const long long before = gAllocations.load();
+    const long long before = AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         world.Step(kFrame);
@@ -126,7 +109,7 @@ void RunFrames(benchmark::State& state, World& world, Platform& platform) {
     }
     const RenderFrame& frame = LastRenderFrame();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames ? frames : 1));
+        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(frames ? frames : 1));
     state.counters["mesh_draws"] = static_cast<double>(frame.draws.size());
     state.counters["ui_quads"] = static_cast<double>(frame.ui.size());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
@@ -172,11 +155,3 @@ BENCHMARK(BM_FrameOffscreenWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident memory of the process: %ld KB\n", PeakResidentKb());
-    return 0;
-}

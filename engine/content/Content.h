@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/Assets.h"
+
 namespace engine {
 
 class Content {
@@ -25,6 +27,11 @@ public:
     // The content path of a resource path ("Comics/c01" -> "Resources/Comics/c01").
     static std::string ContentPath(std::string_view resourcePath);
     static std::optional<std::string> LoadText(std::string_view resourcePath, std::string* error = nullptr);
+    // A data asset by resource path ("LevelList", "Comics/<id>").
+    template <class T>
+    static AssetRef<T> Load(std::string_view resourcePath, std::string* error = nullptr) {
+        return Assets::Load<T>(ContentPath(resourcePath), error);
+    }
 };
 
 }  // namespace engine

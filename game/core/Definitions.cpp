@@ -11,8 +11,11 @@ YANDREL_REGISTER_RECORD(yandrel::SpawnableUiWindowDefinitions, YFIELD(DecisionWi
 YANDREL_REGISTER_RECORD(yandrel::ScreenDefinitions, YFIELD(InitialLevelStage1), YFIELD(TutorialLevelStage1),
                         YFIELD(FinalEvaluationScreen))
 YANDREL_REGISTER_RECORD(yandrel::ComicsDefinitions, YFIELD(InitialComics), YFIELD(ComicsScreenPrefab))
+YANDREL_REGISTER_RECORD(yandrel::InteractionMaterialDefinitions, YFIELD(DecisionInteractionMaterials),
+                        YFIELD(DialogueInteractableMaterial))
+YANDREL_REGISTER_RECORD(yandrel::MaterialDefinitions, YFIELD(InteractionMaterials))
 YANDREL_REGISTER_COMPONENT(yandrel::Definitions, YFIELD(SpawnableUiWindowDefinitions), YFIELD(InitialLevelDefinitions),
-                           YFIELD(ComicsDefinitions), YFIELD(CameraProjectionScaleDefinition), YFIELD(IngameUiPrefab),
+                           YFIELD(ComicsDefinitions), YFIELD(MaterialDefinitions), YFIELD(CameraProjectionScaleDefinition), YFIELD(IngameUiPrefab),
                            YFIELD(TapPrefab), YFIELD(TriggerableTutorialAreaPrefab))
 
 namespace yandrel {

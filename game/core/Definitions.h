@@ -10,6 +10,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "game/core/ComicsDefinitions.h"
+#include "game/core/MaterialDefinitions.h"
 #include "game/core/ScreenDefinitions.h"
 #include "game/core/SpawnableUiWindowDefinitions.h"
 
@@ -27,6 +28,7 @@ public:
     yandrel::ScreenDefinitions InitialLevelDefinitions;
     std::unique_ptr<DecisionTreeDefinition> DecisionTree;
     yandrel::ComicsDefinitions ComicsDefinitions;
+    yandrel::MaterialDefinitions MaterialDefinitions;
     engine::Handle<yandrel::LevelDefinitions> LevelDefinitions;
     float CameraProjectionScaleDefinition = 1.0f;
     engine::AssetRef<engine::Template> IngameUiPrefab;

@@ -22,6 +22,14 @@ std::unique_ptr<IngameInputManager> Main::inputManager_;
 engine::Handle<ControlsManager> Main::controlsManager_;
 engine::Handle<IngameScreenManager> Main::screenManager_;
 
+Definitions* Main::Definitions() { return definitions_.get(); }
+Models* Main::Models() { return models_.get(); }
+IngameInputManager* Main::InputManager() { return inputManager_.get(); }
+ControlsManager* Main::ControlsManager() { return controlsManager_.get(); }
+ComicsManager* Main::ComicsManager() { return comicsManager_.get(); }
+IngameScreenManager* Main::ScreenManager() { return screenManager_.get(); }
+AppContext* Main::AppContext() { return appContext_.get(); }
+
 void Main::OnCreate() {
     models_ = std::make_unique<yandrel::Models>();
     definitions_ = object().GetComponent<yandrel::Definitions>();

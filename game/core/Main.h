@@ -20,13 +20,14 @@ struct Models;
 
 class Main : public engine::Component {
 public:
-    static yandrel::Definitions* Definitions() { return definitions_.get(); }
-    static yandrel::Models* Models() { return models_.get(); }
-    static yandrel::IngameInputManager* InputManager() { return inputManager_.get(); }
-    static yandrel::ControlsManager* ControlsManager() { return controlsManager_.get(); }
-    static yandrel::ComicsManager* ComicsManager() { return comicsManager_.get(); }
-    static yandrel::IngameScreenManager* ScreenManager() { return screenManager_.get(); }
-    static yandrel::AppContext* AppContext() { return appContext_.get(); }
+    // Each returns the current slot; empty until the first in-game scene filled it.
+    static yandrel::Definitions* Definitions();
+    static yandrel::Models* Models();
+    static yandrel::IngameInputManager* InputManager();
+    static yandrel::ControlsManager* ControlsManager();
+    static yandrel::ComicsManager* ComicsManager();
+    static yandrel::IngameScreenManager* ScreenManager();
+    static yandrel::AppContext* AppContext();
 
 protected:
     void OnCreate() override;

@@ -2,7 +2,33 @@
 
 #include <cctype>
 
+#include "game/core/Constants.h"
+#include "game/core/Definitions.h"
+#include "game/core/Main.h"
+#include "game/story/LevelList.h"
+
 namespace yandrel::Extensions {
+
+engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix, const LevelList& levelList) {
+    if (prefix == Constants::INITIAL_LEVEL_AND_TUTORIAL_ID) {
+        const Definitions* definitions = Main::Definitions();
+        return definitions ? definitions->InitialLevelDefinitions.InitialLevelStage1 : engine::AssetRef<engine::Template>{};
+    }
+    for (const LevelList::LevelInfo& info : levelList.Levels) {
+        if (!info.Level) continue;
+        if (info.Level->name().compare(0, prefix.size(), prefix) == 0 && info.Level->name().size() >= prefix.size()) {
+            return info.Level;
+        }
+    }
+    return {};
+}
+
+engine::AssetRef<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList) {
+    for (const LevelList::LevelInfo& info : levelList.Levels) {
+        if (info.Screenshot && info.Screenshot.name() == name) return info.Screenshot;
+    }
+    return {};
+}
 
 std::string ToLowercaseFirstLetter(const std::string& origin) {
     if (origin.empty()) return origin;

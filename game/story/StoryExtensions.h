@@ -4,7 +4,23 @@
 #include <optional>
 #include <string>
 
+#include "engine/content/Assets.h"
+#include "engine/content/Template.h"
+#include "engine/render/Texture.h"
+
+namespace yandrel {
+struct LevelList;
+}
+
 namespace yandrel::Extensions {
+
+// The level screen template of a level id: the first level of the in-game configuration for
+// "Lvl_001A", otherwise the first template of the list whose name begins with `prefix`
+// (exactly, letter case counts); empty when none does.
+engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix, const LevelList& levelList);
+
+// The screenshot of the list whose name equals `name` exactly; empty when none does.
+engine::AssetRef<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList);
 
 // An empty text is returned unchanged; otherwise the first character in lower case followed
 // by the rest unchanged ("Lvl_001A" -> "lvl_001A").

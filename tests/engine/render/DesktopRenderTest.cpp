@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <cstdlib>
 #include <stb/stb_image.h>
 
@@ -70,7 +74,8 @@ TEST(DesktopRender, DrawsTheSceneAndTheInterfaceIntoAScreenshot) {
             world.Step(platform->FrameDelta());
             platform->Present();
         }
-        const std::string file = "render_fixture.png";
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("yandrel-render-" + std::to_string(::getpid()) + ".png")).string();
         ASSERT_TRUE(platform->Screenshot(file, error)) << error;
         const Picture picture = LoadPng(file);
         ASSERT_EQ(picture.w, 640);

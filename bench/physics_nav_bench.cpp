@@ -1,0 +1,119 @@
+// Path queries on a level-sized walkable area and ray casts against a level's worth of
+// colliders: both run in response to taps, and should stay far below a frame's budget.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/object/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+// A 20 x 20 floor with twelve obstacles: walls, crates and round things, spread over it.
+SceneObject* BuildLevel(World& world) {
+    auto root = std::make_unique<SceneObject>("Lvl_Bench");
+    root->AddComponent<NavMeshSurface>();
+    auto add = [&](const char* name, int layer, glm::vec3 at, glm::vec3 size, float yaw = 0.0f) {
+        SceneObject* o = root->AddDetachedChild(std::make_unique<SceneObject>(name));
+        o->SetLayer(layer);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalEulerAngles({0, yaw, 0});
+        o->AddComponent<BoxCollider>()->size = size;
+        return o;
+    };
+    add("Floor", 0, {0, -0.5f, 0}, {20, 1, 20});
+    const struct {
+        glm::vec3 at;
+        glm::vec3 size;
+        float yaw;
+    } obstacles[] = {
+        {{-6, 1, -4}, {1, 2, 7}, 0},         {{-2, 1, 3}, {6, 2, 1}, 0},     {{3, 1, -5}, {1, 2, 8}, 0},
+        {{6, 1, 4}, {4, 2, 1}, 30},          {{0, 0.5f, -1}, {2, 1, 2}, 45}, {{-7, 0.5f, 6}, {1, 1, 1}, 0},
+        {{7, 0.5f, -7}, {1.5f, 1, 1.5f}, 0}, {{-4, 0.5f, -8}, {3, 1, 1}, 0}, {{5, 0.5f, 0}, {1, 1, 3}, 60},
+        {{-8, 0.5f, 0}, {1, 1, 1}, 0},       {{1, 0.5f, 7}, {2, 1, 1}, 15},  {{8, 0.5f, 8}, {1, 1, 1}, 0},
+    };
+    for (const auto& o : obstacles) add("Obstacle", 8, o.at, o.size, o.yaw);
+    return world.Attach(std::move(root));
+}
+
+void BM_PathAcrossTheLevel(benchmark::State& state) {
+    World world;
+    InstallNavigation(world);
+    SceneObject* level = BuildLevel(world);
+    NavMesh& mesh = level->GetComponent<NavMeshSurface>()->mesh();
+    std::vector<glm::vec3> corners;
+    corners.reserve(64);
+    for (auto _ : state) {
+        const NavPathStatus status = mesh.FindPath({-9, 0, -9}, {9, 0, 9}, corners);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(corners.data());
+    }
+    state.counters["corners"] = static_cast<double>(corners.size());
+}
+BENCHMARK(BM_PathAcrossTheLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_PathBetweenRandomPoints(benchmark::State& state) {
+    World world;
+    InstallNavigation(world);
+    SceneObject* level = BuildLevel(world);
+    NavMesh& mesh = level->GetComponent<NavMeshSurface>()->mesh();
+    std::vector<glm::vec3> corners;
+    corners.reserve(64);
+    std::vector<glm::vec3> points;
+    Random::Seed(7);
+    for (int i = 0; i < 256; ++i)
+        points.push_back({Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)});
+    size_t i = 0;
+    for (auto _ : state) {
+        const NavPathStatus status = mesh.FindPath(points[i % 256], points[(i + 101) % 256], corners);
+        benchmark::DoNotOptimize(status);
+        ++i;
+    }
+}
+BENCHMARK(BM_PathBetweenRandomPoints)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildWalkableArea(benchmark::State& state) {
+    World world;
+    InstallNavigation(world);
+    SceneObject* level = BuildLevel(world);
+    auto* surface = level->GetComponent<NavMeshSurface>();
+    for (auto _ : state) surface->Build();
+}
+BENCHMARK(BM_BuildWalkableArea)->Unit(benchmark::kMillisecond);
+
+void BM_RaycastHundredColliders(benchmark::State& state) {
+    World world;
+    InstallPhysics(world);
+    Random::Seed(3);
+    for (int i = 0; i < 100; ++i) {
+        SceneObject* o = world.CreateObject("Thing");
+        o->transform().SetLocalPosition(
+            {Random::Range(-10.0f, 10.0f), Random::Range(0.0f, 2.0f), Random::Range(-10.0f, 10.0f)});
+        o->transform().SetLocalEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
+        if (i % 3 == 0) {
+            o->AddComponent<SphereCollider>()->radius = 0.6f;
+        } else {
+            o->AddComponent<BoxCollider>()->size = {1, 2, 1};
+        }
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        // From a camera above and behind the level, down towards the floor.
+        const float x = static_cast<float>(i % 21) - 10.0f;
+        RaycastHit hit;
+        benchmark::DoNotOptimize(Physics::Raycast(Ray{{x, 15, -20}, {0, -0.6f, 0.8f}}, hit));
+        ++i;
+    }
+}
+BENCHMARK(BM_RaycastHundredColliders)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/content/Codec.h"
+
+YANDREL_REGISTER_COMPONENT(engine::Rigidbody)

@@ -1,0 +1,25 @@
+// The catalogue of level screens (data asset at resource path "LevelList"): each level's
+// template, its sound and the picture the load screen shows for a game saved there.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Template.h"
+#include "engine/render/Texture.h"
+
+namespace yandrel {
+
+struct LevelList {
+    struct LevelInfo {
+        engine::AssetRef<engine::Template> Level;  // its name begins with the level id
+        engine::AssetRef<engine::AudioClip> Sound;
+        bool Loop = false;
+        engine::AssetRef<engine::Sprite> Screenshot;  // named after the level id
+    };
+
+    std::vector<LevelInfo> Levels;
+};
+
+}  // namespace yandrel

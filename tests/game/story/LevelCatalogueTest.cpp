@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object/World.h"
+#include "engine/render/Texture.h"
+#include "game/core/Definitions.h"
+#include "game/core/Main.h"
+#include "game/story/LevelDefinitions.h"
+#include "game/story/LevelList.h"
+#include "game/story/StoryExtensions.h"
+#include "engine/content/Codec.h"
+#include "engine/content/Content.h"
+
+using namespace yandrel;
+
+namespace {
+
+engine::AssetRef<engine::Template> Level(const std::string& name) {
+    auto json = std::make_shared<const nlohmann::json>(nlohmann::json{{"name", name}});
+    const std::string path = "templates/" + name + ".json";
+    return engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(path, json), path);
+}
+
+engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
+    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}), "art/" + name + ".png");
+}
+
+engine::AssetRef<engine::Material> Look(float red) {
+    auto m = std::make_shared<engine::Material>();
+    m->color = engine::Color{red, 0, 0, 1};
+    return engine::AssetRef<engine::Material>(m, "materials/look");
+}
+
+// An in-game root made in code: Main and Definitions publish the configuration record.
+class LevelCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = world.CreateObject("Ingame");
+        root->SetActive(false);
+        root->AddComponent<Main>();
+        definitions = root->AddComponent<Definitions>();
+        levels = root->AddComponent<LevelDefinitions>();
+        definitions->InitialLevelDefinitions.InitialLevelStage1 = Level("Lvl_001A");
+        auto& looks = definitions->MaterialDefinitions.InteractionMaterials.DecisionInteractionMaterials;
+        looks = {Look(0.1f), Look(0.2f), Look(0.3f)};
+        root->SetActive(true);
+    }
+    // Rows are authored content: read them through the same field reader as a scene file.
+    void LoadRows(const engine::Json& rows) {
+        const engine::ComponentInfo* info = engine::Registry::FindComponent("LevelDefinitions");
+        engine::ReadContext ctx("rows");
+        engine::ReadFields(*info, info->self(levels), engine::Json{{"_levelDataInspectorView", rows}}, ctx);
+        ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
+    }
+    engine::World world;
+    engine::SceneObject* root = nullptr;
+    Definitions* definitions = nullptr;
+    LevelDefinitions* levels = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
+    LevelList list;
+    for (const char* name : {"Lvl_001A_Shadow", "Lvl_002A_Forest", "Lvl_002A_Town", "Lvl_003", "Lv"}) {
+        list.Levels.push_back({Level(name), {}, false, {}});
+    }
+    struct Case {
+        const char* prefix;
+        const char* found;  // template name, or "" for none
+    };
+    const Case cases[] = {
+        {"Lvl_001A", "Lvl_001A"},  // the configured first level, even though the list has one too
+        {"Lvl_002A", "Lvl_002A_Forest"},  // the first of two matches
+        {"Lvl_003", "Lvl_003"},
+        {"lvl_003", ""},  // letter case counts
+        {"Lvl_004A", ""},
+        {"Lvl_", "Lvl_001A_Shadow"},
+    };
+    for (const Case& c : cases) {
+        auto found = Extensions::FindLevelWithPrefix(c.prefix, list);
+        EXPECT_EQ(found ? found->name() : "", c.found) << c.prefix;
+    }
+}
+
+TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
+    LevelList list;
+    list.Levels.push_back({Level("Lvl_002A"), {}, false, {}});
+    list.Levels.push_back({Level("Lvl_003B"), {}, false, Picture("Lvl_003B")});
+    EXPECT_EQ(Extensions::FindScreenshot("Lvl_003B", list).name(), "Lvl_003B");
+    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_003", list));
+    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list)) << "an entry without a screenshot does not match";
+}
+
+TEST_F(LevelCatalogueTest, RowsBecomeLevelModelsBeforeTheFirstFrame) {
+    LoadRows({{{"LevelName", "Lvl_001A"}, {"Loop", true}, {"DecisionExploredMaterial", "Dark"}},
+              {{"LevelName", "Lvl_002B"}, {"DecisionExploredMaterial", "Normal"}}});
+    EXPECT_TRUE(levels->LevelData.empty());
+    world.Step(0.01);
+    ASSERT_EQ(levels->LevelData.size(), 2u);
+    const LevelModel& one = *levels->LevelData.at("Lvl_001A");
+    EXPECT_EQ(one.LevelTextLocaId, "loc_lvl_001A_info_text");
+    EXPECT_TRUE(one.Loop);
+    EXPECT_FLOAT_EQ(one.DecisionExploredMaterial->color.r, 0.2f);
+    EXPECT_FLOAT_EQ(levels->LevelData.at("Lvl_002B")->DecisionExploredMaterial->color.r, 0.3f);
+}
+
+TEST_F(LevelCatalogueTest, RepeatedRowOrMissingMaterialStopsTheBuilding) {
+    LoadRows({{{"LevelName", "Lvl_001A"}}, {{"LevelName", "Lvl_001A"}}});
+    EXPECT_THROW(levels->BuildLevelData(), std::runtime_error);
+    EXPECT_TRUE(levels->LevelData.empty()) << "nothing half-built is published";
+    definitions->MaterialDefinitions.InteractionMaterials.DecisionInteractionMaterials.resize(1);
+    LoadRows({{{"LevelName", "Lvl_001A"}, {"DecisionExploredMaterial", "Normal"}}});
+    EXPECT_THROW(levels->BuildLevelData(), std::out_of_range);
+}
+
+TEST(ShippedLevelList, LoadsByItsResourcePath) {
+    std::string error;
+    auto list = engine::Resources::Load<LevelList>("LevelList", &error);
+    ASSERT_TRUE(list) << error;
+    EXPECT_EQ(list.name(), "LevelList");
+}
