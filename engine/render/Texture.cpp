@@ -10,11 +10,17 @@ Texture::Texture(int width, int height, Format format, std::vector<uint8_t> pixe
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
 
 Texture::~Texture() {
-    if (deviceHandle_) ReleasedHandles().push_back(deviceHandle_);
+    if (deviceHandle_) ReleasedHandles(deviceOwner_).push_back(deviceHandle_);
 }
 
-std::vector<uint32_t>& Texture::ReleasedHandles() {
+std::vector<uint32_t>& Texture::ReleasedHandles(uint32_t renderer) {
+    static uint32_t owner = 0;
     static std::vector<uint32_t> handles;
+    if (renderer != owner) {
+        // Handles of an earlier renderer went with its context.
+        owner = renderer;
+        handles.clear();
+    }
     return handles;
 }
 

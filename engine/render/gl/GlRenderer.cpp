@@ -245,7 +245,10 @@ struct UiVertex {
 
 }  // namespace
 
+static uint32_t gRendererCount = 0;
+
 struct GlRenderer::Impl {
+    uint32_t id = ++gRendererCount;  // tells this renderer's texture handles from an earlier one's
     GLuint meshProgram = 0, backgroundProgram = 0, stylizeProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
     std::array<GpuMesh, static_cast<size_t>(PrimitiveMesh::Count)> meshes{};
@@ -351,10 +354,10 @@ void GlRenderer::Impl::UploadMeshes() {
 
 GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     if (!texture) return white;
-    if (const uint32_t handle = texture->deviceHandle()) return handle;
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    if (const uint32_t handle = texture->deviceHandle(id)) return handle;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture->format() == Texture::Format::R8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -368,8 +371,8 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture->SetDeviceHandle(id);
-    return id;
+    texture->SetDeviceHandle(name, id);
+    return name;
 }
 
 void GlRenderer::Impl::DrawBackground(const Color& color) {
@@ -485,7 +488,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 void GlRenderer::Render(const RenderFrame& frame) {
     Impl& r = *impl_;
-    auto& released = Texture::ReleasedHandles();
+    auto& released = Texture::ReleasedHandles(r.id);
     for (uint32_t handle : released) {
         const GLuint id = handle;
         glDeleteTextures(1, &id);

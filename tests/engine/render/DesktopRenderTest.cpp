@@ -164,6 +164,17 @@ TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {
     }
     EXPECT_EQ(uniform, blocks);
     EXPECT_EQ(inPalette, pixels);
+    // The title is drawn over it at full resolution: its 4 x 4 blocks are not all one colour.
+    int mixed = 0;
+    for (int by = 300 / 4; by < 348 / 4; ++by) {
+        for (int bx = 100 / 4; bx < 540 / 4; ++bx) {
+            const glm::ivec3 first = picture.At(bx * 4, by * 4);
+            bool same = true;
+            for (int i = 1; i < 16; ++i) same = same && picture.At(bx * 4 + i % 4, by * 4 + i / 4) == first;
+            mixed += same ? 0 : 1;
+        }
+    }
+    EXPECT_GT(mixed, 100);
     // The red box is still there, now in the palette's red.
     const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0}) * 4.0f;
     EXPECT_EQ(picture.At(static_cast<int>(box.x), static_cast<int>(box.y)), glm::ivec3(217, 64, 43));
