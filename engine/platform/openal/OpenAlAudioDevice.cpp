@@ -2,21 +2,33 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 
+// The loopback extension's names, for OpenAL headers that lack them (the browser's).
+#ifndef ALC_SOFT_loopback
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#endif
+
 namespace engine {
 namespace {
 
 constexpr int kMixRate = 44100;
+using LoopbackOpenFn = ALCdevice* (*)(const ALCchar*);
+using RenderSamplesFn = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, bool loopback, LPALCRENDERSAMPLESSOFT render)
+    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, bool loopback, RenderSamplesFn render)
         : device_(device), context_(context), loopback_(loopback), render_(render) {}
 
     ~OpenAlAudioDevice() override {
@@ -104,7 +116,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     bool loopback_;
-    LPALCRENDERSAMPLESSOFT render_;
+    RenderSamplesFn render_;
     double pending_ = 0.0;
     std::vector<int16_t> mix_;
     float peak_ = 0.0f;
@@ -112,8 +124,8 @@ private:
 
 std::unique_ptr<AudioDevice> OpenLoopback() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LoopbackOpenFn>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<RenderSamplesFn>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !render) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
