@@ -124,3 +124,23 @@ TEST_F(AnimatorTest, ReenablingStartsOverInTheEntryState) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f);
 }
+
+TEST_F(AnimatorTest, SpriteTracksStepThroughTheirFrames) {
+    std::vector<AssetRef<Sprite>> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.emplace_back(MakeSprite("frame" + std::to_string(i), 1, 1, {0, 0, 0, 255}), "");
+    }
+    auto c = std::make_shared<AnimatorController>();
+    c->entryState = "Blink";
+    AnimationTrack track{"", TrackProperty::Sprite, {}, {{0.0f, frames[0]}, {0.2f, frames[1]}, {0.4f, frames[2]}}};
+    c->states = {{"Blink", Clip(0.6f, true, {track}), 0, 1, std::nullopt}};
+    animator->SetController(AssetRef<AnimatorController>(c, ""));
+    Run(0.1);
+    EXPECT_EQ(graphic->sprite(), frames[0]);
+    Run(0.2);
+    EXPECT_EQ(graphic->sprite(), frames[1]);
+    Run(0.2);
+    EXPECT_EQ(graphic->sprite(), frames[2]);
+    Run(0.2);
+    EXPECT_EQ(graphic->sprite(), frames[0]) << "the loop starts over";
+}

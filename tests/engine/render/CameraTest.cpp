@@ -104,6 +104,9 @@ TEST_F(CameraTest, TheDrawListHoldsOnePassPerCameraAndADrawPerMaterialSlot) {
     renderer->SetMaterial(Material::Make({1, 0, 0, 1}));
     renderer->SetMaterial(Material::Make({0, 0, 1, 0.5f}), 1);
     world().CreateObject("Hidden")->AddComponent<MeshRenderer>()->object().SetActive(false);
+    auto* tree = world().CreateObject("Tree")->AddComponent<SpriteRenderer>();
+    tree->SetSprite(AssetRef<Sprite>(MakeSprite("Tree", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255)), ""));
+    tree->transform().SetLocalPosition({0, 0, 5});  // behind the box
     Step();
 
     const RenderFrame& frame = LastRenderFrame();
@@ -112,8 +115,13 @@ TEST_F(CameraTest, TheDrawListHoldsOnePassPerCameraAndADrawPerMaterialSlot) {
     EXPECT_TRUE(frame.passes[0].clear);
     EXPECT_FALSE(frame.passes[1].clear);
     const CameraPass& pass = frame.passes[1];
-    ASSERT_EQ(pass.drawCount, 2u);
+    ASSERT_EQ(pass.drawCount, 3u);
     EXPECT_FALSE(frame.draws[pass.firstDraw].transparent) << "opaque draws first";
-    EXPECT_TRUE(frame.draws[pass.firstDraw + 1].transparent);
-    EXPECT_EQ(frame.draws[pass.firstDraw + 1].color.b, 1.0f);
+    const MeshDraw& sprite = frame.draws[pass.firstDraw + 1];
+    EXPECT_TRUE(sprite.transparent) << "then see-through ones, far to near";
+    EXPECT_FALSE(sprite.lit);
+    EXPECT_EQ(sprite.mesh, PrimitiveMesh::Quad);
+    EXPECT_NEAR(sprite.model[0][0], 2.0f, 1e-5f) << "100 pixels per world unit";
+    EXPECT_NEAR(sprite.model[1][1], 1.0f, 1e-5f);
+    EXPECT_EQ(frame.draws[pass.firstDraw + 2].color.b, 1.0f) << "the half-transparent second slot of the box";
 }
