@@ -73,8 +73,13 @@ void VisitElement(SceneObject& o, const Frame& parent) {
         if (self.min.x > self.max.x) std::swap(self.min.x, self.max.x);
         if (self.min.y > self.max.y) std::swap(self.min.y, self.max.y);
         rt->SetLayoutResult(self.min, self.max, self.scale, size);
+        // The pivot's screen pixel becomes the world position, except under a parent scaled
+        // to nothing, where no local position could express it.
         const glm::vec3 world(pivotScreen, 0.0f);
-        if (o.transform().position() != world) o.transform().SetPosition(world);
+        const SceneObject* parentObject = o.parent();
+        const glm::vec3 parentScale = parentObject ? parentObject->transform().lossyScale() : glm::vec3(1.0f);
+        const bool invertible = std::abs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
+        if (invertible && o.transform().position() != world) o.transform().SetPosition(world);
     }
     if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
         S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});

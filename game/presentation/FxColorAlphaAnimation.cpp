@@ -21,6 +21,7 @@ engine::Tween FxColorAlphaAnimation::FadeOut() { return FadeTo(0.0f); }
 
 engine::Tween FxColorAlphaAnimation::FadeTo(float target) {
     if (_tweenerInstance.IsActive()) _tweenerInstance.Kill();
+    if (!_graphic) _graphic = object().GetComponent<engine::Graphic>();  // asked before its object was first active
     engine::Graphic* graphic = _graphic.get();
     if (!graphic) {
         engine::Log::Error("FxColorAlphaAnimation.FadeTo(): " + Describe() + " has no graphic to fade");
