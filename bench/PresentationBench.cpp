@@ -47,15 +47,19 @@ void BuildScreen(World& world) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->isMain = true;
     camera->orthographicSize = 8;
-    world.CreateObject("Sun")->AddComponent<DirectionalLight>()->transform().SetLocalEulerAngles({50, -30, 0});
+    world.CreateObject("Sun")->AddComponent<DirectionalLight>()->transform().SetLocalEulerAngles(
+        {50, -30, 0});
 
-    const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Quad};
-    const AssetRef<Material> materials[] = {Material::Make({0.85f, 0.35f, 0.25f, 1}), Material::Make({0.35f, 0.55f, 0.85f, 1}),
-                                            Material::Make({0.6f, 0.75f, 0.45f, 1}), Material::Make({0.9f, 0.8f, 0.5f, 0.6f})};
+    const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                                   PrimitiveMesh::Quad};
+    const AssetRef<Material> materials[] = {
+        Material::Make({0.85f, 0.35f, 0.25f, 1}), Material::Make({0.35f, 0.55f, 0.85f, 1}),
+        Material::Make({0.6f, 0.75f, 0.45f, 1}), Material::Make({0.9f, 0.8f, 0.5f, 0.6f})};
     SceneObject* level = world.CreateObject("Level");
     for (int i = 0; i < 200; ++i) {
         SceneObject* o = world.CreateObject("Prop" + std::to_string(i), level);
-        o->transform().SetLocalPosition({static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f});
+        o->transform().SetLocalPosition(
+            {static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f});
         o->transform().SetLocalEulerAngles({0, static_cast<float>(i * 17 % 360), 0});
         auto* r = o->AddComponent<MeshRenderer>();
         r->SetMesh(kinds[i % 4]);
@@ -108,8 +112,8 @@ void RunFrames(benchmark::State& state, World& world, Platform& platform) {
         ++frames;
     }
     const RenderFrame& frame = LastRenderFrame();
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(frames ? frames : 1));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                            static_cast<double>(frames ? frames : 1));
     state.counters["mesh_draws"] = static_cast<double>(frame.draws.size());
     state.counters["ui_quads"] = static_cast<double>(frame.ui.size());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());

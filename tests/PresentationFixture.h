@@ -28,7 +28,8 @@ protected:
         engine::Input::Reset();
         engine::Time::SetTimeScale(1.0f);
         world_ = std::make_unique<engine::World>();
-        world_->AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::UnscaledTime()); });
+        world_->AddPhaseHook(engine::FramePhase::Input,
+                             [] { engine::Input::BeginFrame(engine::Time::UnscaledTime()); });
         engine::InstallPresentation(*world_, platform_);
     }
     ~PresentationFixture() override {

@@ -101,10 +101,14 @@ void Complete(uint32_t index) {
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
         case Ease::OutCubic: {
             const float u = 1.0f - t;
             return 1.0f - u * u * u;
@@ -117,7 +121,9 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-bool Tween::IsActive() const { return Get(index_, generation_) != nullptr; }
+bool Tween::IsActive() const {
+    return Get(index_, generation_) != nullptr;
+}
 
 void Tween::Kill(bool complete) {
     if (!Get(index_, generation_)) return;
@@ -153,7 +159,8 @@ float Tween::duration() const {
     return s ? s->duration : 0.0f;
 }
 
-Tween Tweens::To(Handle<Object> target, float from, float to, float duration, std::function<void(float)> setter) {
+Tween Tweens::To(Handle<Object> target, float from, float to, float duration,
+                 std::function<void(float)> setter) {
     TweenPool& p = P();
     uint32_t index;
     if (!p.free.empty()) {
@@ -235,7 +242,8 @@ void Tweens::Update(float dt, float unscaledDt) {
             Write(i, s.elapsed / s.duration);
         }
     }
-    std::sort(p.completing.begin(), p.completing.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
+    std::sort(p.completing.begin(), p.completing.end(),
+              [](const Due& a, const Due& b) { return a.order < b.order; });
     for (size_t k = 0; k < p.completing.size(); ++k) {
         const uint32_t i = p.completing[k].index;
         TweenSlot& s = p.slots[i];

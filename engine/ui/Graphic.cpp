@@ -15,7 +15,8 @@ YANDREL_REGISTER_ENUM(engine::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1
                       {"LowerCenter", 7}, {"LowerRight", 8})
 YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Self::color_),
                            ::engine::MakeField<Self>("raycastTarget", &Self::raycastTarget_),
-                           ::engine::MakeField<Self>("text", &Self::text_), ::engine::MakeField<Self>("font", &Self::font_),
+                           ::engine::MakeField<Self>("text", &Self::text_),
+                           ::engine::MakeField<Self>("font", &Self::font_),
                            ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
                            ::engine::MakeField<Self>("alignment", &Self::alignment_),
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
@@ -105,8 +106,11 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
     for (size_t g = 0; g < glyphs_.size(); ++g) {
         const LineInfo& line = lines[static_cast<size_t>(glyphLine[g])];
-        const float dx = std::round(column == 0 ? 0.0f : column == 1 ? (size.x - line.width) * 0.5f : size.x - line.width);
-        const float baseline = std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
+        const float dx = std::round(column == 0   ? 0.0f
+                                    : column == 1 ? (size.x - line.width) * 0.5f
+                                                  : size.x - line.width);
+        const float baseline =
+            std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
         GlyphQuad& q = glyphs_[g].quad;
         q.x0 += dx;
         q.x1 += dx;

@@ -38,7 +38,7 @@ struct CanvasGroup {
 struct UiState {
     std::vector<Element> elements;  // canvas by canvas in hierarchy order
     std::vector<CanvasGroup> groups;
-    std::vector<size_t> order;      // indices of groups, sorted for drawing
+    std::vector<size_t> order;  // indices of groups, sorted for drawing
     std::vector<UiRaycastHit> hits;
     Handle<Button> pressed;
     Handle<Button> hovered;
@@ -60,7 +60,8 @@ void VisitElement(SceneObject& o, const Frame& parent) {
     if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
     Frame self = parent;
     if (auto* rt = o.GetComponent<RectTransform>()) {
-        const glm::vec2 parentSize = (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
+        const glm::vec2 parentSize =
+            (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
         const glm::vec2 aMin = rt->anchorMin * parentSize;
         const glm::vec2 aMax = rt->anchorMax * parentSize;
         const glm::vec2 size = aMax - aMin + rt->sizeDelta;
@@ -136,7 +137,8 @@ void UiSystem::Layout() {
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
     // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
     for (size_t i = 1; i < s.order.size(); ++i) {
-        for (size_t j = i; j > 0 && s.groups[s.order[j]].sortOrder < s.groups[s.order[j - 1]].sortOrder; --j) {
+        for (size_t j = i; j > 0 && s.groups[s.order[j]].sortOrder < s.groups[s.order[j - 1]].sortOrder;
+             --j) {
             std::swap(s.order[j], s.order[j - 1]);
         }
     }
@@ -184,7 +186,8 @@ void UiSystem::ProcessEvents() {
     Button* clicked = nullptr;
     if (up) {
         Button* pressed = s.pressed.get();
-        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled()) clicked = pressed;
+        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled())
+            clicked = pressed;
         s.pressed.reset();
     }
     // Touch screens have no hover: a finger highlights only what it holds down.
@@ -237,12 +240,14 @@ void UiSystem::BuildDrawList(RenderFrame& frame) {
                 // picture, so a scale animation neither re-lays it out nor bakes new atlases.
                 const glm::vec2 local = glm::abs(e.scale) / e.canvasScale;
                 if (local.x < 1e-4f || local.y < 1e-4f) continue;
-                const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * e.canvasScale)));
+                const int pixelSize =
+                    std::max(1, static_cast<int>(std::lround(text->fontSize() * e.canvasScale)));
                 const glm::vec2 size = (e.max - e.min) / local;
                 const GlyphAtlas* atlas = text->Layout(glm::round(size), pixelSize);
                 if (!atlas) continue;
                 const bool exact = local == glm::vec2(1.0f);
-                const glm::vec2 origin = exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
+                const glm::vec2 origin =
+                    exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
                     UiQuad q;

@@ -49,8 +49,8 @@ public:
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(buffer, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * sizeof(int16_t)),
-                     clip.sampleRate());
+        alBufferData(buffer, format, clip.samples().data(),
+                     static_cast<ALsizei>(clip.samples().size() * sizeof(int16_t)), clip.sampleRate());
         return buffer;
     }
     void DeleteBuffer(uint32_t buffer) override {
@@ -107,7 +107,8 @@ public:
         if (mix_.size() < static_cast<size_t>(frames) * 2) mix_.resize(static_cast<size_t>(kMixRate) * 2);
         render_(device_, mix_.data(), frames);
         int peak = 0;
-        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(mix_[static_cast<size_t>(i)])));
+        for (int i = 0; i < frames * 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(mix_[static_cast<size_t>(i)])));
         peak_ = static_cast<float>(peak) / 32767.0f;
     }
     float lastMixPeak() const override { return peak_; }
@@ -129,8 +130,13 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
     if (!open || !render) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, kMixRate, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kMixRate,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

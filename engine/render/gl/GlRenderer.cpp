@@ -261,7 +261,8 @@ struct GlRenderer::Impl {
     glm::ivec2 lastSize{0, 0};
 
     // Uniform locations.
-    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor, mAmbient;
+    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor,
+        mAmbient;
     GLint bColor;
     GLint sScene, sTargetSize, sDither, sDitherBits, sSpread, sPaletteSize, sPalette;
     GLint uScreen, uTexture, uMode;
@@ -346,7 +347,8 @@ void GlRenderer::Impl::UploadMeshes() {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
     }
@@ -360,11 +362,11 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture->format() == Texture::Format::R8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -458,7 +460,9 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
     while (start < frame.ui.size()) {
         const UiQuad& first = frame.ui[start];
         size_t end = start + 1;
-        while (end < frame.ui.size() && frame.ui[end].texture == first.texture && frame.ui[end].glyph == first.glyph) ++end;
+        while (end < frame.ui.size() && frame.ui[end].texture == first.texture &&
+               frame.ui[end].glyph == first.glyph)
+            ++end;
         glBindTexture(GL_TEXTURE_2D, TextureOf(first.texture));
         glUniform1i(uMode, first.texture ? (first.glyph ? 2 : 1) : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
@@ -579,7 +583,8 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
     rgbaTopDown.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y) {
-        std::copy_n(&bottomUp[static_cast<size_t>(y) * row], row, &rgbaTopDown[static_cast<size_t>(size.y - 1 - y) * row]);
+        std::copy_n(&bottomUp[static_cast<size_t>(y) * row], row,
+                    &rgbaTopDown[static_cast<size_t>(size.y - 1 - y) * row]);
     }
     return true;
 }

@@ -132,7 +132,8 @@ TEST_F(AnimatorTest, SpriteTracksStepThroughTheirFrames) {
     }
     auto c = std::make_shared<AnimatorController>();
     c->entryState = "Blink";
-    AnimationTrack track{"", TrackProperty::Sprite, {}, {{0.0f, frames[0]}, {0.2f, frames[1]}, {0.4f, frames[2]}}};
+    AnimationTrack track{
+        "", TrackProperty::Sprite, {}, {{0.0f, frames[0]}, {0.2f, frames[1]}, {0.4f, frames[2]}}};
     c->states = {{"Blink", Clip(0.6f, true, {track}), 0, 1, std::nullopt}};
     animator->SetController(AssetRef<AnimatorController>(c, ""));
     Run(0.1);

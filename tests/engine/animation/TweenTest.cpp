@@ -14,7 +14,8 @@ protected:
     // A 1 s tween of `value` from 0 to 10 tied to a fresh object.
     Tween Start(float& value, SceneObject* target = nullptr, float duration = 1.0f) {
         if (!target) target = world().CreateObject("Target");
-        return Tweens::To(Handle<Object>(Handle<SceneObject>(target)), 0.0f, 10.0f, duration, [&value](float v) { value = v; });
+        return Tweens::To(Handle<Object>(Handle<SceneObject>(target)), 0.0f, 10.0f, duration,
+                          [&value](float v) { value = v; });
     }
 };
 
@@ -22,7 +23,7 @@ TEST_F(TweenTest, EasesOutQuadByDefaultAndEndsExactlyOnTheTarget) {
     float value = -1;
     bool completed = false;
     Start(value).OnComplete([&] { completed = true; });
-    Step(30);  // half the duration
+    Step(30);                         // half the duration
     EXPECT_NEAR(value, 7.5f, 0.01f);  // out-quad: 1 - (1 - 0.5)^2 of the way
     EXPECT_FALSE(completed);
     Step(30);

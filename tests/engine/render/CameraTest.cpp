@@ -46,7 +46,8 @@ TEST_F(CameraTest, WorldToScreenAndBackRoundTrips) {
             EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f) << c.what;
             const Ray ray = camera->ScreenPointToRay(glm::vec2(screen));
             const glm::vec3 toPoint = p - ray.origin;
-            EXPECT_NEAR(glm::length(glm::cross(ray.direction, toPoint)), 0.0f, 1e-3f) << c.what << ": the ray passes the point";
+            EXPECT_NEAR(glm::length(glm::cross(ray.direction, toPoint)), 0.0f, 1e-3f)
+                << c.what << ": the ray passes the point";
         }
         world().Destroy(&camera->object());
         Step();
@@ -105,7 +106,8 @@ TEST_F(CameraTest, TheDrawListHoldsOnePassPerCameraAndADrawPerMaterialSlot) {
     renderer->SetMaterial(Material::Make({0, 0, 1, 0.5f}), 1);
     world().CreateObject("Hidden")->AddComponent<MeshRenderer>()->object().SetActive(false);
     auto* tree = world().CreateObject("Tree")->AddComponent<SpriteRenderer>();
-    tree->SetSprite(AssetRef<Sprite>(MakeSprite("Tree", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255)), ""));
+    tree->SetSprite(
+        AssetRef<Sprite>(MakeSprite("Tree", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255)), ""));
     tree->transform().SetLocalPosition({0, 0, 5});  // behind the box
     Step();
 

@@ -9,9 +9,10 @@
 
 #include <filesystem>
 
-#include <cstdlib>
 #include <stb/stb_image.h>
+#include <cstdlib>
 
+#include <glm/vector_relational.hpp>
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
@@ -21,7 +22,6 @@
 #include "engine/render/Presentation.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
-#include <glm/vector_relational.hpp>
 
 using namespace engine;
 
@@ -66,7 +66,8 @@ protected:
         Assets::ClearCache();
         world = std::make_unique<World>();
         world->SetSceneList({"RenderFixture"});
-        world->SetSceneBuilder([](int, const std::string& name, auto& roots) { return SceneLoader::BuildScene(name, roots); });
+        world->SetSceneBuilder(
+            [](int, const std::string& name, auto& roots) { return SceneLoader::BuildScene(name, roots); });
         world->LoadScene(0);
         world->FlushEndOfFrame();
         InstallPresentation(*world, *platform);
@@ -132,7 +133,8 @@ TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {
     stylizer->pixelate = true;
     stylizer->pixelScale = 0.25f;
     stylizer->dither = true;
-    stylizer->palette = {{0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.25f, 0.17f, 1}, {0.88f, 0.91f, 0.94f, 1}, {0.2f, 0.4f, 0.8f, 1}};
+    stylizer->palette = {
+        {0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.25f, 0.17f, 1}, {0.88f, 0.91f, 0.94f, 1}, {0.2f, 0.4f, 0.8f, 1}};
     const Picture picture = Render("render_stylized.png");
     ASSERT_EQ(picture.w, 640);
 

@@ -35,7 +35,8 @@ protected:
         o->AddComponent<G>();
         return o;
     }
-    Button* MakeButton(SceneObject* parent, const char* name, glm::vec2 position, std::vector<std::string>* log) {
+    Button* MakeButton(SceneObject* parent, const char* name, glm::vec2 position,
+                       std::vector<std::string>* log) {
         SceneObject* o = MakeElement(parent, name, position, {200, 100});
         auto* b = o->AddComponent<Button>();
         b->onClick.AddListener([log, name] { log->push_back(name); });
@@ -80,7 +81,8 @@ TEST_F(UiTest, AButtonFiresWhenReleasedOverTheButtonItWentDownOn) {
     blocker->GetComponent<Image>()->SetRaycastTarget(false);
     clicks.clear();
     Click({550, 150});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"B"})) << "an image that is no raycast target lets taps through";
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B"}))
+        << "an image that is no raycast target lets taps through";
 
     a->SetInteractable(false);
     clicks.clear();

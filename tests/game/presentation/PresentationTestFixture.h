@@ -13,8 +13,9 @@ protected:
     PresentationSceneFixture() {
         engine::Assets::ClearCache();
         world().SetSceneList({"PresentationFixture"});
-        world().SetSceneBuilder(
-            [](int, const std::string& name, auto& roots) { return engine::SceneLoader::BuildScene(name, roots); });
+        world().SetSceneBuilder([](int, const std::string& name, auto& roots) {
+            return engine::SceneLoader::BuildScene(name, roots);
+        });
         world().LoadScene(0);
         world().FlushEndOfFrame();
     }

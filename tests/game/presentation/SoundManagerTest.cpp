@@ -92,7 +92,8 @@ TEST_F(SoundManagerTest, ButtonSoundsAreRegisteredFirstSoTheyStartBeforeTheButto
     sounds->AddSoundToAllButtons({ok});
     ok->onClick.AddListener([&] {
         AudioSource* oneshot = OneshotSource();
-        seen.push_back(oneshot && oneshot->isPlaying() && oneshot->clip() == beep ? "sound already playing" : "silent");
+        seen.push_back(oneshot && oneshot->isPlaying() && oneshot->clip() == beep ? "sound already playing"
+                                                                                  : "silent");
     });
     Step();
     Click({640, 360});

@@ -81,7 +81,8 @@ TEST_F(UiEffectsTest, AScaleOutlivesItsComponentButNotItsObject) {
     fx->ScaleDown();
     world().Destroy(fx);
     Run(1.1);
-    EXPECT_EQ(window->transform().localScale(), glm::vec3(0.0f)) << "the tween ran on after the component went";
+    EXPECT_EQ(window->transform().localScale(), glm::vec3(0.0f))
+        << "the tween ran on after the component went";
 
     fx = window->AddComponent<yandrel::FxTransformScaleAnimation>();
     fx->ScaleUp();
@@ -124,7 +125,8 @@ TEST_F(UiEffectsTest, TheRandomizerStartsTheEntryStateAtARandomNormalizedTimeUpT
         Step();
         const AnimatorStateInfo info = copy->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0);
         EXPECT_TRUE(info.IsName("Entry"));
-        EXPECT_NEAR(info.normalizedTime, expected + static_cast<float>(kFrame) / 2.5f, 1e-4f) << "seed " << seed;
+        EXPECT_NEAR(info.normalizedTime, expected + static_cast<float>(kFrame) / 2.5f, 1e-4f)
+            << "seed " << seed;
         world().Destroy(copy);
     }
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
@@ -134,10 +136,12 @@ TEST_F(UiEffectsTest, ARandomizerNamingAnotherStateLogsAndLeavesTheAnimationAlon
     SceneObject* copy = Instantiate(Assets::Load<Template>("templates/FlickerMisnamed"));
     Step();
     EXPECT_TRUE(Log::Contains(LogLevel::Error,
-                              "FlickerMisnamed(Clone) has invalid entry state name 'Off' because it is not Entry State in the Animator!"));
+                              "FlickerMisnamed(Clone) has invalid entry state name 'Off' because it is not "
+                              "Entry State in the Animator!"));
     const AnimatorStateInfo info = copy->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName("Entry"));
-    EXPECT_NEAR(info.normalizedTime, static_cast<float>(kFrame) / 2.5f, 1e-5f) << "plays from its normal start";
+    EXPECT_NEAR(info.normalizedTime, static_cast<float>(kFrame) / 2.5f, 1e-5f)
+        << "plays from its normal start";
 }
 
 namespace {
