@@ -157,6 +157,15 @@ void UiSystem::RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out) {
     }
 }
 
+bool UiSystem::IsOverLayer(glm::vec2 screen, int layer) {
+    UiState& s = S();
+    RaycastAll(screen, s.hits);
+    for (const UiRaycastHit& h : s.hits) {
+        if (h.object->layer() == layer) return true;
+    }
+    return false;
+}
+
 Button* UiSystem::ButtonAt(glm::vec2 screen) {
     UiState& s = S();
     RaycastAll(screen, s.hits);

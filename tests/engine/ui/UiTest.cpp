@@ -145,6 +145,10 @@ TEST_F(UiTest, RaysReturnEveryTargetTopmostFirstByCanvasOrderThenHierarchy) {
     EXPECT_EQ(NamesUnder({900, 600}), (std::vector<std::string>{"Level"}));
     EXPECT_TRUE(NamesUnder({1300, 100}).empty());
 
+    EXPECT_TRUE(UiSystem::IsOverLayer({100, 100}));
+    EXPECT_FALSE(UiSystem::IsOverLayer({1300, 100}));
+    EXPECT_FALSE(UiSystem::IsOverLayer({100, 100}, 0));
+
     std::vector<UiRaycastHit> hits;
     UiSystem::RaycastAll({100, 100}, hits);
     ASSERT_EQ(hits.size(), 3u);
