@@ -9,21 +9,7 @@
 #include "engine/object/World.h"
 #include "game/core/EventAggregator.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-// The replaced operators below pair malloc with free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Counts heap allocations, so a benchmark can report how many one frame makes.
-static std::atomic<long long> gAllocations{0};
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -47,14 +33,14 @@ void BM_WorldStep(benchmark::State& state) {
         for (int c = 0; c < 3; ++c) o->AddComponent<Counter>();
     }
     world.Step(1.0 / 60);
-    const long long before = gAllocations.load();
+    const long long before = AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         world.Step(1.0 / 60);
         ++frames;
     }
     state.counters["components"] = objects * 3;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / std::max(1LL, frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / std::max(1LL, frames);
 }
 BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
