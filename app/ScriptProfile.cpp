@@ -46,7 +46,8 @@ std::vector<std::string> SplitList(const std::string& value) {
 
 }  // namespace
 
-std::optional<std::string> ReadProfileField(const engine::World& world, const std::string& field, std::string& error) {
+std::optional<std::string> ReadProfileField(const engine::World& world, const std::string& field,
+                                            std::string& error) {
     const PlayerProfileModel* p = LiveProfile(world, error);
     if (!p) return std::nullopt;
     const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
@@ -58,12 +59,14 @@ std::optional<std::string> ReadProfileField(const engine::World& world, const st
         return n >= 0 && n < 3 ? std::string(kLanguages[n]) : std::to_string(n);
     }
     if (field == "SavedLevelId") return p->SavedLevelId.value_or("null");
-    if (field == "AcceptedDecisionsId") return p->AcceptedDecisionsId ? ListText(*p->AcceptedDecisionsId) : "null";
+    if (field == "AcceptedDecisionsId")
+        return p->AcceptedDecisionsId ? ListText(*p->AcceptedDecisionsId) : "null";
     error = "the profile has no field \"" + field + "\"";
     return std::nullopt;
 }
 
-bool WriteProfileField(engine::World& world, const std::string& field, const std::string& value, std::string& error) {
+bool WriteProfileField(engine::World& world, const std::string& field, const std::string& value,
+                       std::string& error) {
     PlayerProfileModel* p = LiveProfile(world, error);
     if (!p) return false;
     PlayerProfileModel changed = *p;
@@ -73,7 +76,7 @@ bool WriteProfileField(engine::World& world, const std::string& field, const std
             error = field + " is true or false, not " + value;
             return false;
         }
-        (field == "HasAcceptedGdpr" ? changed.HasAcceptedGdpr
+        (field == "HasAcceptedGdpr"     ? changed.HasAcceptedGdpr
          : field == "HasChosenLanguage" ? changed.HasChosenLanguage
                                         : changed.HasSavedInTutorial) = *b;
     } else if (field == "ChosenLanguage") {
@@ -89,8 +92,9 @@ bool WriteProfileField(engine::World& world, const std::string& field, const std
     } else if (field == "SavedLevelId") {
         changed.SavedLevelId = value == "null" ? std::nullopt : std::optional<std::string>(value);
     } else if (field == "AcceptedDecisionsId") {
-        changed.AcceptedDecisionsId = value == "null" ? std::nullopt
-                                                      : std::optional<StringListData>(StringListData::CopyOf(SplitList(value)));
+        changed.AcceptedDecisionsId =
+            value == "null" ? std::nullopt
+                            : std::optional<StringListData>(StringListData::CopyOf(SplitList(value)));
     } else {
         error = "the profile has no field \"" + field + "\"";
         return false;

@@ -15,8 +15,10 @@ class World;
 namespace yandrel::app {
 
 // The field as text, or nothing with `error` set (no profile yet, unknown field).
-std::optional<std::string> ReadProfileField(const engine::World& world, const std::string& field, std::string& error);
+std::optional<std::string> ReadProfileField(const engine::World& world, const std::string& field,
+                                            std::string& error);
 // Sets the field and saves; false with `error` set when the value is bad or the save failed.
-bool WriteProfileField(engine::World& world, const std::string& field, const std::string& value, std::string& error);
+bool WriteProfileField(engine::World& world, const std::string& field, const std::string& value,
+                       std::string& error);
 
 }  // namespace yandrel::app

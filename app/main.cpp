@@ -47,10 +47,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
 int main(int argc, char** argv) {
     static CommandLine options;
     if (std::optional<int> done = ParseCommandLine(argc, argv, options)) {
-        engine::EndBrowserRun(*done, *done == 0 ? "" : "The page parameters are not valid; the browser console has the details.");
+        engine::EndBrowserRun(
+            *done,
+            *done == 0 ? "" : "The page parameters are not valid; the browser console has the details.");
         return *done;
     }
-    if (!options.dataDir.empty()) std::fprintf(stderr, "yandrel: the page keeps its data in browser storage; data-dir ignored\n");
+    if (!options.dataDir.empty())
+        std::fprintf(stderr, "yandrel: the page keeps its data in browser storage; data-dir ignored\n");
     options.dataDir = engine::kBrowserStorageFolder;
     engine::PrepareBrowserStorage([](bool ok) {
         // Without the stored profile the game would start fresh and overwrite it; the page
@@ -73,8 +76,10 @@ int main(int argc, char** argv) {
         const auto finish = [] {
             const int code = app->Shutdown();
             if (!options.script.empty()) {
-                if (code == 0) std::printf("script passed\n");
-                else std::fprintf(stderr, "script failed with exit code %d\n", code);
+                if (code == 0)
+                    std::printf("script passed\n");
+                else
+                    std::fprintf(stderr, "script failed with exit code %d\n", code);
             }
             return code;
         };

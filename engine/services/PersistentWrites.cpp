@@ -10,7 +10,9 @@ PersistentWrites::Listener& Current() {
 
 }  // namespace
 
-void PersistentWrites::SetListener(Listener listener) { Current() = std::move(listener); }
+void PersistentWrites::SetListener(Listener listener) {
+    Current() = std::move(listener);
+}
 
 void PersistentWrites::Notify(const std::string& path) {
     if (Current()) Current()(path);

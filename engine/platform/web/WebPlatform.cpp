@@ -42,7 +42,8 @@ std::function<void(bool)>& StorageReady() {
 
 bool UnderStorageFolder(const std::string& path) {
     const std::string_view folder = kBrowserStorageFolder;
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 Key KeyFromCode(const char* code) {
@@ -64,10 +65,14 @@ Key KeyFromCode(const char* code) {
 // DOM buttons are left 0, middle 1, right 2; the game's are left 0, right 1, middle 2.
 int GameButton(unsigned short domButton) {
     switch (domButton) {
-        case 0: return 0;
-        case 1: return 2;
-        case 2: return 1;
-        default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -76,7 +81,7 @@ public:
     WebPlatform(const WindowOptions& options, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context,
                 std::unique_ptr<GlRenderer> renderer)
         : options_(options), context_(context), renderer_(std::move(renderer)) {
-        device_ = options.deviceForced  ? options.device
+        device_ = options.deviceForced         ? options.device
                   : yandrel_page_touch_first() ? DeviceKind::Handheld
                                                : DeviceKind::Desktop;
         FollowCanvasSize();
@@ -148,8 +153,10 @@ private:
         double cssWidth = 0.0, cssHeight = 0.0;
         emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
         const double ratio = emscripten_get_device_pixel_ratio();
-        const glm::ivec2 wanted(std::max(1L, std::lround(cssWidth * ratio)), std::max(1L, std::lround(cssHeight * ratio)));
-        cssSize_ = glm::vec2(static_cast<float>(std::max(cssWidth, 1.0)), static_cast<float>(std::max(cssHeight, 1.0)));
+        const glm::ivec2 wanted(std::max(1L, std::lround(cssWidth * ratio)),
+                                std::max(1L, std::lround(cssHeight * ratio)));
+        cssSize_ = glm::vec2(static_cast<float>(std::max(cssWidth, 1.0)),
+                             static_cast<float>(std::max(cssHeight, 1.0)));
         if (wanted != size_) {
             size_ = wanted;
             emscripten_set_canvas_element_size(kCanvas, size_.x, size_.y);
@@ -168,7 +175,8 @@ private:
         // Moves and releases are followed on the whole window, so a drag that leaves the
         // canvas still ends; the canvas fills the page, so the coordinates agree.
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnMouse);
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::OnMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                          &WebPlatform::OnMouse);
         emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
         emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
         emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebPlatform::OnTouch);
@@ -204,10 +212,18 @@ private:
             const glm::vec2 at = p->ToScreen(t.targetX, t.targetY);
             const int id = static_cast<int>(t.identifier);
             switch (type) {
-                case EMSCRIPTEN_EVENT_TOUCHSTART: Input::QueueTouchBegin(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHMOVE: Input::QueueTouchMove(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHEND: Input::QueueTouchEnd(id, at); break;
-                default: Input::QueueTouchEnd(id, at, true); break;
+                case EMSCRIPTEN_EVENT_TOUCHSTART:
+                    Input::QueueTouchBegin(id, at);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                    Input::QueueTouchMove(id, at);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHEND:
+                    Input::QueueTouchEnd(id, at);
+                    break;
+                default:
+                    Input::QueueTouchEnd(id, at, true);
+                    break;
             }
         }
         return EM_TRUE;
@@ -268,7 +284,9 @@ void RunOneFrame(void* arg) {
     emscripten_cancel_main_loop();
     const int exitCode = loop->finished();
     delete loop;
-    EndBrowserRun(exitCode, exitCode == 0 ? "" : "The game stopped with an error; the browser console has the details.");
+    EndBrowserRun(exitCode, exitCode == 0
+                                ? ""
+                                : "The game stopped with an error; the browser console has the details.");
 }
 
 }  // namespace
