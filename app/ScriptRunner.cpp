@@ -278,6 +278,7 @@ void ScriptRunner::StartCommand(const Command& c) {
         if (services_.textOf) {
             if (auto text = services_.textOf(*o)) line += " text=\"" + *text + "\"";
         }
+        if (services_.detailsOf) line += services_.detailsOf(*o);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         return;
