@@ -5,9 +5,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -202,6 +204,11 @@ int GameApp::Shutdown() {
         world_->SendAppQuit();
         world_.reset();
     }
+    // Loaded sounds give their buffers back to the audio device while it still exists, and
+    // the device is closed before the statics that still hold sounds (the in-game models)
+    // are destroyed at the end of the process.
+    engine::Assets::ClearCache();
+    engine::AudioSystem::SetDevice(nullptr);
     EventTrace::SetSink(nullptr);
     IngameScreenManager::DevelopmentLevelId.clear();
     engine::Application::SetPlatform(nullptr);
