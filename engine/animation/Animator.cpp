@@ -15,16 +15,19 @@ YANDREL_REGISTER_RECORD(engine::Keyframe, YFIELD(time), YFIELD(value), YFIELD(ve
 YANDREL_REGISTER_RECORD(engine::SpriteKey, YFIELD(time), YFIELD(sprite))
 YANDREL_REGISTER_RECORD(engine::AnimationTrack, YFIELD(path), YFIELD(property), YFIELD(keys), YFIELD(sprites))
 YANDREL_REGISTER_RECORD(engine::AnimationEventKey, YFIELD(time), YFIELD(function))
-YANDREL_REGISTER_DATA_ASSET(engine::AnimationClip, YFIELD(length), YFIELD(loop), YFIELD(tracks), YFIELD(events))
+YANDREL_REGISTER_DATA_ASSET(engine::AnimationClip, YFIELD(length), YFIELD(loop), YFIELD(tracks),
+                            YFIELD(events))
 YANDREL_REGISTER_RECORD(engine::AnimatorParameter, YFIELD(name), YFIELD(defaultValue))
-YANDREL_REGISTER_RECORD(engine::AnimatorState, YFIELD(name), YFIELD(clip), YFIELD(length), YFIELD(speed), YFIELD(loop))
+YANDREL_REGISTER_RECORD(engine::AnimatorState, YFIELD(name), YFIELD(clip), YFIELD(length), YFIELD(speed),
+                        YFIELD(loop))
 YANDREL_REGISTER_ENUM(engine::ConditionMode, {"Greater", 0}, {"Less", 1})
 YANDREL_REGISTER_RECORD(engine::TransitionCondition, YFIELD(parameter), YFIELD(mode), YFIELD(threshold))
-YANDREL_REGISTER_RECORD(engine::AnimatorTransition, YFIELD(from), YFIELD(to), YFIELD(conditions), YFIELD(hasExitTime),
-                        YFIELD(exitTime))
-YANDREL_REGISTER_DATA_ASSET(engine::AnimatorController, YFIELD(entryState), YFIELD(parameters), YFIELD(states),
-                            YFIELD(transitions))
-YANDREL_REGISTER_COMPONENT(engine::Animator, ::engine::MakeField<Self>("controller", &Self::controller_), YFIELD(speed))
+YANDREL_REGISTER_RECORD(engine::AnimatorTransition, YFIELD(from), YFIELD(to), YFIELD(conditions),
+                        YFIELD(hasExitTime), YFIELD(exitTime))
+YANDREL_REGISTER_DATA_ASSET(engine::AnimatorController, YFIELD(entryState), YFIELD(parameters),
+                            YFIELD(states), YFIELD(transitions))
+YANDREL_REGISTER_COMPONENT(engine::Animator, ::engine::MakeField<Self>("controller", &Self::controller_),
+                           YFIELD(speed))
 
 namespace engine {
 namespace {
@@ -134,7 +137,9 @@ void Animator::Enter(int state, float time) {
     time_ = time;
 }
 
-bool Animator::HasState(std::string_view name) const { return controller_ && controller_->FindState(name) >= 0; }
+bool Animator::HasState(std::string_view name) const {
+    return controller_ && controller_->FindState(name) >= 0;
+}
 
 void Animator::Play(std::string_view name, int layer, float normalizedTime) {
     if (!controller_) return;
@@ -164,7 +169,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 void Animator::SetFloat(std::string_view name, float value) {
     const int i = FindParameter(name);
     if (i < 0) {
-        Log::Warning(Describe() + ": Animator.SetFloat(): parameter '" + std::string(name) + "' does not exist");
+        Log::Warning(Describe() + ": Animator.SetFloat(): parameter '" + std::string(name) +
+                     "' does not exist");
         return;
     }
     parameters_[static_cast<size_t>(i)] = value;
@@ -248,11 +254,13 @@ void Animator::Apply() {
         switch (track.property) {
             case TrackProperty::Position:
                 if (!track.keys.empty())
-                    target->transform().SetLocalPosition(Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                    target->transform().SetLocalPosition(
+                        Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
                 break;
             case TrackProperty::Scale:
                 if (!track.keys.empty())
-                    target->transform().SetLocalScale(Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                    target->transform().SetLocalScale(
+                        Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
                 break;
             case TrackProperty::Alpha: {
                 if (track.keys.empty()) break;

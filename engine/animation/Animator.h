@@ -152,6 +152,8 @@ public:
 }  // namespace engine
 
 // In a component's .cpp: YANDREL_ANIMATION_EVENT(yandrel::Foo, EmitSomething)
-#define YANDREL_ANIMATION_EVENT(Type, Method)                                                       \
-    static const bool YANDREL_CAT(kYandrelAnimationEvent, __LINE__) = (::engine::AnimationEvents::Register( \
-        typeid(Type), #Method, [](::engine::Component& c) { static_cast<Type&>(c).Method(); }), true);
+#define YANDREL_ANIMATION_EVENT(Type, Method)                                                        \
+    static const bool YANDREL_CAT(kYandrelAnimationEvent, __LINE__) =                                \
+        (::engine::AnimationEvents::Register(                                                        \
+             typeid(Type), #Method, [](::engine::Component& c) { static_cast<Type&>(c).Method(); }), \
+         true);

@@ -13,6 +13,8 @@
 namespace engine {
 namespace {
 
+constexpr float kTimeTolerance = 1e-4f;
+
 struct TweenSlot {
     uint32_t generation = 1;
     bool active = false;
@@ -99,10 +101,14 @@ void Complete(uint32_t index) {
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
         case Ease::OutCubic: {
             const float u = 1.0f - t;
             return 1.0f - u * u * u;
@@ -115,7 +121,9 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-bool Tween::IsActive() const { return Get(index_, generation_) != nullptr; }
+bool Tween::IsActive() const {
+    return Get(index_, generation_) != nullptr;
+}
 
 void Tween::Kill(bool complete) {
     if (!Get(index_, generation_)) return;
@@ -151,7 +159,8 @@ float Tween::duration() const {
     return s ? s->duration : 0.0f;
 }
 
-Tween Tweens::To(Handle<Object> target, float from, float to, float duration, std::function<void(float)> setter) {
+Tween Tweens::To(Handle<Object> target, float from, float to, float duration,
+                 std::function<void(float)> setter) {
     TweenPool& p = P();
     uint32_t index;
     if (!p.free.empty()) {
@@ -225,14 +234,16 @@ void Tweens::Update(float dt, float unscaledDt) {
             continue;
         }
         s.elapsed += s.unscaled ? unscaledDt : dt;
-        if (s.elapsed >= s.duration) {
+        // Frame times summed in float fall a hair short of a whole duration.
+        if (s.elapsed + kTimeTolerance >= s.duration) {
             s.elapsed = s.duration;
             p.completing.push_back({i, s.generation, s.order});
         } else {
             Write(i, s.elapsed / s.duration);
         }
     }
-    std::sort(p.completing.begin(), p.completing.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
+    std::sort(p.completing.begin(), p.completing.end(),
+              [](const Due& a, const Due& b) { return a.order < b.order; });
     for (size_t k = 0; k < p.completing.size(); ++k) {
         const uint32_t i = p.completing[k].index;
         TweenSlot& s = p.slots[i];

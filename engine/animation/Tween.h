@@ -50,7 +50,8 @@ class Tweens {
 public:
     // Animates a float from `from` to `to`. `target` (any scene object or component) ties the
     // tween's life to it; pass an empty handle for a tween that belongs to nothing.
-    static Tween To(Handle<Object> target, float from, float to, float duration, std::function<void(float)> setter);
+    static Tween To(Handle<Object> target, float from, float to, float duration,
+                    std::function<void(float)> setter);
     // A graphic's alpha from its current value to `alpha`; red, green and blue stay as they are.
     static Tween FadeAlpha(Graphic& graphic, float alpha, float duration);
     // An object's local scale from its current x to a uniform `scale`.

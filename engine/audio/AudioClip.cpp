@@ -13,10 +13,15 @@
 namespace engine {
 namespace {
 
-uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Read32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
-std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<uint8_t>& d, std::string& error) {
+std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<uint8_t>& d,
+                                     std::string& error) {
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return nullptr;
@@ -61,17 +66,20 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<
             out[i] = static_cast<int16_t>(f * 32767.0f);
         }
     } else {
-        error = "WAV sample format " + std::to_string(format) + "/" + std::to_string(bits) + " bits is not supported";
+        error = "WAV sample format " + std::to_string(format) + "/" + std::to_string(bits) +
+                " bits is not supported";
         return nullptr;
     }
     out.resize(out.size() - out.size() % static_cast<size_t>(channels));
     return std::make_shared<AudioClip>(name, channels, rate, std::move(out));
 }
 
-std::shared_ptr<AudioClip> DecodeOgg(const std::string& name, const std::vector<uint8_t>& d, std::string& error) {
+std::shared_ptr<AudioClip> DecodeOgg(const std::string& name, const std::vector<uint8_t>& d,
+                                     std::string& error) {
     int channels = 0, rate = 0;
     short* output = nullptr;
-    const int frames = stb_vorbis_decode_memory(d.data(), static_cast<int>(d.size()), &channels, &rate, &output);
+    const int frames =
+        stb_vorbis_decode_memory(d.data(), static_cast<int>(d.size()), &channels, &rate, &output);
     if (frames < 0 || !output) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
@@ -121,10 +129,12 @@ AudioClip::~AudioClip() {
 
 float AudioClip::length() const {
     if (channels_ <= 0 || sampleRate_ <= 0) return 0.0f;
-    return static_cast<float>(samples_.size() / static_cast<size_t>(channels_)) / static_cast<float>(sampleRate_);
+    return static_cast<float>(samples_.size() / static_cast<size_t>(channels_)) /
+           static_cast<float>(sampleRate_);
 }
 
-std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, const std::vector<uint8_t>& data, std::string& error) {
+std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, const std::vector<uint8_t>& data,
+                                           std::string& error) {
     if (data.size() >= 4 && std::memcmp(data.data(), "RIFF", 4) == 0) return DecodeWav(name, data, error);
     if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return DecodeOgg(name, data, error);
     error = "neither a WAV nor an Ogg Vorbis file";

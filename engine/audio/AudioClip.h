@@ -48,6 +48,7 @@ private:
 
 // Decodes a clip from file contents ("RIFF" WAV with 8/16-bit PCM or 32-bit float, or Ogg
 // Vorbis); null with `error` set when the data is neither.
-std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, const std::vector<uint8_t>& data, std::string& error);
+std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, const std::vector<uint8_t>& data,
+                                           std::string& error);
 
 }  // namespace engine

@@ -136,7 +136,9 @@ void AudioSource::OnDestroy() {
 
 // ---------------------------------------------------------------- listener
 
-void AudioListener::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioListener::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 AudioListener* AudioListener::Active() {
     for (AudioListener* l : Listeners()) {
@@ -145,7 +147,9 @@ AudioListener* AudioListener::Active() {
     return nullptr;
 }
 
-void AudioListener::OnEnable() { Listeners().push_back(this); }
+void AudioListener::OnEnable() {
+    Listeners().push_back(this);
+}
 
 void AudioListener::OnDisable() {
     auto& all = Listeners();
@@ -164,9 +168,13 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     ++gGeneration;
 }
 
-uint32_t AudioSystem::deviceGeneration() { return gGeneration; }
+uint32_t AudioSystem::deviceGeneration() {
+    return gGeneration;
+}
 
-AudioDevice* AudioSystem::device() { return Device().get(); }
+AudioDevice* AudioSystem::device() {
+    return Device().get();
+}
 
 void AudioSystem::Update(float unscaledDt) {
     AudioDevice* d = device();
@@ -174,7 +182,8 @@ void AudioSystem::Update(float unscaledDt) {
     const AudioListener* listener = AudioListener::Active();
     d->SetListener(listener ? listener->transform().position() : glm::vec3(0.0f), AudioListener::volume());
     for (AudioSource* s : Sources()) {
-        if (s->spatial_ && s->deviceSource_) d->SetSourcePlacement(s->deviceSource_, true, s->transform().position());
+        if (s->spatial_ && s->deviceSource_)
+            d->SetSourcePlacement(s->deviceSource_, true, s->transform().position());
     }
     d->Update(unscaledDt);
 }

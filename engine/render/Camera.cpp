@@ -10,11 +10,11 @@
 #include "engine/services/Application.h"
 
 YANDREL_REGISTER_ENUM(engine::DitherPattern, {"Bayer2", 0}, {"Bayer4", 1}, {"Bayer8", 2})
-YANDREL_REGISTER_COMPONENT(engine::Stylizer, YFIELD(pixelate), YFIELD(pixelScale), YFIELD(dither), YFIELD(palette),
-                           YFIELD(ditherPattern), YFIELD(ditherSpread))
-YANDREL_REGISTER_COMPONENT(engine::Camera, YFIELD(orthographic), YFIELD(orthographicSize), YFIELD(fieldOfView),
-                           YFIELD(nearClipPlane), YFIELD(farClipPlane), YFIELD(depth), YFIELD(backgroundColor),
-                           YFIELD(isMain))
+YANDREL_REGISTER_COMPONENT(engine::Stylizer, YFIELD(pixelate), YFIELD(pixelScale), YFIELD(dither),
+                           YFIELD(palette), YFIELD(ditherPattern), YFIELD(ditherSpread))
+YANDREL_REGISTER_COMPONENT(engine::Camera, YFIELD(orthographic), YFIELD(orthographicSize),
+                           YFIELD(fieldOfView), YFIELD(nearClipPlane), YFIELD(farClipPlane), YFIELD(depth),
+                           YFIELD(backgroundColor), YFIELD(isMain))
 
 namespace engine {
 namespace {
@@ -33,9 +33,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllEnabled() { return Cameras(); }
+const std::vector<Camera*>& Camera::AllEnabled() {
+    return Cameras();
+}
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& cameras = Cameras();
@@ -64,7 +68,9 @@ glm::ivec2 Camera::pixelSize() const {
     return glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
 }
 
-glm::vec2 Camera::targetToWindowScale() const { return glm::vec2(screenSize()) / glm::vec2(pixelSize()); }
+glm::vec2 Camera::targetToWindowScale() const {
+    return glm::vec2(screenSize()) / glm::vec2(pixelSize());
+}
 
 float Camera::aspect() const {
     const glm::ivec2 size = pixelSize();

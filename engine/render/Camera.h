@@ -30,7 +30,8 @@ public:
     bool dither = false;
     std::vector<Color> palette;
     DitherPattern ditherPattern = DitherPattern::Bayer4;
-    // How far (in palette steps, 0..1) the pattern pushes a colour before it is snapped.
+    // Strength of the pattern in colour units: a colour is pushed by up to half of this,
+    // up or down by the pattern's threshold, before it snaps to the nearest palette colour.
     float ditherSpread = 0.5f;
 };
 

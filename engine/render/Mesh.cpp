@@ -52,8 +52,9 @@ MeshData MakeRoundBody(float radius, float stretch, int slices, int stacks) {
         for (int j = 0; j < slices; ++j) {
             const auto a = static_cast<uint16_t>(i * row + j);
             const auto b = static_cast<uint16_t>(a + row);
-            m.indices.insert(m.indices.end(), {a, static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(a + 1),
-                                                static_cast<uint16_t>(b + 1), b});
+            m.indices.insert(m.indices.end(),
+                             {a, static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(a + 1),
+                              static_cast<uint16_t>(b + 1), b});
         }
     }
     return m;
@@ -74,8 +75,9 @@ MeshData MakePlane() {
         for (int j = 0; j < cells; ++j) {
             const auto a = static_cast<uint16_t>(i * row + j);
             const auto b = static_cast<uint16_t>(a + row);
-            m.indices.insert(m.indices.end(), {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
-                                                static_cast<uint16_t>(b + 1)});
+            m.indices.insert(m.indices.end(),
+                             {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
+                              static_cast<uint16_t>(b + 1)});
         }
     }
     return m;

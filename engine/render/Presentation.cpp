@@ -48,7 +48,9 @@ void InstallAudio(const Platform& platform) {
 
 }  // namespace
 
-const RenderFrame& LastRenderFrame() { return S().frame; }
+const RenderFrame& LastRenderFrame() {
+    return S().frame;
+}
 
 void InstallPresentation(World& world, Platform& platform) {
     UiSystem::Reset();

@@ -59,8 +59,8 @@ struct Collector {
         const glm::vec2 size = sprite->worldSize();
         const glm::vec2 offset = (glm::vec2(0.5f) - sprite->pivot) * size;
         // The quad faces -z, towards a camera looking along +z.
-        const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(offset, 0.0f)),
-                                           glm::vec3(size, 1.0f));
+        const glm::mat4 local =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(offset, 0.0f)), glm::vec3(size, 1.0f));
         MeshDraw d;
         d.mesh = PrimitiveMesh::Quad;
         d.model = r.transform().localToWorld() * local;
@@ -89,9 +89,12 @@ struct Collector {
 
 int DitherSize(DitherPattern p) {
     switch (p) {
-        case DitherPattern::Bayer2: return 2;
-        case DitherPattern::Bayer8: return 8;
-        default: return 4;
+        case DitherPattern::Bayer2:
+            return 2;
+        case DitherPattern::Bayer8:
+            return 8;
+        default:
+            return 4;
     }
 }
 
@@ -103,7 +106,8 @@ void CollectWorldDraws(RenderFrame& frame) {
     cameras.assign(Camera::AllEnabled().begin(), Camera::AllEnabled().end());
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
     for (size_t i = 1; i < cameras.size(); ++i) {
-        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
     }
 
     const DirectionalLight* light = DirectionalLight::Active();
@@ -149,7 +153,8 @@ void CollectWorldDraws(RenderFrame& frame) {
         // Opaque draws first, then see-through ones from far to near.
         auto begin = frame.draws.begin() + static_cast<std::ptrdiff_t>(pass.firstDraw);
         auto mid = std::partition(begin, frame.draws.end(), [](const MeshDraw& d) { return !d.transparent; });
-        std::sort(mid, frame.draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+        std::sort(mid, frame.draws.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
         frame.passes.push_back(pass);
     }
 }

@@ -5,7 +5,8 @@
 #include "engine/content/Codec.h"
 #include "engine/object/SceneObject.h"
 
-YANDREL_REGISTER_ENUM(engine::PrimitiveMesh, {"Box", 0}, {"Capsule", 1}, {"Sphere", 2}, {"Plane", 3}, {"Quad", 4})
+YANDREL_REGISTER_ENUM(engine::PrimitiveMesh, {"Box", 0}, {"Capsule", 1}, {"Sphere", 2}, {"Plane", 3},
+                      {"Quad", 4})
 YANDREL_REGISTER_COMPONENT(engine::MeshRenderer, ::engine::MakeField<Self>("mesh", &Self::mesh_),
                            ::engine::MakeField<Self>("materials", &Self::materials_))
 YANDREL_REGISTER_COMPONENT(engine::SpriteRenderer, ::engine::MakeField<Self>("sprite", &Self::sprite_),
@@ -35,7 +36,9 @@ DirectionalLight* DirectionalLight::Active() {
     return nullptr;
 }
 
-void DirectionalLight::OnEnable() { Lights().push_back(this); }
+void DirectionalLight::OnEnable() {
+    Lights().push_back(this);
+}
 
 void DirectionalLight::OnDisable() {
     auto& lights = Lights();

@@ -10,11 +10,17 @@ Texture::Texture(int width, int height, Format format, std::vector<uint8_t> pixe
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
 
 Texture::~Texture() {
-    if (deviceHandle_) ReleasedHandles().push_back(deviceHandle_);
+    if (deviceHandle_) ReleasedHandles(deviceOwner_).push_back(deviceHandle_);
 }
 
-std::vector<uint32_t>& Texture::ReleasedHandles() {
+std::vector<uint32_t>& Texture::ReleasedHandles(uint32_t renderer) {
+    static uint32_t owner = 0;
     static std::vector<uint32_t> handles;
+    if (renderer != owner) {
+        // Handles of an earlier renderer went with its context.
+        owner = renderer;
+        handles.clear();
+    }
     return handles;
 }
 
@@ -28,12 +34,14 @@ glm::u8vec4 Texture::Texel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height, std::vector<uint8_t> rgbaTopDown) {
+std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height,
+                                   std::vector<uint8_t> rgbaTopDown) {
     // Textures keep their rows bottom-up, like the screen.
     std::vector<uint8_t> flipped(rgbaTopDown.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::copy_n(&rgbaTopDown[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(height - 1 - y) * row]);
+        std::copy_n(&rgbaTopDown[static_cast<size_t>(y) * row], row,
+                    &flipped[static_cast<size_t>(height - 1 - y) * row]);
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
@@ -46,7 +54,8 @@ std::shared_ptr<Sprite> LoadSpriteFile(const std::string& path, std::string& err
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        error = path + ": not a picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        error =
+            path + ": not a picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
         return nullptr;
     }
     std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);

@@ -27,11 +27,15 @@ public:
     // Rgba8 texel (r, g, b, a) in 0..255.
     glm::u8vec4 Texel(int x, int y) const;
 
-    // Set by the renderer; a texture remembers its GPU copy and hands it back when it goes.
-    uint32_t deviceHandle() const { return deviceHandle_; }
-    void SetDeviceHandle(uint32_t handle) const { deviceHandle_ = handle; }
+    // Set by the renderer; a texture remembers its GPU copy (and the renderer that made it,
+    // since a later renderer has other handles) and hands it back when it goes.
+    uint32_t deviceHandle(uint32_t renderer) const { return renderer == deviceOwner_ ? deviceHandle_ : 0; }
+    void SetDeviceHandle(uint32_t handle, uint32_t renderer) const {
+        deviceHandle_ = handle;
+        deviceOwner_ = renderer;
+    }
     // Handles of textures that were freed, for the renderer to delete.
-    static std::vector<uint32_t>& ReleasedHandles();
+    static std::vector<uint32_t>& ReleasedHandles(uint32_t renderer);
 
 private:
     int width_;
@@ -39,6 +43,7 @@ private:
     Format format_;
     std::vector<uint8_t> pixels_;
     mutable uint32_t deviceHandle_ = 0;
+    mutable uint32_t deviceOwner_ = 0;
 };
 
 // A rectangle of a texture with its pivot and its size in world units.

@@ -9,8 +9,9 @@
 #include "engine/ui/Graphic.h"
 
 YANDREL_REGISTER_COMPONENT(engine::Button, ::engine::MakeField<Self>("interactable", &Self::interactable_),
-                           ::engine::MakeField<Self>("targetGraphic", &Self::targetGraphic_), YFIELD(normalColor),
-                           YFIELD(highlightedColor), YFIELD(pressedColor), YFIELD(disabledColor), YFIELD(fadeDuration))
+                           ::engine::MakeField<Self>("targetGraphic", &Self::targetGraphic_),
+                           YFIELD(normalColor), YFIELD(highlightedColor), YFIELD(pressedColor),
+                           YFIELD(disabledColor), YFIELD(fadeDuration))
 
 namespace engine {
 
@@ -26,7 +27,9 @@ void ClickEvent::AddListener(std::function<void()> handler) {
     handlers_ = std::move(next);
 }
 
-void ClickEvent::RemoveAllListeners() { handlers_.reset(); }
+void ClickEvent::RemoveAllListeners() {
+    handlers_.reset();
+}
 
 void ClickEvent::Invoke(const Component* owner) const {
     const auto snapshot = handlers_;  // handlers may add or remove handlers
@@ -37,7 +40,8 @@ void ClickEvent::Invoke(const Component* owner) const {
         } catch (const std::exception& e) {
             Log::Error((owner ? owner->Describe() : std::string("<button>")) + " click handler: " + e.what());
         } catch (...) {
-            Log::Error((owner ? owner->Describe() : std::string("<button>")) + " click handler: unknown error");
+            Log::Error((owner ? owner->Describe() : std::string("<button>")) +
+                       " click handler: unknown error");
         }
     }
 }

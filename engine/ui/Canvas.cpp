@@ -5,7 +5,8 @@
 #include "engine/content/Codec.h"
 #include "engine/services/Application.h"
 
-YANDREL_REGISTER_COMPONENT(engine::Canvas, YFIELD(referenceResolution), YFIELD(matchWidthOrHeight), YFIELD(sortOrder))
+YANDREL_REGISTER_COMPONENT(engine::Canvas, YFIELD(referenceResolution), YFIELD(matchWidthOrHeight),
+                           YFIELD(sortOrder))
 YANDREL_REGISTER_COMPONENT(engine::RectTransform, YFIELD(anchorMin), YFIELD(anchorMax), YFIELD(pivot),
                            YFIELD(anchoredPosition), YFIELD(sizeDelta))
 
@@ -13,7 +14,8 @@ namespace engine {
 
 float Canvas::scaleFactor() const {
     const glm::vec2 screen(Application::ScreenSize());
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);

@@ -1,12 +1,12 @@
 #include "engine/ui/Font.h"
 
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
 
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
@@ -31,9 +31,10 @@ std::string& DefaultPath() {
 }
 
 const bool kFontLoader = [] {
-    Assets::RegisterLoader(typeid(Font), {".ttf"}, [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
-        return Font::Load(file, error);
-    });
+    Assets::RegisterLoader(typeid(Font), {".ttf"},
+                           [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
+                               return Font::Load(file, error);
+                           });
     return true;
 }();
 
@@ -63,7 +64,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return font;
 }
 
-void Font::SetDefaultPath(std::string path) { DefaultPath() = std::move(path); }
+void Font::SetDefaultPath(std::string path) {
+    DefaultPath() = std::move(path);
+}
 
 std::shared_ptr<const Font> Font::Default() {
     static std::shared_ptr<const Font> font;
@@ -109,7 +112,8 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
         pixels.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pc;
         stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr);
-        const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok =
+            stbtt_PackFontRanges(&pc, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
         h *= 2;

@@ -15,7 +15,8 @@ YANDREL_REGISTER_ENUM(engine::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1
                       {"LowerCenter", 7}, {"LowerRight", 8})
 YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Self::color_),
                            ::engine::MakeField<Self>("raycastTarget", &Self::raycastTarget_),
-                           ::engine::MakeField<Self>("text", &Self::text_), ::engine::MakeField<Self>("font", &Self::font_),
+                           ::engine::MakeField<Self>("text", &Self::text_),
+                           ::engine::MakeField<Self>("font", &Self::font_),
                            ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
                            ::engine::MakeField<Self>("alignment", &Self::alignment_),
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
@@ -51,12 +52,10 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     laidText_ = text_;
     glyphs_.clear();
 
-    struct Line {
-        size_t first;
-        float width;
-    };
-    std::vector<Line> lines;
-    std::vector<int> glyphLine;
+    auto& lines = lineInfo_;
+    auto& glyphLine = glyphLine_;
+    lines.clear();
+    glyphLine.clear();
     const float space = atlas.Advance(' ');
     float x = 0.0f;
     float lineWidth = 0.0f;  // up to the end of the last word
@@ -106,9 +105,12 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
     for (size_t g = 0; g < glyphs_.size(); ++g) {
-        const Line& line = lines[static_cast<size_t>(glyphLine[g])];
-        const float dx = std::round(column == 0 ? 0.0f : column == 1 ? (size.x - line.width) * 0.5f : size.x - line.width);
-        const float baseline = std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
+        const LineInfo& line = lines[static_cast<size_t>(glyphLine[g])];
+        const float dx = std::round(column == 0   ? 0.0f
+                                    : column == 1 ? (size.x - line.width) * 0.5f
+                                                  : size.x - line.width);
+        const float baseline =
+            std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
         GlyphQuad& q = glyphs_[g].quad;
         q.x0 += dx;
         q.x1 += dx;

@@ -25,7 +25,9 @@ public:
     // Multiplied into the colour when drawn; buttons tint their graphic with it.
     const Color& tint() const { return tint_; }
     void SetTint(const Color& tint) { tint_ = tint; }
-    Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
+    Color drawColor() const {
+        return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    }
 
 protected:
     Color color_;
@@ -47,7 +49,17 @@ private:
     bool preserveAspect_ = false;
 };
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
     YANDREL_REFLECT
@@ -91,6 +103,12 @@ private:
     mutable bool laidWrap_ = true;
     mutable const GlyphAtlas* laidAtlas_ = nullptr;
     mutable int lines_ = 0;
+    struct LineInfo {
+        size_t first;
+        float width;
+    };
+    mutable std::vector<LineInfo> lineInfo_;
+    mutable std::vector<int> glyphLine_;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct Element {
     glm::vec2 min;
     glm::vec2 max;
     glm::vec2 scale;
+    float canvasScale;
 };
 
 struct CanvasGroup {
@@ -37,7 +38,7 @@ struct CanvasGroup {
 struct UiState {
     std::vector<Element> elements;  // canvas by canvas in hierarchy order
     std::vector<CanvasGroup> groups;
-    std::vector<size_t> order;      // indices of groups, sorted for drawing
+    std::vector<size_t> order;  // indices of groups, sorted for drawing
     std::vector<UiRaycastHit> hits;
     Handle<Button> pressed;
     Handle<Button> hovered;
@@ -52,13 +53,15 @@ struct Frame {
     glm::vec2 min;
     glm::vec2 max;
     glm::vec2 scale;
+    float canvasScale;
 };
 
 void VisitElement(SceneObject& o, const Frame& parent) {
     if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
     Frame self = parent;
     if (auto* rt = o.GetComponent<RectTransform>()) {
-        const glm::vec2 parentSize = (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
+        const glm::vec2 parentSize =
+            (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
         const glm::vec2 aMin = rt->anchorMin * parentSize;
         const glm::vec2 aMax = rt->anchorMax * parentSize;
         const glm::vec2 size = aMax - aMin + rt->sizeDelta;
@@ -71,11 +74,16 @@ void VisitElement(SceneObject& o, const Frame& parent) {
         if (self.min.x > self.max.x) std::swap(self.min.x, self.max.x);
         if (self.min.y > self.max.y) std::swap(self.min.y, self.max.y);
         rt->SetLayoutResult(self.min, self.max, self.scale, size);
+        // The pivot's screen pixel becomes the world position, except under a parent scaled
+        // to nothing, where no local position could express it.
         const glm::vec3 world(pivotScreen, 0.0f);
-        if (o.transform().position() != world) o.transform().SetPosition(world);
+        const SceneObject* parentObject = o.parent();
+        const glm::vec3 parentScale = parentObject ? parentObject->transform().lossyScale() : glm::vec3(1.0f);
+        const bool invertible = std::abs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
+        if (invertible && o.transform().position() != world) o.transform().SetPosition(world);
     }
     if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
-        S().elements.push_back({&o, g, self.min, self.max, self.scale});
+        S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});
     }
     for (const auto& child : o.children()) VisitElement(*child, self);
 }
@@ -86,13 +94,13 @@ void VisitRoot(SceneObject& o) {
     if (canvas && canvas->isActiveAndEnabled()) {
         UiState& s = S();
         const float k = canvas->scaleFactor();
-        const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}};
+        const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}, k};
         CanvasGroup group{canvas->sortOrder, s.elements.size(), 0};
         if (auto* rt = o.GetComponent<RectTransform>()) {
             rt->SetLayoutResult(frame.min, frame.max, frame.scale, frame.max / k);
         }
         if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
-            s.elements.push_back({&o, g, frame.min, frame.max, frame.scale});
+            s.elements.push_back({&o, g, frame.min, frame.max, frame.scale, k});
         }
         for (const auto& child : o.children()) VisitElement(*child, frame);
         group.count = s.elements.size() - group.first;
@@ -129,7 +137,8 @@ void UiSystem::Layout() {
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
     // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
     for (size_t i = 1; i < s.order.size(); ++i) {
-        for (size_t j = i; j > 0 && s.groups[s.order[j]].sortOrder < s.groups[s.order[j - 1]].sortOrder; --j) {
+        for (size_t j = i; j > 0 && s.groups[s.order[j]].sortOrder < s.groups[s.order[j - 1]].sortOrder;
+             --j) {
             std::swap(s.order[j], s.order[j - 1]);
         }
     }
@@ -146,6 +155,15 @@ void UiSystem::RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out) {
             out.push_back({e.object, e.graphic, g.sortOrder});
         }
     }
+}
+
+bool UiSystem::IsOverLayer(glm::vec2 screen, int layer) {
+    UiState& s = S();
+    RaycastAll(screen, s.hits);
+    for (const UiRaycastHit& h : s.hits) {
+        if (h.object->layer() == layer) return true;
+    }
+    return false;
 }
 
 Button* UiSystem::ButtonAt(glm::vec2 screen) {
@@ -177,7 +195,8 @@ void UiSystem::ProcessEvents() {
     Button* clicked = nullptr;
     if (up) {
         Button* pressed = s.pressed.get();
-        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled()) clicked = pressed;
+        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled())
+            clicked = pressed;
         s.pressed.reset();
     }
     // Touch screens have no hover: a finger highlights only what it holds down.
@@ -226,16 +245,23 @@ void UiSystem::BuildDrawList(RenderFrame& frame) {
                 frame.ui.push_back(q);
             } else if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
                 if (text->text().empty()) continue;
-                const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * std::abs(e.scale.y))));
-                const glm::vec2 size = e.max - e.min;
-                const GlyphAtlas* atlas = text->Layout(size, pixelSize);
+                // Text is laid out at the canvas's size and scaled with its element as a
+                // picture, so a scale animation neither re-lays it out nor bakes new atlases.
+                const glm::vec2 local = glm::abs(e.scale) / e.canvasScale;
+                if (local.x < 1e-4f || local.y < 1e-4f) continue;
+                const int pixelSize =
+                    std::max(1, static_cast<int>(std::lround(text->fontSize() * e.canvasScale)));
+                const glm::vec2 size = (e.max - e.min) / local;
+                const GlyphAtlas* atlas = text->Layout(glm::round(size), pixelSize);
                 if (!atlas) continue;
-                const glm::vec2 origin(std::round(e.min.x), std::round(e.max.y));
+                const bool exact = local == glm::vec2(1.0f);
+                const glm::vec2 origin =
+                    exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
                     UiQuad q;
-                    q.min = {origin.x + gq.x0, origin.y - gq.y1};
-                    q.max = {origin.x + gq.x1, origin.y - gq.y0};
+                    q.min = {origin.x + gq.x0 * local.x, origin.y - gq.y1 * local.y};
+                    q.max = {origin.x + gq.x1 * local.x, origin.y - gq.y0 * local.y};
                     q.uvRect = {gq.u0, gq.v1, gq.u1, gq.v0};
                     q.color = color;
                     q.texture = &atlas->texture();

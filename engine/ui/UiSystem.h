@@ -30,6 +30,9 @@ public:
     static void ProcessEvents();
     // Appends the interface's quads in drawing order.
     static void BuildDrawList(RenderFrame& frame);
+    // True when a UI ray at the point hits an element on `layer` (5: the interface that takes
+    // taps), using the current layout.
+    static bool IsOverLayer(glm::vec2 screen, int layer = 5);
     // The button a press at this point would go to (the first one on or above the topmost hit).
     static Button* ButtonAt(glm::vec2 screen);
     // Forgets the pointer state (a new world).

@@ -9,18 +9,26 @@ YANDREL_REGISTER_COMPONENT(yandrel::FxColorAlphaAnimation, YFIELD(_animationDura
 
 namespace yandrel {
 
-void FxColorAlphaAnimation::OnCreate() { _graphic = object().GetComponent<engine::Graphic>(); }
+void FxColorAlphaAnimation::OnCreate() {
+    _graphic = object().GetComponent<engine::Graphic>();
+}
 
 void FxColorAlphaAnimation::OnDestroy() {
     if (_tweenerInstance.IsActive()) _tweenerInstance.Kill();
 }
 
-engine::Tween FxColorAlphaAnimation::FadeIn() { return FadeTo(1.0f); }
+engine::Tween FxColorAlphaAnimation::FadeIn() {
+    return FadeTo(1.0f);
+}
 
-engine::Tween FxColorAlphaAnimation::FadeOut() { return FadeTo(0.0f); }
+engine::Tween FxColorAlphaAnimation::FadeOut() {
+    return FadeTo(0.0f);
+}
 
 engine::Tween FxColorAlphaAnimation::FadeTo(float target) {
     if (_tweenerInstance.IsActive()) _tweenerInstance.Kill();
+    if (!_graphic)
+        _graphic = object().GetComponent<engine::Graphic>();  // asked before its object was first active
     engine::Graphic* graphic = _graphic.get();
     if (!graphic) {
         engine::Log::Error("FxColorAlphaAnimation.FadeTo(): " + Describe() + " has no graphic to fade");
@@ -28,12 +36,13 @@ engine::Tween FxColorAlphaAnimation::FadeTo(float target) {
     }
     const engine::Color start = graphic->color();
     const engine::Handle<FxColorAlphaAnimation> self(this);
-    _tweenerInstance = engine::Tweens::To(engine::Handle<engine::Object>(_graphic), start.a, target, _animationDuration,
-                                          [self, start](float alpha) {
-                                              if (FxColorAlphaAnimation* fx = self.get()) {
-                                                  fx->ChangeColorIfNotNull({start.r, start.g, start.b, alpha});
-                                              }
-                                          });
+    _tweenerInstance =
+        engine::Tweens::To(engine::Handle<engine::Object>(_graphic), start.a, target, _animationDuration,
+                           [self, start](float alpha) {
+                               if (FxColorAlphaAnimation* fx = self.get()) {
+                                   fx->ChangeColorIfNotNull({start.r, start.g, start.b, alpha});
+                               }
+                           });
     return _tweenerInstance;
 }
 

@@ -3,13 +3,18 @@
 #include "engine/content/Codec.h"
 #include "engine/object/SceneObject.h"
 
-YANDREL_REGISTER_COMPONENT(yandrel::FxTransformScaleAnimation, YFIELD(_animationDuration), YFIELD(_targetScale))
+YANDREL_REGISTER_COMPONENT(yandrel::FxTransformScaleAnimation, YFIELD(_animationDuration),
+                           YFIELD(_targetScale))
 
 namespace yandrel {
 
-void FxTransformScaleAnimation::ScaleUp() { ScaleTransformTo(_targetScale, _animationDuration); }
+void FxTransformScaleAnimation::ScaleUp() {
+    ScaleTransformTo(_targetScale, _animationDuration);
+}
 
-void FxTransformScaleAnimation::ScaleDown() { ScaleTransformTo(0.0f, _animationDuration); }
+void FxTransformScaleAnimation::ScaleDown() {
+    ScaleTransformTo(0.0f, _animationDuration);
+}
 
 void FxTransformScaleAnimation::ScaleTransformTo(float targetScale, float duration) {
     if (_tweenerInstance.IsActive()) _tweenerInstance.Kill();

@@ -11,11 +11,17 @@ YANDREL_REGISTER_COMPONENT(yandrel::SoundManager, YFIELD(AudioListenerObject), Y
 
 namespace yandrel {
 
-bool SoundManager::AreSoundsEnabled() const { return engine::AudioListener::volume() == 1.0f; }
+bool SoundManager::AreSoundsEnabled() const {
+    return engine::AudioListener::volume() == 1.0f;
+}
 
-void SoundManager::TurnSoundsOn() { engine::AudioListener::SetVolume(1.0f); }
+void SoundManager::TurnSoundsOn() {
+    engine::AudioListener::SetVolume(1.0f);
+}
 
-void SoundManager::TurnSoundsOff() { engine::AudioListener::SetVolume(0.0f); }
+void SoundManager::TurnSoundsOff() {
+    engine::AudioListener::SetVolume(0.0f);
+}
 
 void SoundManager::ChangeSoundSetting() {
     engine::AudioListener::SetVolume(engine::AudioListener::volume() == 1.0f ? 0.0f : 1.0f);
@@ -23,7 +29,8 @@ void SoundManager::ChangeSoundSetting() {
 
 engine::AudioSource* SoundManager::GetAudioSourceFromObject(engine::SceneObject* sceneObject) {
     if (!sceneObject) {
-        engine::Log::Error("SoundManager.GetAudioSourceFromObject(): no audio source object is set on " + Describe());
+        engine::Log::Error("SoundManager.GetAudioSourceFromObject(): no audio source object is set on " +
+                           Describe());
         return nullptr;
     }
     if (auto* source = sceneObject->GetComponent<engine::AudioSource>()) return source;

@@ -15,7 +15,8 @@ void TextUnderlineBehaviour::OnStart() {
     engine::SceneObject* underlineObject = _textUnderlineObject.get();
     engine::Text* underline = underlineObject ? underlineObject->GetComponent<engine::Text>() : nullptr;
     if (!text || !underline) {
-        engine::Log::Error("TextUnderlineBehaviour.Start(): " + Describe() + " needs a text view on itself and on its underline object");
+        engine::Log::Error("TextUnderlineBehaviour.Start(): " + Describe() +
+                           " needs a text view on itself and on its underline object");
         return;
     }
     // Characters are counted as UTF-16 units, like the text views of the authoring tools.

@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <stb/stb_image_write.h>
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -20,17 +20,27 @@ constexpr double kMaxFrameDelta = 0.1;
 Key KeyFromSdl(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        default: break;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            break;
     }
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
@@ -39,10 +49,14 @@ Key KeyFromSdl(SDL_Keycode k) {
 
 int ButtonFromSdl(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -78,7 +92,9 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, reported as a finger
                     Input::QueueMouseMove(WindowToScreen(e.motion.x, e.motion.y));
@@ -116,8 +132,11 @@ public:
                     if (key != Key::Unknown) Input::QueueKey(key, e.type == SDL_KEYDOWN);
                     break;
                 }
-                case SDL_WINDOWEVENT: WindowEvent(e.window); break;
-                default: break;
+                case SDL_WINDOWEVENT:
+                    WindowEvent(e.window);
+                    break;
+                default:
+                    break;
             }
         }
         return open;
@@ -125,7 +144,8 @@ public:
 
     double FrameDelta() override {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double elapsed =
+            static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
         if (options_.fixedFrameTime) return options_.frameTime;
         if (first_) {
@@ -167,8 +187,12 @@ private:
         World* world = World::Current();
         if (!world) return;
         switch (w.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: world->SendAppFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: world->SendAppFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                world->SendAppFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                world->SendAppFocus(false);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (!paused_) {
                     paused_ = true;
@@ -182,7 +206,8 @@ private:
                     world->SendAppPause(false);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -211,9 +236,9 @@ std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, st
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(options.size.x, 1), std::max(options.size.y, 1),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.size.x, 1),
+        std::max(options.size.y, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -236,7 +261,8 @@ std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, st
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    Log::Info(std::string("Desktop window: ") + SDL_GetCurrentVideoDriver() + " video, " + renderer->description());
+    Log::Info(std::string("Desktop window: ") + SDL_GetCurrentVideoDriver() + " video, " +
+              renderer->description());
     return std::make_unique<DesktopPlatform>(window, context, std::move(renderer), options);
 }
 

@@ -2,25 +2,38 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 
+// The loopback extension's names, for OpenAL headers that lack them (the browser's).
+#ifndef ALC_SOFT_loopback
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#endif
+
 namespace engine {
 namespace {
 
 constexpr int kMixRate = 44100;
+using LoopbackOpenFn = ALCdevice* (*)(const ALCchar*);
+using RenderSamplesFn = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, bool loopback, LPALCRENDERSAMPLESSOFT render)
+    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, bool loopback, RenderSamplesFn render)
         : device_(device), context_(context), loopback_(loopback), render_(render) {}
 
     ~OpenAlAudioDevice() override {
-        alcMakeContextCurrent(nullptr);
+        // A newer device may already be current; leave it so.
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         if (context_) alcDestroyContext(context_);
         if (device_) alcCloseDevice(device_);
     }
@@ -36,8 +49,8 @@ public:
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(buffer, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * sizeof(int16_t)),
-                     clip.sampleRate());
+        alBufferData(buffer, format, clip.samples().data(),
+                     static_cast<ALsizei>(clip.samples().size() * sizeof(int16_t)), clip.sampleRate());
         return buffer;
     }
     void DeleteBuffer(uint32_t buffer) override {
@@ -94,7 +107,8 @@ public:
         if (mix_.size() < static_cast<size_t>(frames) * 2) mix_.resize(static_cast<size_t>(kMixRate) * 2);
         render_(device_, mix_.data(), frames);
         int peak = 0;
-        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(mix_[static_cast<size_t>(i)])));
+        for (int i = 0; i < frames * 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(mix_[static_cast<size_t>(i)])));
         peak_ = static_cast<float>(peak) / 32767.0f;
     }
     float lastMixPeak() const override { return peak_; }
@@ -103,7 +117,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     bool loopback_;
-    LPALCRENDERSAMPLESSOFT render_;
+    RenderSamplesFn render_;
     double pending_ = 0.0;
     std::vector<int16_t> mix_;
     float peak_ = 0.0f;
@@ -111,13 +125,18 @@ private:
 
 std::unique_ptr<AudioDevice> OpenLoopback() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LoopbackOpenFn>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<RenderSamplesFn>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !render) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, kMixRate, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kMixRate,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

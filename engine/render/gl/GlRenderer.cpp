@@ -245,7 +245,10 @@ struct UiVertex {
 
 }  // namespace
 
+static uint32_t gRendererCount = 0;
+
 struct GlRenderer::Impl {
+    uint32_t id = ++gRendererCount;  // tells this renderer's texture handles from an earlier one's
     GLuint meshProgram = 0, backgroundProgram = 0, stylizeProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
     std::array<GpuMesh, static_cast<size_t>(PrimitiveMesh::Count)> meshes{};
@@ -258,7 +261,8 @@ struct GlRenderer::Impl {
     glm::ivec2 lastSize{0, 0};
 
     // Uniform locations.
-    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor, mAmbient;
+    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor,
+        mAmbient;
     GLint bColor;
     GLint sScene, sTargetSize, sDither, sDitherBits, sSpread, sPaletteSize, sPalette;
     GLint uScreen, uTexture, uMode;
@@ -343,7 +347,8 @@ void GlRenderer::Impl::UploadMeshes() {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
     }
@@ -351,25 +356,25 @@ void GlRenderer::Impl::UploadMeshes() {
 
 GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     if (!texture) return white;
-    if (const uint32_t handle = texture->deviceHandle()) return handle;
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    if (const uint32_t handle = texture->deviceHandle(id)) return handle;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture->format() == Texture::Format::R8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture->SetDeviceHandle(id);
-    return id;
+    texture->SetDeviceHandle(name, id);
+    return name;
 }
 
 void GlRenderer::Impl::DrawBackground(const Color& color) {
@@ -455,7 +460,9 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
     while (start < frame.ui.size()) {
         const UiQuad& first = frame.ui[start];
         size_t end = start + 1;
-        while (end < frame.ui.size() && frame.ui[end].texture == first.texture && frame.ui[end].glyph == first.glyph) ++end;
+        while (end < frame.ui.size() && frame.ui[end].texture == first.texture &&
+               frame.ui[end].glyph == first.glyph)
+            ++end;
         glBindTexture(GL_TEXTURE_2D, TextureOf(first.texture));
         glUniform1i(uMode, first.texture ? (first.glyph ? 2 : 1) : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
@@ -485,7 +492,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 void GlRenderer::Render(const RenderFrame& frame) {
     Impl& r = *impl_;
-    auto& released = Texture::ReleasedHandles();
+    auto& released = Texture::ReleasedHandles(r.id);
     for (uint32_t handle : released) {
         const GLuint id = handle;
         glDeleteTextures(1, &id);
@@ -576,7 +583,8 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
     rgbaTopDown.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y) {
-        std::copy_n(&bottomUp[static_cast<size_t>(y) * row], row, &rgbaTopDown[static_cast<size_t>(size.y - 1 - y) * row]);
+        std::copy_n(&bottomUp[static_cast<size_t>(y) * row], row,
+                    &rgbaTopDown[static_cast<size_t>(size.y - 1 - y) * row]);
     }
     return true;
 }

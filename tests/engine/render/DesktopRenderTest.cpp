@@ -9,9 +9,10 @@
 
 #include <filesystem>
 
-#include <cstdlib>
 #include <stb/stb_image.h>
+#include <cstdlib>
 
+#include <glm/vector_relational.hpp>
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
@@ -49,64 +50,136 @@ Picture LoadPng(const std::string& path) {
 
 }  // namespace
 
-TEST(DesktopRender, DrawsTheSceneAndTheInterfaceIntoAScreenshot) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.size = {640, 360};
-    options.fixedFrameTime = true;
-    std::string error;
-    auto platform = CreateDesktopPlatform(options, error);
-    ASSERT_NE(platform, nullptr) << error;
-    Application::SetPlatform(platform.get());
-
-    const std::string previousRoot = Content::Root();
-    Content::SetRoot(YANDREL_TEST_DATA_DIR "/content");
-    Assets::ClearCache();
-    {
-        World world;
-        world.SetSceneList({"RenderFixture"});
-        world.SetSceneBuilder([](int, const std::string& name, auto& roots) { return SceneLoader::BuildScene(name, roots); });
-        world.LoadScene(0);
-        world.FlushEndOfFrame();
-        InstallPresentation(world, *platform);
+class DesktopRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.size = {640, 360};
+        options.fixedFrameTime = true;
+        std::string error;
+        platform = CreateDesktopPlatform(options, error);
+        ASSERT_NE(platform, nullptr) << error;
+        Application::SetPlatform(platform.get());
+        previousRoot = Content::Root();
+        Content::SetRoot(YANDREL_TEST_DATA_DIR "/content");
+        Assets::ClearCache();
+        world = std::make_unique<World>();
+        world->SetSceneList({"RenderFixture"});
+        world->SetSceneBuilder(
+            [](int, const std::string& name, auto& roots) { return SceneLoader::BuildScene(name, roots); });
+        world->LoadScene(0);
+        world->FlushEndOfFrame();
+        InstallPresentation(*world, *platform);
+    }
+    void TearDown() override {
+        world.reset();
+        platform.reset();
+        Application::SetPlatform(nullptr);
+        Content::SetRoot(previousRoot);
+        Assets::ClearCache();
+    }
+    // Runs a few frames and reads back the screenshot written to `file`.
+    Picture Render(const std::string& name) {
+        const std::string file = ::testing::TempDir() + name;
         for (int i = 0; i < 3; ++i) {
             platform->PumpEvents();
-            world.Step(platform->FrameDelta());
+            world->Step(platform->FrameDelta());
             platform->Present();
         }
-        const std::string file =
-            (std::filesystem::temp_directory_path() / ("yandrel-render-" + std::to_string(::getpid()) + ".png")).string();
-        ASSERT_TRUE(platform->Screenshot(file, error)) << error;
-        const Picture picture = LoadPng(file);
-        ASSERT_EQ(picture.w, 640);
-        ASSERT_EQ(picture.h, 360);
-
-        // The box's centre, where the main camera says it is, is red whichever face shows.
-        Camera* camera = Camera::main();
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0});
-        const glm::ivec3 red = picture.At(static_cast<int>(box.x), static_cast<int>(box.y));
-        EXPECT_GT(red.r, 2 * red.g) << "box pixel " << red.r << "," << red.g << "," << red.b;
-        EXPECT_GT(red.r, 2 * red.b);
-
-        // The interface image in the lower-left corner (10 reference pixels in, 60 x 30).
-        const glm::ivec3 badge = picture.At(40, 25);
-        EXPECT_GT(badge.g, badge.r + 60);
-        EXPECT_GT(badge.g, badge.b + 60);
-
-        // Dark text pixels along the top, on a light background.
-        int dark = 0;
-        for (int y = 300; y < 350; ++y) {
-            for (int x = 60; x < 580; ++x) dark += picture.At(x, y).r < 100 ? 1 : 0;
-        }
-        EXPECT_GT(dark, 300);
-        const glm::ivec3 corner = picture.At(630, 250);
-        EXPECT_GT(corner.r, 150);
-        EXPECT_GT(corner.b, corner.r);  // the soft blue-grey wash
+        std::string error;
+        EXPECT_TRUE(platform->Screenshot(file, error)) << error;
+        return LoadPng(file);
     }
-    Application::SetPlatform(nullptr);
-    Content::SetRoot(previousRoot);
-    Assets::ClearCache();
+
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    std::string previousRoot;
+};
+
+TEST_F(DesktopRender, DrawsTheSceneAndTheInterfaceIntoAScreenshot) {
+    const Picture picture = Render("render_fixture.png");
+    ASSERT_EQ(picture.w, 640);
+    ASSERT_EQ(picture.h, 360);
+
+    // The box's centre, where the main camera says it is, is red whichever face shows.
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0});
+    const glm::ivec3 red = picture.At(static_cast<int>(box.x), static_cast<int>(box.y));
+    EXPECT_GT(red.r, 2 * red.g) << "box pixel " << red.r << "," << red.g << "," << red.b;
+    EXPECT_GT(red.r, 2 * red.b);
+
+    // The interface image in the lower-left corner (10 reference pixels in, 60 x 30).
+    const glm::ivec3 badge = picture.At(40, 25);
+    EXPECT_GT(badge.g, badge.r + 60);
+    EXPECT_GT(badge.g, badge.b + 60);
+
+    // Dark text pixels along the top, on a light background.
+    int dark = 0;
+    for (int y = 300; y < 350; ++y) {
+        for (int x = 60; x < 580; ++x) dark += picture.At(x, y).r < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 300);
+    const glm::ivec3 corner = picture.At(630, 250);
+    EXPECT_GT(corner.r, 150);
+    EXPECT_GT(corner.b, corner.r);  // the soft blue-grey wash
+}
+
+TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* stylizer = camera->object().AddComponent<Stylizer>();
+    stylizer->pixelate = true;
+    stylizer->pixelScale = 0.25f;
+    stylizer->dither = true;
+    stylizer->palette = {
+        {0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.25f, 0.17f, 1}, {0.88f, 0.91f, 0.94f, 1}, {0.2f, 0.4f, 0.8f, 1}};
+    const Picture picture = Render("render_stylized.png");
+    ASSERT_EQ(picture.w, 640);
+
+    const auto isPaletteColour = [&](glm::ivec3 c) {
+        for (const Color& p : stylizer->palette) {
+            const glm::ivec3 q(glm::round(glm::vec3(p.r, p.g, p.b) * 255.0f));
+            if (glm::all(glm::lessThanEqual(glm::abs(c - q), glm::ivec3(2)))) return true;
+        }
+        return false;
+    };
+    // The world part of the picture (below the title, right of the badge): 4 x 4 blocks of one
+    // palette colour each.
+    int blocks = 0, uniform = 0, inPalette = 0, pixels = 0;
+    for (int by = 60 / 4; by < 280 / 4; ++by) {
+        for (int bx = 100 / 4; bx < 640 / 4; ++bx) {
+            const glm::ivec3 first = picture.At(bx * 4, by * 4);
+            bool same = true;
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    const glm::ivec3 c = picture.At(bx * 4 + x, by * 4 + y);
+                    same = same && c == first;
+                    inPalette += isPaletteColour(c) ? 1 : 0;
+                    ++pixels;
+                }
+            }
+            ++blocks;
+            uniform += same ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uniform, blocks);
+    EXPECT_EQ(inPalette, pixels);
+    // The title is drawn over it at full resolution: its 4 x 4 blocks are not all one colour.
+    int mixed = 0;
+    for (int by = 300 / 4; by < 348 / 4; ++by) {
+        for (int bx = 100 / 4; bx < 540 / 4; ++bx) {
+            const glm::ivec3 first = picture.At(bx * 4, by * 4);
+            bool same = true;
+            for (int i = 1; i < 16; ++i) same = same && picture.At(bx * 4 + i % 4, by * 4 + i / 4) == first;
+            mixed += same ? 0 : 1;
+        }
+    }
+    EXPECT_GT(mixed, 100);
+    // The red box is still there, now in the palette's red.
+    const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0}) * 4.0f;
+    EXPECT_EQ(picture.At(static_cast<int>(box.x), static_cast<int>(box.y)), glm::ivec3(217, 64, 43));
 }
 
 #endif

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/PresentationFixture.h"
+
+using namespace engine;
+
+class UiTest : public test::PresentationFixture {
+protected:
+    SceneObject* MakeCanvas(const char* name, int sortOrder) {
+        SceneObject* o = world().CreateObject(name);
+        auto* canvas = o->AddComponent<Canvas>();
+        canvas->referenceResolution = {1280, 720};
+        canvas->sortOrder = sortOrder;
+        return o;
+    }
+    // An element placed by its lower-left corner, in screen pixels of the 1280 x 720 screen.
+    template <class G = Image>
+    SceneObject* MakeElement(SceneObject* parent, const char* name, glm::vec2 position, glm::vec2 size) {
+        SceneObject* o = world().CreateObject(name, parent);
+        o->SetLayer(5);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        o->AddComponent<G>();
+        return o;
+    }
+    Button* MakeButton(SceneObject* parent, const char* name, glm::vec2 position,
+                       std::vector<std::string>* log) {
+        SceneObject* o = MakeElement(parent, name, position, {200, 100});
+        auto* b = o->AddComponent<Button>();
+        b->onClick.AddListener([log, name] { log->push_back(name); });
+        return b;
+    }
+    std::vector<std::string> NamesUnder(glm::vec2 p) {
+        UiSystem::Layout();
+        std::vector<UiRaycastHit> hits;
+        UiSystem::RaycastAll(p, hits);
+        std::vector<std::string> names;
+        for (const auto& h : hits) names.push_back(h.object->name());
+        return names;
+    }
+};
+
+TEST_F(UiTest, AButtonFiresWhenReleasedOverTheButtonItWentDownOn) {
+    std::vector<std::string> clicks;
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    Button* a = MakeButton(canvas, "A", {100, 100}, &clicks);
+    MakeButton(canvas, "B", {400, 100}, &clicks);
+    SceneObject* blocker = MakeElement(canvas, "Blocker", {500, 100}, {300, 300});  // over B's right half
+    Step();
+
+    struct Case {
+        const char* what;
+        glm::vec2 down, up;
+        std::vector<std::string> clicks;
+    } cases[] = {
+        {"down and up on A", {150, 150}, {160, 140}, {"A"}},
+        {"down on A, up on B", {150, 150}, {450, 150}, {}},
+        {"down outside, up on A", {50, 50}, {150, 150}, {}},
+        {"down on A, dragged off", {150, 150}, {350, 150}, {}},
+        {"on B's uncovered half", {450, 150}, {450, 150}, {"B"}},
+        {"on the image over B", {550, 150}, {550, 150}, {}},
+    };
+    for (const auto& c : cases) {
+        clicks.clear();
+        Click(c.down, c.up);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+    }
+
+    blocker->GetComponent<Image>()->SetRaycastTarget(false);
+    clicks.clear();
+    Click({550, 150});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B"}))
+        << "an image that is no raycast target lets taps through";
+
+    a->SetInteractable(false);
+    clicks.clear();
+    Click({150, 150});
+    EXPECT_TRUE(clicks.empty()) << "a button that is not interactable";
+}
+
+TEST_F(UiTest, ClickHandlersRunInTheOrderAddedAndCanAllBeRemoved) {
+    std::vector<std::string> calls;
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    Button* b = MakeButton(canvas, "first", {100, 100}, &calls);
+    b->onClick.AddListener([&] { throw std::runtime_error("broken handler"); });
+    b->onClick.AddListener([&] {
+        calls.push_back("third");
+        b->onClick.AddListener([&] { calls.push_back("added during the click"); });
+    });
+    Step();
+    Click({150, 150});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "broken handler"));
+    EXPECT_EQ(b->onClick.listenerCount(), 4u);
+
+    b->onClick.RemoveAllListeners();
+    calls.clear();
+    Click({150, 150});
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UiTest, ButtonsTintTheirGraphicForHoverAndPressOnUnscaledTime) {
+    std::vector<std::string> clicks;
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    Button* b = MakeButton(canvas, "A", {100, 100}, &clicks);
+    Graphic* g = b->targetGraphic();
+    Time::SetTimeScale(0.0f);  // a paused game still answers its buttons
+    Input::QueueMouseMove({150, 150});
+    Step(10);
+    EXPECT_EQ(b->state(), Button::State::Highlighted);
+    EXPECT_FLOAT_EQ(g->tint().r, b->highlightedColor.r);
+    Input::QueueMouseButton(0, true, {150, 150});
+    Step(10);
+    EXPECT_EQ(b->state(), Button::State::Pressed);
+    EXPECT_FLOAT_EQ(g->tint().r, b->pressedColor.r);
+    Input::QueueMouseButton(0, false, {150, 150});
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(UiTest, RaysReturnEveryTargetTopmostFirstByCanvasOrderThenHierarchy) {
+    SceneObject* top = MakeCanvas("Top", 10);
+    SceneObject* bottom = MakeCanvas("Bottom", -1);  // created later, sorts lower
+    SceneObject* window = MakeElement(top, "Window", {0, 0}, {400, 400});
+    MakeElement(window, "WindowButton", {50, 50}, {100, 100});
+    MakeElement(bottom, "Level", {0, 0}, {1280, 720});
+    MakeElement<Text>(top, "Label", {0, 0}, {400, 400});  // text takes no rays by default
+    SceneObject* hidden = MakeElement(top, "Hidden", {0, 0}, {400, 400});
+    hidden->SetActive(false);
+
+    EXPECT_EQ(NamesUnder({100, 100}), (std::vector<std::string>{"WindowButton", "Window", "Level"}));
+    EXPECT_EQ(NamesUnder({300, 300}), (std::vector<std::string>{"Window", "Level"}));
+    EXPECT_EQ(NamesUnder({900, 600}), (std::vector<std::string>{"Level"}));
+    EXPECT_TRUE(NamesUnder({1300, 100}).empty());
+
+    EXPECT_TRUE(UiSystem::IsOverLayer({100, 100}));
+    EXPECT_FALSE(UiSystem::IsOverLayer({1300, 100}));
+    EXPECT_FALSE(UiSystem::IsOverLayer({100, 100}, 0));
+
+    std::vector<UiRaycastHit> hits;
+    UiSystem::RaycastAll({100, 100}, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].object->layer(), 5);
+    EXPECT_EQ(hits[0].sortOrder, 10);
+    EXPECT_EQ(hits[2].sortOrder, -1);
+}
+
+TEST_F(UiTest, LayoutFollowsAnchorsPivotScaleAndTheCanvasScale) {
+    platform_ = HeadlessPlatform({640, 360}, kFrame, DeviceKind::Desktop);  // half the reference size
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* panel = world().CreateObject("Panel", canvas);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0.5f, 0.5f};
+    rt->anchorMax = {0.5f, 0.5f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {100, 0};
+    rt->sizeDelta = {200, 100};
+    SceneObject* stretched = world().CreateObject("Stretched", panel);
+    auto* child = stretched->AddComponent<RectTransform>();
+    child->anchorMin = {0, 0};
+    child->anchorMax = {1, 1};
+    child->sizeDelta = {-20, -20};  // a 10 px margin all round
+
+    UiSystem::Layout();
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);
+    EXPECT_EQ(rt->screenMin(), glm::vec2(320 + 50 - 50, 180 - 25));
+    EXPECT_EQ(rt->screenMax(), glm::vec2(320 + 50 + 50, 180 + 25));
+    EXPECT_EQ(child->screenMin(), glm::vec2(325, 160));
+    EXPECT_EQ(panel->transform().position(), glm::vec3(370, 180, 0)) << "the pivot's screen pixel";
+
+    panel->transform().SetLocalScale(glm::vec3(0.5f));  // scales around the pivot
+    UiSystem::Layout();
+    EXPECT_EQ(rt->screenMin(), glm::vec2(345, 167.5f));
+    EXPECT_EQ(rt->screenMax(), glm::vec2(395, 192.5f));
+    EXPECT_EQ(UiClickPoint(*panel), std::optional<glm::vec2>(glm::vec2(370, 180)));
+    EXPECT_EQ(UiClickPoint(*world().CreateObject("NotUi")), std::nullopt);
+}
+
+TEST_F(UiTest, TextWrapsAtWordsAndAlignsInItsRectangle) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* o = MakeElement<Text>(canvas, "Label", {0, 0}, {200, 300});
+    auto* text = o->GetComponent<Text>();
+    text->SetText("Žltý kôň úpel ďábelské ódy");
+    text->SetFontSize(24);
+    ASSERT_NE(text->font(), nullptr) << "the interface font is copied into the build";
+    const GlyphAtlas* atlas = text->Layout({200, 300}, 24);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_GT(text->lineCount(), 1);
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.x1, 201.0f);
+    EXPECT_EQ(text->glyphs().size(), 22u) << "one glyph per letter, none for spaces";
+
+    text->SetWrap(false);
+    text->Layout({200, 300}, 24);
+    EXPECT_EQ(text->lineCount(), 1);
+    text->SetAlignment(TextAlignment::MiddleRight);
+    text->SetText("ab");
+    text->Layout({200, 300}, 24);
+    EXPECT_NEAR(text->glyphs().back().quad.x1, 200.0f, 3.0f);
+    EXPECT_EQ(UiTextOf(*o), std::optional<std::string>("ab"));
+}
+
+TEST(Utf8, DecodesSlovakAndCzechLettersAndCountsUtf16Units) {
+    const std::string s = "kůň Ž€";
+    size_t i = 0;
+    std::vector<uint32_t> cps;
+    while (i < s.size()) cps.push_back(DecodeUtf8(s, i));
+    EXPECT_EQ(cps, (std::vector<uint32_t>{'k', 0x16F, 0x148, ' ', 0x17D, 0x20AC}));
+    EXPECT_EQ(Utf16Length(s), 6u);
+    EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);  // outside the basic plane: a surrogate pair
+    i = 0;
+    EXPECT_EQ(DecodeUtf8("\xC5", i), 0xFFFDu);  // cut short
+    EXPECT_EQ(i, 1u);
+}
