@@ -4,7 +4,8 @@ BUILD_DIR ?= build
 WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-RUN_ARGS ?=
+# Until the front-end screens exist, `make run` opens the test level (RUN_ARGS= make run for the normal start).
+RUN_ARGS ?= --level Lvl_999A
 
 .PHONY: all setup configure build run test test-native web test-web bench bench-web clean
 

@@ -37,6 +37,7 @@ const char* CommandLine::Usage() {
            "  --seed N               seed of every random draw, so a run can be repeated\n"
            "  --size WxH             window or screen size in pixels (default 1280x720)\n"
            "  --device KIND          desktop (mouse) or handheld (touch) input\n"
+           "  --level ID             go from the first scene straight into the level ID (for authors)\n"
            "  --log-level LEVEL      error, warning, info or debug (default info)\n"
            "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
            "  --version              print the version and exit\n"
@@ -121,6 +122,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--device is desktop or handheld, not " + v;
                 return false;
             }
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            level = v;
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (!engine::Log::ParseLevel(v, logLevel)) {

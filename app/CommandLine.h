@@ -25,6 +25,8 @@ struct CommandLine {
     int height = 720;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::optional<engine::DeviceKind> device;
+    // --level ID: an authors' shortcut into the in-game scene with only that level queued.
+    std::string level;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -5,16 +5,29 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
 #include "engine/services/Application.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "game/core/Definitions.h"
 #include "game/core/Event.h"
+#include "game/core/Main.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/story/IngameScreenManager.h"
+#include "game/story/LevelList.h"
+#include "game/story/StoryExtensions.h"
 
 namespace yandrel::app {
 namespace {
@@ -22,6 +35,41 @@ namespace {
 void PrintEvent(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+std::string Format3(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    const std::string text = buf;
+    return text == "-0.000" ? "0.000" : text;
+}
+
+// The window pixel that a tap must hit so that the player control's ray, cast through the
+// pointer times the published projection scale, passes through `world`.
+std::optional<glm::vec2> WorldToTapPoint(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const Definitions* definitions = Main::Definitions();
+    if (!definitions || definitions->CameraProjectionScaleDefinition <= 0.0f) return engine::WorldToWindowPoint(world);
+    const glm::vec3 target = camera->WorldToScreenPoint(world);
+    if (target.z < 0.0f) return std::nullopt;
+    return glm::vec2(target) / definitions->CameraProjectionScaleDefinition;
+}
+
+// What print adds about an object: its navigation agent, mesh renderer and animator.
+std::string DetailsOf(const engine::SceneObject& o) {
+    std::string line;
+    if (const auto* agent = o.GetComponent<engine::NavMeshAgent>()) {
+        const glm::vec3& d = agent->destination();
+        line += " speed=" + Format3(agent->speed) + " destination=(" + Format3(d.x) + ", " + Format3(d.y) + ", " +
+                Format3(d.z) + ")";
+    }
+    if (const auto* renderer = o.GetComponent<engine::MeshRenderer>())
+        line += std::string(" renderer=") + (renderer->isActiveAndEnabled() ? "on" : "off");
+    if (const auto* animator = o.GetComponent<engine::Animator>()) {
+        if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
+    }
+    return line;
 }
 
 }  // namespace
@@ -66,6 +114,8 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     });
     engine::Input::Reset();
     world_->AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::UnscaledTime()); });
+    engine::InstallPhysics(*world_);
+    engine::InstallNavigation(*world_);
     engine::InstallPresentation(*world_, *platform_);
     if (options_.traceEvents) EventTrace::SetSink(&PrintEvent);
 
@@ -75,7 +125,8 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         ScriptServices services;
         services.textOf = [](const engine::SceneObject& o) { return engine::UiTextOf(o); };
         services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
-        services.worldToTapPoint = [](const glm::vec3& p) { return engine::WorldToWindowPoint(p); };
+        services.worldToTapPoint = &WorldToTapPoint;
+        services.detailsOf = &DetailsOf;
         script_->SetServices(std::move(services));
         std::string error;
         if (!script_->Load(options_.script, error)) {
@@ -83,6 +134,17 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
             exitCode_ = 1;
             return false;
         }
+    }
+
+    IngameScreenManager::DevelopmentLevelId.clear();
+    if (!options_.level.empty()) {
+        const auto levelList = engine::Resources::Load<LevelList>("LevelList");
+        if (!levelList || !Extensions::FindLevelWithPrefix(options_.level, *levelList)) {
+            std::fprintf(stderr, "yandrel: --level: no level \"%s\" in the level list\n", options_.level.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+        IngameScreenManager::DevelopmentLevelId = options_.level;
     }
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
@@ -106,6 +168,12 @@ bool GameApp::Frame() {
         }
     }
     world_->Step(platform_->FrameDelta());
+    if (frames_ == 0 && !options_.level.empty()) {
+        // The first scene has set up the app-wide holder; go straight on into the level
+        // instead of the front-end screens, before the scene it asked for starts.
+        world_->LoadScene(ToInt(SceneBuildIndex::Ingame));
+        world_->FlushEndOfFrame();
+    }
     platform_->Present();
     ++frames_;
     if (options_.screenshotAt >= 0.0 && !screenshotTaken_ && engine::Time::UnscaledTime() + 1e-9 >= options_.screenshotAt) {
@@ -136,7 +204,13 @@ int GameApp::Shutdown() {
         world_->SendAppQuit();
         world_.reset();
     }
+    // Loaded sounds give their buffers back to the audio device while it still exists, and
+    // the device is closed before the statics that still hold sounds (the in-game models)
+    // are destroyed at the end of the process.
+    engine::Assets::ClearCache();
+    engine::AudioSystem::SetDevice(nullptr);
     EventTrace::SetSink(nullptr);
+    IngameScreenManager::DevelopmentLevelId.clear();
     engine::Application::SetPlatform(nullptr);
     platform_.reset();
     engine::Log::Info("Yandrel ended after " + std::to_string(frames_) + " frames");

@@ -25,7 +25,7 @@ struct CommandSpec {
 
 const CommandSpec kCommands[] = {
     {"frames", 1},        {"wait", 1},           {"tap", 2},          {"doubletap", 2},  {"click", 1},
-    {"tapworld", 3},      {"key", 1},            {"expect-scene", 1}, {"expect-active", 1},
+    {"tapworld", 3},      {"doubletapworld", 3}, {"key", 1},            {"expect-scene", 1}, {"expect-active", 1},
     {"expect-inactive", 1}, {"expect-text", 2},  {"expect-log", 1},   {"print", 1},      {"screenshot", 1},
     {"profile", 2},       {"expect-profile", 2}, {"quit", 0},
 };
@@ -180,7 +180,7 @@ void ScriptRunner::StartCommand(const Command& c) {
         step_ = Step::WaitTime;
         return;
     }
-    if (n == "tap" || n == "doubletap" || n == "click" || n == "tapworld") {
+    if (n == "tap" || n == "doubletap" || n == "click" || n == "tapworld" || n == "doubletapworld") {
         glm::vec2 p{0.0f};
         if (n == "click") {
             if (!services_.clickPoint) {
@@ -199,7 +199,7 @@ void ScriptRunner::StartCommand(const Command& c) {
                 return;
             }
             p = *point;
-        } else if (n == "tapworld") {
+        } else if (n == "tapworld" || n == "doubletapworld") {
             float x, y, z;
             if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y) || !ParseFloat(c.args[2], z)) {
                 Fail(c, "wants a world position X Y Z");
@@ -220,7 +220,7 @@ void ScriptRunner::StartCommand(const Command& c) {
             return;
         }
         tapPoint_ = p;
-        tapsLeft_ = n == "doubletap" ? 2 : 1;
+        tapsLeft_ = n == "doubletap" || n == "doubletapworld" ? 2 : 1;
         step_ = Step::PressNext;
         return;
     }
@@ -279,6 +279,7 @@ void ScriptRunner::StartCommand(const Command& c) {
         if (services_.textOf) {
             if (auto text = services_.textOf(*o)) line += " text=\"" + *text + "\"";
         }
+        if (services_.detailsOf) line += services_.detailsOf(*o);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         return;

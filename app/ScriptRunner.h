@@ -29,6 +29,8 @@ struct ScriptServices {
     std::function<std::optional<glm::vec2>(const engine::SceneObject&)> clickPoint;
     // Screen point whose ray goes through a world position (tapworld).
     std::function<std::optional<glm::vec2>(const glm::vec3&)> worldToTapPoint;
+    // Further facts that print appends about an object (its agent, renderer, animator).
+    std::function<std::string(const engine::SceneObject&)> detailsOf;
 };
 
 class ScriptRunner {

@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ObjectPath.h"
 #include "engine/content/Codec.h"
 #include "engine/content/Content.h"
 #include "engine/object/World.h"
@@ -15,21 +16,9 @@ const std::vector<std::string> kObjectKeys = {"name",     "layer",    "active", 
 const std::vector<std::string> kComponentReserved = {"type", "enabled"};
 const std::vector<std::string> kOverrideReserved = {"path", "component", "index", "active"};
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
 
 SceneObject* FindRelative(SceneObject* from, std::string_view path) {
-    for (const auto& part : SplitPath(path)) {
+    for (const auto& part : SplitObjectPath(path)) {
         if (!from) return nullptr;
         from = from->FindChild(part);
     }
@@ -277,7 +266,7 @@ bool SceneLoader::BuildScene(const std::string& sceneName, std::vector<std::uniq
     }
     ctx.Pop();
     ctx.ResolveReferences([&roots](std::string_view p) -> SceneObject* {
-        const auto parts = SplitPath(p);
+        const auto parts = SplitObjectPath(p);
         if (parts.empty()) return nullptr;
         for (const auto& root : roots) {
             if (root->name() == parts[0]) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/base/ObjectPath.h"
 
 namespace engine {
 namespace {
@@ -422,15 +423,7 @@ void World::Step(double unscaledDelta) {
 // ---------------------------------------------------------------- search and events
 
 std::vector<SceneObject*> World::FindByPath(std::string_view path, bool includeInactive) const {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
+    const std::vector<std::string_view> parts = SplitObjectPath(path);
     std::vector<SceneObject*> found;
     if (parts.empty()) return found;
     ForEachObject([&](SceneObject& o) {

@@ -5,12 +5,9 @@
 
 #include <glm/vec3.hpp>
 
-namespace engine {
+#include "engine/base/Ray.h"  // the ray type cameras make; physics queries normalise its direction
 
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // need not be unit length; queries normalise it
-};
+namespace engine {
 
 // An oriented box: centre, three unit axes and the half extent along each.
 struct Obb {

@@ -1,11 +1,28 @@
-// Picks the in-game input source (mouse or touch) by the device the game runs on.
+// Picks the in-game input source by the device the game runs on (touch on handheld
+// devices, the mouse on desktops) and wraps it in the input filter. Every gameplay component
+// takes its input from InputListener, never from the raw device source.
 #pragma once
+
+#include <memory>
+
+#include "engine/platform/Platform.h"
+#include "game/player/InputFilter.h"
 
 namespace yandrel {
 
 class IngameInputManager {
 public:
-    IngameInputManager() = default;
+    // The platform's device kind (--device overrides it).
+    IngameInputManager();
+    // Throws UnknownDeviceException for a device kind without an input source.
+    explicit IngameInputManager(engine::DeviceKind device);
+
+    IInputListener* InputListener() const { return _inputListener.get(); }
+
+private:
+    static std::unique_ptr<IInputListener> GetInputHandlerByCurrentDeviceType(engine::DeviceKind device);
+
+    std::unique_ptr<InputFilter> _inputListener;
 };
 
 }  // namespace yandrel

@@ -1,14 +1,49 @@
-// Shows the in-game screens one after another and keeps the queue of those to come.
-// It takes its place in the object tree now; its behaviour comes with its own subsystem.
+// Shows the in-game screens one at a time, from a first-in first-out queue of screen
+// templates. Before its first frame it queues the first screens (new game, tutorial or
+// loaded game) and creates the first one; each time a screen finishes it destroys it and
+// creates the next; with nothing queued the story has ended and the final evaluation
+// screen follows.
 #pragma once
 
+#include <deque>
+#include <string>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Template.h"
 #include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "game/story/IngameScreenBehaviour.h"
 
 namespace yandrel {
 
 class IngameScreenManager : public engine::Component {
 public:
-    IngameScreenManager() = default;
+    // Authors' shortcut (--level): the level with this id becomes the only queued screen of
+    // the next in-game scene, whatever the start flags say. Empty: the normal start.
+    static inline std::string DevelopmentLevelId;
+
+    // Appends a screen template; an empty one is ignored.
+    void TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen);
+    void DestroyCurrentScreenAndLoadNext();
+    // The current screen's object name (a level screen's is its level id); empty without one.
+    std::string GetCurrentScreenName() const;
+
+    IngameScreenBehaviour* CurrentScreen() const { return _currentScreen.get(); }
+    const std::deque<engine::AssetRef<engine::Template>>& NextScreens() const { return _nextScreens; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+
+private:
+    std::deque<engine::AssetRef<engine::Template>> BuildInitialQueue() const;
+    engine::AssetRef<engine::Template> ChooseFirstLevel() const;
+    // Null (with an error line) when the queue is empty or the template is not a screen.
+    IngameScreenBehaviour* CreateNextScreen();
+
+    engine::Handle<IngameScreenBehaviour> _currentScreen;
+    std::deque<engine::AssetRef<engine::Template>> _nextScreens;
 };
 
 }  // namespace yandrel

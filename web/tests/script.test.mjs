@@ -2,13 +2,40 @@
 // saved through the game's save path that is still there after a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer, launchBrowser, openPage, desktopContext, phoneContext } from './support.mjs';
 
-const playthroughs = readdirSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tests/playthroughs'))
-  .filter((name) => name.endsWith('.yscript'));
+const playthroughDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tests/playthroughs');
+const playthroughs = readdirSync(playthroughDir).filter((name) => name.endsWith('.yscript'));
+
+// The directives that tests/playthroughs/run.cmake reads from a script's comments: extra
+// switches (here page parameters) and expectations on the output (here the console).
+function directives(text) {
+  const found = { query: '', expected: [], rejected: [], counts: [] };
+  for (const line of text.split('\n')) {
+    let m;
+    if ((m = /^# args: (.*)$/.exec(line))) {
+      const words = m[1].trim().split(/\s+/);
+      for (let i = 0; i < words.length; i++) {
+        const name = words[i].replace(/^--/, '');
+        const value = words[i + 1] && !words[i + 1].startsWith('--') ? words[++i] : '';
+        found.query += '&' + encodeURIComponent(name) + (value ? '=' + encodeURIComponent(value) : '');
+      }
+    } else if ((m = /^# expect-output: (.*)$/.exec(line))) {
+      found.expected.push(m[1]);
+    } else if ((m = /^# reject-output: (.*)$/.exec(line))) {
+      found.rejected.push(m[1]);
+    } else if ((m = /^# expect-count: ([0-9]+) (.*)$/.exec(line))) {
+      found.counts.push([Number(m[1]), m[2]]);
+    }
+  }
+  return found;
+}
+
+// The native default window size, so that a play-through sees the same screen.
+const playthroughContext = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 
 let server;
 let browser;
@@ -21,17 +48,31 @@ after(async () => {
   await server?.close();
 });
 
-async function runScript(page, name) {
-  await page.goto(`${server.url}?script=${name}&seed=1`);
+async function runScript(page, name, query = '') {
+  await page.goto(`${server.url}?script=${name}&seed=1${query}`);
   return page.waitForLine('yandrel: exit code', 60000);
 }
 
 for (const name of playthroughs) {
   test(`play-through ${name} passes in the page as it does natively`, async () => {
-    const context = await browser.newContext(desktopContext);
+    const wants = directives(readFileSync(path.join(playthroughDir, name), 'utf8'));
+    const context = await browser.newContext(playthroughContext);
     const page = await openPage(context);
-    assert.equal(await runScript(page, `playthroughs/${name}`), 'yandrel: exit code 0', page.lines.join('\n'));
+    const log = () => page.lines.join('\n');
+    assert.equal(await runScript(page, `playthroughs/${name}`, wants.query), 'yandrel: exit code 0', log());
     assert.ok(page.lines.includes('script passed'));
+    // As natively: each expected text is searched after the end of the previous match.
+    const output = log();
+    let from = 0;
+    for (const text of wants.expected) {
+      const at = output.indexOf(text, from);
+      assert.ok(at >= 0, `no output (after the previous expected text) contains "${text}"\n${output}`);
+      from = at + text.length;
+    }
+    for (const text of wants.rejected) assert.ok(!page.lines.some((l) => l.includes(text)), `"${text}" in\n${log()}`);
+    for (const [count, text] of wants.counts) {
+      assert.equal(page.lines.filter((l) => l.includes(text)).length, count, `lines with "${text}"\n${log()}`);
+    }
     // The script ends with quit: the frame loop stops and the page shows its closing message.
     await page.locator('#notice').waitFor({ state: 'visible' });
     assert.equal(await page.locator('#notice-title').textContent(), 'Thank you for playing');

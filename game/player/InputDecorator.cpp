@@ -1,0 +1,14 @@
+#include "game/player/InputDecorator.h"
+
+namespace yandrel {
+
+InputDecorator::InputDecorator(std::unique_ptr<IInputListener> inputListener)
+    : _InputListener(std::move(inputListener)) {}
+
+bool InputDecorator::HasJustReceivedInput() { return _InputListener->HasJustReceivedInput(); }
+
+bool InputDecorator::HasJustReceivedInputTwice() { return _InputListener->HasJustReceivedInputTwice(); }
+
+glm::vec3 InputDecorator::GetInputPosition() { return _InputListener->GetInputPosition(); }
+
+}  // namespace yandrel

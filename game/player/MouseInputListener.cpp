@@ -1,0 +1,27 @@
+#include "game/player/MouseInputListener.h"
+
+#include "engine/input/Input.h"
+#include "engine/object/Time.h"
+
+namespace yandrel {
+
+bool MouseInputListener::HasJustReceivedInput() { return engine::Input::GetMouseButtonDown(LEFT_CLICK); }
+
+bool MouseInputListener::HasJustReceivedInputTwice() {
+    const int64_t frame = engine::Time::FrameCount();
+    if (_lastCheckFrame == frame) return _lastDoubleClickResult;
+    if (!engine::Input::GetMouseButtonDown(LEFT_CLICK)) return false;
+    const float now = static_cast<float>(engine::Time::GameTime());
+    const float gap = now - _lastTimeClick;
+    _lastTimeClick = now;
+    _lastCheckFrame = frame;
+    _lastDoubleClickResult = gap <= MAX_TIME_BETWEEN_CLICKS;
+    return _lastDoubleClickResult;
+}
+
+glm::vec3 MouseInputListener::GetInputPosition() {
+    const glm::vec2 p = engine::Input::MousePosition();
+    return {p.x, p.y, 0.0f};
+}
+
+}  // namespace yandrel

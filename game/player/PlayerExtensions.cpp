@@ -1,0 +1,48 @@
+#include "game/player/PlayerExtensions.h"
+
+#include <vector>
+
+#include "engine/object/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/Definitions.h"
+#include "game/core/Main.h"
+#include "game/core/PhysicsLayerIndex.h"
+#include "game/player/IInputListener.h"
+
+namespace yandrel::Extensions {
+namespace {
+
+// Every UI element under the screen point, topmost first.
+const std::vector<engine::UiRaycastHit>& RaycastPointer(const glm::vec3& position) {
+    static std::vector<engine::UiRaycastHit> hits;  // reused: taps must not allocate
+    hits.clear();
+    engine::UiSystem::Layout();
+    engine::UiSystem::RaycastAll({position.x, position.y}, hits);
+    return hits;
+}
+
+}  // namespace
+
+bool IsPointerOverUi(IInputListener& listener) {
+    for (const engine::UiRaycastHit& hit : RaycastPointer(listener.GetInputPosition())) {
+        if (hit.object && hit.object->layer() == ToInt(PhysicsLayerIndex::Ui)) return true;
+    }
+    return false;
+}
+
+glm::vec3 GetScaledInputPosition(IInputListener& inputListener) {
+    const Definitions* definitions = Main::Definitions();
+    const float scale = definitions ? definitions->CameraProjectionScaleDefinition : 1.0f;
+    return inputListener.GetInputPosition() * scale;
+}
+
+bool RaycastScaledPointer(IInputListener& inputListener, engine::RaycastHit& hit) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const glm::vec3 point = GetScaledInputPosition(inputListener);
+    return engine::Physics::Raycast(camera->ScreenPointToRay({point.x, point.y}), hit);
+}
+
+}  // namespace yandrel::Extensions

@@ -1,0 +1,62 @@
+#include "game/player/PlayerPathfindingBehaviour.h"
+
+#include "engine/content/Codec.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Time.h"
+#include "engine/physics/Physics.h"
+#include "game/core/Main.h"
+#include "game/core/PhysicsLayerIndex.h"
+#include "game/player/ChangeTapCommand.h"
+#include "game/player/IngameInputManager.h"
+#include "game/player/PlayerExtensions.h"
+#include "game/player/PlayerRunningStateBehaviour.h"
+#include "game/player/PlayerWalkingStateBehaviour.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::PlayerPathfindingBehaviour)
+
+namespace yandrel {
+
+IInputListener* PlayerPathfindingBehaviour::_inputListener() const {
+    IngameInputManager* manager = Main::InputManager();
+    return manager ? manager->InputListener() : nullptr;
+}
+
+void PlayerPathfindingBehaviour::OnStart() {
+    _navMeshAgent = object().GetComponent<engine::NavMeshAgent>();
+    _walkingState = object().GetComponent<PlayerWalkingStateBehaviour>();
+    _runningState = object().GetComponent<PlayerRunningStateBehaviour>();
+    _lastChangeTime = 1.0f;
+}
+
+bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
+    IInputListener* input = _inputListener();
+    if (!input) return false;
+    engine::RaycastHit hit;
+    if (!Extensions::RaycastScaledPointer(*input, hit)) return false;
+    const int layer = hit.object->layer();
+    // The first collider decides: a wall or a hidden area in front of the floor blocks the tap.
+    if (layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) return false;
+    if (Extensions::IsPointerOverUi(*input)) return false;
+    point = hit.point;
+    return true;
+}
+
+void PlayerPathfindingBehaviour::OnUpdate() {
+    bool triggered = _walkingState && _walkingState->IsTriggered();
+    if (!triggered) triggered = _runningState && _runningState->IsTriggered();
+    glm::vec3 point;
+    if (triggered && _navMeshAgent && TryGetWalkablePoint(point) && _lastChangeTime >= DEST_CHANGE_COOLDOWN) {
+        _navMeshAgent->SetDestination({point.x, 0.0f, point.z});
+        ChangeTapCommand(_navMeshAgent->destination()).Execute();
+        _lastChangeTime = 0.0f;
+    }
+    _lastChangeTime += engine::Time::DeltaTime();
+}
+
+void PlayerPathfindingBehaviour::OnDisable() {
+    engine::NavMeshAgent* agent = _navMeshAgent.get();
+    if (agent && agent->isActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
+}
+
+}  // namespace yandrel

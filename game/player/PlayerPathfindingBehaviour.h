@@ -1,0 +1,38 @@
+// Turns taps on walkable ground into new destinations of the player's navigation agent and
+// shows the tap marker there. Taps closer together than DEST_CHANGE_COOLDOWN of game time
+// are dropped, so the two taps of a double tap move the destination once. Disabling it
+// stops the character where it is.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+namespace yandrel {
+
+class IInputListener;
+class PlayerRunningStateBehaviour;
+class PlayerWalkingStateBehaviour;
+
+class PlayerPathfindingBehaviour : public engine::Component {
+public:
+    engine::NavMeshAgent* NavMeshAgent() const { return _navMeshAgent.get(); }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    IInputListener* _inputListener() const;
+    // The tapped point when the tap landed on walkable ground outside the interface.
+    bool TryGetWalkablePoint(glm::vec3& point);
+
+    engine::Handle<engine::NavMeshAgent> _navMeshAgent;
+    engine::Handle<PlayerWalkingStateBehaviour> _walkingState;
+    engine::Handle<PlayerRunningStateBehaviour> _runningState;
+    float _lastChangeTime = 1.0f;
+    const float DEST_CHANGE_COOLDOWN = 0.2f;
+};
+
+}  // namespace yandrel

@@ -1,0 +1,23 @@
+#include "game/player/PlayerRunningStateBehaviour.h"
+
+#include "engine/content/Codec.h"
+#include "game/core/EventAggregator.h"
+#include "game/player/IInputListener.h"
+#include "game/player/PlayerMovementAnimatorBehaviour.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::PlayerRunningStateBehaviour)
+
+namespace yandrel {
+
+bool PlayerRunningStateBehaviour::IsTriggered() {
+    if (!enabled()) return false;
+    IInputListener* input = InputListener();
+    return input && input->HasJustReceivedInputTwice();
+}
+
+void PlayerRunningStateBehaviour::SetAsCurrentState() {
+    EventAggregator::TrackEvents.OnSprintUsed.Raise();
+    if (auto* animator = MovementAnimatorBehaviour()) animator->SetImmediateSpeed(RUNNING_SPEED);
+}
+
+}  // namespace yandrel

@@ -1,0 +1,47 @@
+#include "game/story/LevelScreenBehaviour.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Codec.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/object/SceneObject.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/Main.h"
+#include "game/core/Models.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/LevelIdParser.h"
+#include "game/story/LevelModel.h"
+#include "game/story/SetLevelModelToCurrentCommand.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::LevelScreenBehaviour)
+
+namespace yandrel {
+
+void LevelScreenBehaviour::OnCreate() {
+    // Drops what follows the level id, such as the "(Clone)" of the copy.
+    object().SetName(LevelIdParser::Parse(object().name()));
+    SetLevelModelToCurrentCommand(object().name()).Execute();
+    PlayLevelSound();
+    const Definitions* definitions = Main::Definitions();
+    if (!definitions) return;
+    CreateChild(definitions->IngameUiPrefab, "in-game menu");
+    CreateChild(definitions->TapPrefab, "tap marker");
+}
+
+void LevelScreenBehaviour::PlayLevelSound() const {
+    AppContext* context = Main::AppContext();
+    const Models* models = Main::Models();
+    if (!context || !context->SoundManager || !models || !models->CurrentLevelModel) return;
+    context->SoundManager->ClearSounds();
+    context->SoundManager->PlaySound(models->CurrentLevelModel->Sound, models->CurrentLevelModel->Loop);
+}
+
+void LevelScreenBehaviour::CreateChild(const engine::AssetRef<engine::Template>& prefab, const char* what) {
+    if (!prefab) {
+        engine::Log::Error(std::string("LevelScreenBehaviour.OnCreate(): No ") + what + " template is set in Definitions");
+        return;
+    }
+    engine::Instantiate(prefab, &object());
+}
+
+}  // namespace yandrel

@@ -1,0 +1,27 @@
+#include "game/story/LoadNextLevelCommand.h"
+
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/story/ComicsManager.h"
+#include "game/story/IngameScreenManager.h"
+#include "game/story/NextLevelTriggerBehaviour.h"
+
+namespace yandrel {
+
+LoadNextLevelCommand::LoadNextLevelCommand(const NextLevelTriggerBehaviour& trigger)
+    : LoadNextLevelCommand(trigger.NextLevelScreen, trigger.SlideshowComicsData) {}
+
+LoadNextLevelCommand::LoadNextLevelCommand(engine::AssetRef<engine::Template> nextLevelScreen,
+                                           engine::AssetRef<yandrel::SlideshowComicsData> comicsData)
+    : _nextLevelScreen(std::move(nextLevelScreen)), _comicsData(std::move(comicsData)) {}
+
+void LoadNextLevelCommand::Execute() {
+    IngameScreenManager* screens = Main::ScreenManager();
+    if (ComicsManager* comics = Main::ComicsManager(); comics && screens) {
+        if (auto comicsScreen = comics->TryCreateNewComicsFrom(_comicsData)) screens->TryEnqueueNextScreen(comicsScreen);
+    }
+    if (_nextLevelScreen && screens) screens->TryEnqueueNextScreen(_nextLevelScreen);
+    EventAggregator::OnScreenFinished.Raise();
+}
+
+}  // namespace yandrel

@@ -1,0 +1,26 @@
+#include "game/story/NextLevelTriggerBehaviour.h"
+
+#include "engine/content/Codec.h"
+#include "engine/object/SceneObject.h"
+#include "game/core/EventAggregator.h"
+#include "game/interaction/DecisionNodeBehaviour.h"
+#include "game/story/LoadNextLevelCommand.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::NextLevelTriggerBehaviour)
+
+namespace yandrel {
+
+void NextLevelTriggerBehaviour::OnEnable() {
+    EventAggregator::OnDecisionAccept.Subscribe(this, &NextLevelTriggerBehaviour::OnDecisionAccept);
+}
+
+void NextLevelTriggerBehaviour::OnDisable() {
+    EventAggregator::OnDecisionAccept.Unsubscribe(this, &NextLevelTriggerBehaviour::OnDecisionAccept);
+}
+
+void NextLevelTriggerBehaviour::OnDecisionAccept(const std::string& decisionId) {
+    const DecisionNodeBehaviour* node = object().GetComponent<DecisionNodeBehaviour>();
+    if (node && node->Id() == decisionId) LoadNextLevelCommand(*this).Execute();
+}
+
+}  // namespace yandrel

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/core/EventAggregator.h"
+#include "game/player/InputFilter.h"
+#include "game/player/InputFilterBehaviour.h"
+#include "game/player/IngameInputManager.h"
+#include "game/player/MobileDeviceInputListener.h"
+#include "game/player/MouseInputListener.h"
+#include "game/player/UnknownDeviceException.h"
+
+using namespace yandrel;
+
+namespace {
+
+// A world whose frames take the queued input, stepped by chosen lengths of time.
+class InputFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Input::Reset();
+        world.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::UnscaledTime()); });
+    }
+    void TearDown() override { engine::Input::Reset(); }
+    // One frame lasting `seconds` with a left click pressed in it (released in the next).
+    void ClickFrame(double seconds) {
+        engine::Input::QueueMouseButton(0, true, {10, 10});
+        world.Step(seconds);
+        engine::Input::QueueMouseButton(0, false, {10, 10});
+    }
+    void TouchFrame(double seconds, glm::vec2 at = {50, 50}) {
+        engine::Input::QueueTouchBegin(0, at);
+        world.Step(seconds);
+        engine::Input::QueueTouchEnd(0, at);
+    }
+    engine::World world;
+};
+
+}  // namespace
+
+TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheGameClockWithAnInclusiveLimit) {
+    struct Case {
+        double gap;
+        bool doubleClick;
+    };
+    for (const Case c : {Case{0.3, true}, Case{0.31, false}}) {
+        MouseInputListener mouse;
+        world.Step(0.5 - engine::Time::GameTime());  // the clock at 0.5 s, long after time 0
+        ClickFrame(0.0);
+        EXPECT_TRUE(mouse.HasJustReceivedInput());
+        EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "the first click of the run";
+        world.Step(0.0);  // release
+        ClickFrame(c.gap);
+        EXPECT_TRUE(mouse.HasJustReceivedInput());
+        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "gap " << c.gap;
+        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "asked again in the same frame";
+        world.Step(0.0);
+        engine::Time::Reset();
+    }
+}
+
+TEST_F(InputFrames, ThreeClicksFifthOfASecondApartMakeTwoDoubleClicks) {
+    MouseInputListener mouse;
+    world.Step(0.5);
+    std::vector<bool> answers;
+    for (int i = 0; i < 3; ++i) {
+        ClickFrame(i == 0 ? 0.0 : 0.2);
+        answers.push_back(mouse.HasJustReceivedInputTwice());
+        world.Step(0.0);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "no click in this frame";
+}
+
+TEST_F(InputFrames, AClickNobodyTimedDoesNotPairWithTheNextOne) {
+    MouseInputListener mouse;
+    world.Step(0.5);
+    ClickFrame(0.0);
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice());
+    world.Step(0.0);
+    ClickFrame(0.25);  // nobody asks about this one
+    world.Step(0.0);
+    ClickFrame(0.1);
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "0.35 s after the last timed click";
+}
+
+TEST_F(InputFrames, TouchReportsTapsAndExactlyTwoQuickTapsAsADoubleTap) {
+    MobileDeviceInputListener touch;
+    EXPECT_FALSE(touch.HasJustReceivedInput());
+    EXPECT_EQ(touch.GetInputPosition(), glm::vec3(0.0f)) << "no finger down";
+    std::vector<std::pair<bool, bool>> answers;
+    for (int i = 0; i < 3; ++i) {
+        TouchFrame(0.1, {50, 60});
+        answers.emplace_back(touch.HasJustReceivedInput(), touch.HasJustReceivedInputTwice());
+        EXPECT_EQ(touch.GetInputPosition(), glm::vec3(50, 60, 0));
+        world.Step(0.05);
+        EXPECT_FALSE(touch.HasJustReceivedInput()) << "the finger lifts in the next frame";
+    }
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {true, false}}));
+}
+
+TEST(IngameInputManager, ChoosesTheSourceByDeviceAndRefusesOthers) {
+    EXPECT_NE(IngameInputManager(engine::DeviceKind::Desktop).InputListener(), nullptr);
+    EXPECT_NE(IngameInputManager(engine::DeviceKind::Handheld).InputListener(), nullptr);
+    try {
+        IngameInputManager manager(static_cast<engine::DeviceKind>(7));
+        FAIL() << "a console or unknown device has no input source";
+    } catch (const UnknownDeviceException& e) {
+        EXPECT_STREQ(e.what(), "GetInputHandlerByCurrentDeviceType(): Unknown device connected");
+    }
+}
+
+namespace {
+
+// The pointer the filter wraps: a tap at a chosen screen point.
+class ScriptedPointer : public IInputListener {
+public:
+    bool tap = false;
+    bool doubleTap = false;
+    int asked = 0;
+    glm::vec3 position{0.0f};
+    bool HasJustReceivedInput() override {
+        ++asked;
+        return tap;
+    }
+    bool HasJustReceivedInputTwice() override {
+        ++asked;
+        return doubleTap;
+    }
+    glm::vec3 GetInputPosition() override { return position; }
+};
+
+class HitRecorder {
+public:
+    HitRecorder() { EventAggregator::OnFilteredObjectHit.Subscribe(this, &HitRecorder::OnHit); }
+    ~HitRecorder() { EventAggregator::OnFilteredObjectHit.Unsubscribe(this, &HitRecorder::OnHit); }
+    std::vector<std::string> hits;
+
+private:
+    void OnHit(engine::SceneObject& o) { hits.push_back(o.name()); }
+};
+
+// A camera looking along +z at a marked crate (with a child collider), an unmarked post
+// standing in front of part of it, and empty space to the side.
+class InputFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::InstallPhysics(world);
+        engine::SceneObject* cam = world.CreateObject("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        camera->isMain = true;
+        camera->SetScreenSizeOverride({800, 600});
+        camera->SetEnabled(false);
+        camera->SetEnabled(true);
+        crate = world.CreateObject("Crate");
+        engine::SceneObject* lid = world.CreateObject("Lid", crate);
+        lid->transform().SetPosition({0, 1, 0});
+        lid->AddComponent<engine::BoxCollider>();
+        engine::SceneObject* post = world.CreateObject("Post");
+        post->transform().SetPosition({0, -1, -3});
+        post->AddComponent<engine::BoxCollider>();
+        engine::SceneObject* base = world.CreateObject("Base", crate);
+        base->transform().SetPosition({0, -1, 0});
+        base->AddComponent<engine::BoxCollider>();
+        auto source = std::make_unique<ScriptedPointer>();
+        pointer = source.get();
+        filter = std::make_unique<InputFilter>(std::move(source));
+    }
+    void PointAt(glm::vec3 worldPoint) { pointer->position = glm::vec3(glm::vec2(camera->WorldToScreenPoint(worldPoint)), 0); }
+
+    engine::World world;
+    engine::Camera* camera = nullptr;
+    engine::SceneObject* crate = nullptr;
+    ScriptedPointer* pointer = nullptr;
+    std::unique_ptr<InputFilter> filter;
+};
+
+}  // namespace
+
+TEST_F(InputFilterTest, WithoutMarksEveryTapPassesAndNoRayIsCast) {
+    HitRecorder recorder;
+    pointer->tap = true;
+    PointAt({5, 5, 0});
+    EXPECT_TRUE(filter->HasJustReceivedInput());
+    EXPECT_TRUE(recorder.hits.empty());
+    pointer->tap = false;
+    EXPECT_FALSE(filter->HasJustReceivedInput());
+}
+
+TEST_F(InputFilterTest, MarkedObjectsLetOnlyTapsOnThemselvesOrTheirChildrenThrough) {
+    HitRecorder recorder;
+    auto* mark = crate->AddComponent<InputFilterBehaviour>();
+    ASSERT_EQ(filter->MarkedObjects(), std::vector<engine::SceneObject*>{crate});
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool passes;
+    };
+    pointer->tap = true;
+    pointer->doubleTap = true;
+    for (const Case c : {Case{"a child collider of the marked object", {0, 1, 0}, true},
+                         Case{"an unmarked collider in front of it", {0, -1, 0}, false},
+                         Case{"empty space", {6, 6, 0}, false}}) {
+        PointAt(c.at);
+        recorder.hits.clear();
+        EXPECT_EQ(filter->HasJustReceivedInput(), c.passes) << c.what;
+        EXPECT_EQ(filter->HasJustReceivedInputTwice(), c.passes) << c.what << " (double tap)";
+        const std::vector<std::string> expected =
+            c.passes ? std::vector<std::string>{"Lid", "Lid"} : std::vector<std::string>{};
+        EXPECT_EQ(recorder.hits, expected) << c.what;
+    }
+    crate->SetActive(false);  // deactivation clears the mark
+    EXPECT_TRUE(filter->MarkedObjects().empty());
+    (void)mark;
+}
+
+TEST_F(InputFilterTest, TheWrappedSourceIsAskedFirstAndUnknownClearsAreReported) {
+    pointer->tap = false;
+    EXPECT_FALSE(filter->HasJustReceivedInputTwice());
+    EXPECT_EQ(pointer->asked, 1);
+    engine::Log::ClearRecord();
+    EventAggregator::OnFilteredObjectCleared.Raise(*crate);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                      "InputFilter.ClearInteractable(): Attempt to remove not-contained GameObject."));
+    EventAggregator::OnFilteredObjectSet.Raise(*crate);
+    EventAggregator::OnFilteredObjectSet.Raise(*crate);
+    EventAggregator::OnFilteredObjectCleared.Raise(*crate);
+    EXPECT_EQ(filter->MarkedObjects().size(), 1u) << "marked twice, cleared once";
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/content/Assets.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/persistence/GameManager.h"
+#include "game/persistence/PlayerProfileModel.h"
+#include "game/story/AcceptedDecisionsModel.h"
+#include "game/story/DecisionNodeModel.h"
+#include "game/story/DecisionTreeDefinition.h"
+#include "game/story/IngameScreenManager.h"
+#include "game/story/LoadNextLevelCommand.h"
+
+using namespace yandrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped content plus a first level, a tutorial level, a comics screen and an opening
+// comics, so that every kind of start can be played.
+class ScreenSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("yandrel-screens-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content", fs::copy_options::recursive);
+        Write("templates/Lvl_001A.json", R"({ "name": "Lvl_001A", "components": [ { "type": "LevelScreenBehaviour" } ] })");
+        Write("templates/Lvl_001A_Tutorial.json",
+              R"({ "name": "Lvl_001A_Tutorial", "components": [ { "type": "LevelScreenBehaviour" } ] })");
+        Write("templates/ComicsScreen.json",
+              R"({ "name": "ComicsScreen", "components": [ { "type": "ComicsScreenBehaviour" } ] })");
+        Write("Resources/Comics/intro.json", "{}");
+        const fs::path scene = root / "content/scenes/Ingame.json";
+        nlohmann::json ingame = nlohmann::json::parse(std::ifstream(scene));
+        for (auto& c : ingame["objects"][0]["components"]) {
+            if (c["type"] == "Definitions") {
+                c["InitialLevelDefinitions"]["InitialLevelStage1"] = "templates/Lvl_001A";
+                c["InitialLevelDefinitions"]["TutorialLevelStage1"] = "templates/Lvl_001A_Tutorial";
+                c["ComicsDefinitions"] = {{"ComicsScreenPrefab", "templates/ComicsScreen"}};
+            }
+            if (c["type"] == "LevelDefinitions")
+                c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_001A"}, {"Loop", false}});
+        }
+        std::ofstream(scene) << ingame.dump(2);
+        engine::Assets::ClearCache();
+        options.dataDir = (root / "data").string();
+        options.contentDir = (root / "content").string();
+        options.headless = true;
+        options.seed = 1;
+        options.logLevel = engine::LogLevel::Error;
+        app = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        ASSERT_TRUE(app->Frame());
+    }
+    void TearDown() override {
+        app.reset();
+        engine::Assets::ClearCache();
+        AppContext::Load = false;
+        AppContext::Tutorial = false;
+        fs::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / "content" / path).parent_path());
+        std::ofstream(root / "content" / path) << text;
+    }
+    void StartIngame(bool load, bool tutorial, bool openingComics = false) {
+        AppContext::Load = load;
+        AppContext::Tutorial = tutorial;
+        app->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+        ASSERT_TRUE(app->Frame());  // the scene is built; Definitions may be given its opening comics now
+        if (openingComics)
+            Main::Definitions()->ComicsDefinitions.InitialComics =
+                engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro");
+        ASSERT_TRUE(app->Frame());  // the screen manager's first frame
+    }
+    std::vector<std::string> Queue() const {
+        std::vector<std::string> names;
+        for (const auto& t : Main::ScreenManager()->NextScreens()) names.push_back(t.name());
+        return names;
+    }
+    PlayerProfileModel& Profile() { return *app->world().FindFirst<GameManager>()->PlayerProfile(); }
+
+    fs::path root;
+    app::CommandLine options;
+    std::unique_ptr<app::GameApp> app;
+};
+
+}  // namespace
+
+TEST_F(ScreenSequenceTest, EachKindOfStartQueuesItsFirstScreens) {
+    struct Case {
+        const char* what;
+        bool load, tutorial, comics;
+        std::string current;
+        std::vector<std::string> queued;
+        size_t comicsData;
+    };
+    const std::vector<Case> cases = {
+        {"new game without opening comics", false, false, false, "Lvl_001A", {}, 0},
+        {"new game with opening comics", false, false, true, "ComicsScreen(Clone)", {"Lvl_001A"}, 1},
+        {"tutorial with opening comics", false, true, true, "ComicsScreen(Clone)", {"Lvl_001A_Tutorial"}, 1},
+        {"loaded game, which never shows the opening comics", true, false, true, "Lvl_999A", {}, 0},
+    };
+    Profile().SavedLevelId = "Lvl_999A";
+    for (const Case& c : cases) {
+        StartIngame(c.load, c.tutorial, c.comics);
+        EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), c.current) << c.what;
+        EXPECT_EQ(Queue(), c.queued) << c.what;
+        EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.size(), c.comicsData) << c.what;
+    }
+}
+
+TEST_F(ScreenSequenceTest, ALoadedGameRestoresTheAcceptedDecisionsInTheProfilesOrder) {
+    Profile().SavedLevelId = "Lvl_999A";
+    Profile().AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_001", "dec_000"});
+    StartIngame(true, false);
+    EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, (std::vector<std::string>{"dec_001", "dec_000"}));
+    EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_000").WasAccepted);
+    EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_001").WasAccepted);
+
+    Profile().HasSavedInTutorial = true;
+    StartIngame(true, true);
+    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_001A") << "the tutorial level, renamed to its id";
+}
+
+TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationScene) {
+    StartIngame(false, false);
+    class Ended {
+    public:
+        int count = 0;
+        void On() { ++count; }
+    } ended;
+    EventAggregator::TrackEvents.OnStoryEnded.Subscribe(&ended, &Ended::On);
+    LoadNextLevelCommand({}, {}).Execute();
+    EventAggregator::TrackEvents.OnStoryEnded.Unsubscribe(&ended, &Ended::On);
+    EXPECT_EQ(ended.count, 1);
+    ASSERT_TRUE(app->Frame());
+    EXPECT_EQ(app->world().FindByPath("Lvl_001A", true).size(), 0u) << "the finished level is destroyed";
+    ASSERT_TRUE(app->Frame());  // the final evaluation screen's first frame asks for the donation scene
+    EXPECT_EQ(app->world().activeScene()->name(), "Donate");
+}
+
+TEST_F(ScreenSequenceTest, AFinishedLevelIsFollowedByTheQueuedComicsThenTheNextLevel) {
+    StartIngame(false, false);
+    LoadNextLevelCommand(engine::Assets::Load<engine::Template>("templates/Lvl_999A"),
+                         engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro"))
+        .Execute();
+    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "ComicsScreen(Clone)");
+    EXPECT_EQ(Queue(), std::vector<std::string>{"Lvl_999A"});
+    EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.front().name(), "intro");
+}
+
+TEST(IngameScreenBehaviour, ScreenNamesAreCutToEightCharacters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Lvl_001", "Lvl_001"},        {"Lvl_001A", "Lvl_001A"},  {"Lvl_001_comics", "Lvl_001"},
+        {"ComicsScreen", "ComicsSc"}, {"", ""},                   {"Lvl_001A(Clone)", "Lvl_001A"},
+    };
+    for (const auto& [name, screen] : cases) EXPECT_EQ(IngameScreenBehaviour::SpecialParseString(name), screen) << name;
+}
