@@ -11,7 +11,6 @@ namespace {
 
 struct FolderState {
     std::string overridePath;
-    std::string ensuredPath;  // the last path that was created or found present
 };
 
 FolderState& State() {
@@ -51,13 +50,12 @@ std::string PersistentDataFolder::DefaultPath() {
 std::string PersistentDataFolder::Path() {
     FolderState& state = State();
     const std::string path = state.overridePath.empty() ? DefaultPath() : state.overridePath;
-    if (path == state.ensuredPath) return path;
+    // Checked on every use (saves and loads are rare): a folder removed while the game runs is
+    // made again, so the next save still lands.
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error) {
-        Log::Warning("Could not create the persistent data folder " + path + ": " + error.message());
-    } else {
-        state.ensuredPath = path;
+    if (!std::filesystem::is_directory(path, error)) {
+        std::filesystem::create_directories(path, error);
+        if (error) Log::Warning("Could not create the persistent data folder " + path + ": " + error.message());
     }
     return path;
 }

@@ -58,7 +58,6 @@ ScriptResult RunScript(const std::string& script, engine::DeviceKind device = en
     options.logLevel = engine::LogLevel::Error;
     const auto dataDir = std::filesystem::temp_directory_path() / ("yandrel-script-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);  // the data folder remembers it made this path before
     options.dataDir = dataDir.string();
     GameApp app(options);
     ScriptResult run;

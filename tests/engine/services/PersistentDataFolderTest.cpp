@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -60,3 +61,13 @@ TEST(PersistentDataFolder, CreatesTheFolderOnFirstUse) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(PersistentDataFolderRemoved, IsMadeAgainOnTheNextUse) {
+    const auto dir = std::filesystem::temp_directory_path() / ("yandrel-removed-" + std::to_string(::getpid()));
+    engine::PersistentDataFolder::SetPath(dir.string());
+    EXPECT_TRUE(std::filesystem::is_directory(engine::PersistentDataFolder::Path()));
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(std::filesystem::is_directory(engine::PersistentDataFolder::Path()));
+    std::filesystem::remove_all(dir);
+    engine::PersistentDataFolder::ClearPath();
+}
