@@ -37,6 +37,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     return std::nullopt;
 }
 
+// What a windowed backend is asked for. Scripted runs step by the fixed frame time in every
+// backend, so a windowed and a headless run of one script reach the same state.
+[[maybe_unused]] engine::WindowOptions WindowOptionsFor(const CommandLine& options) {
+    engine::WindowOptions window;
+    window.size = {options.width, options.height};
+    window.device = options.device.value_or(engine::DeviceKind::Desktop);
+    window.deviceForced = options.device.has_value();
+    window.fixedFrameTime = !options.script.empty() || options.frameTimeGiven;
+    window.frameTime = options.frameTime;
+    return window;
+}
+
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -59,14 +71,8 @@ int main(int argc, char** argv) {
         // Without the stored profile the game would start fresh and overwrite it; the page
         // has already said why.
         if (!ok) return;
-        engine::WindowOptions window;
-        window.size = {options.width, options.height};
-        window.device = options.device.value_or(engine::DeviceKind::Desktop);
-        window.deviceForced = options.device.has_value();
-        window.fixedFrameTime = !options.script.empty() || options.frameTimeGiven;
-        window.frameTime = options.frameTime;
         std::string error;
-        std::unique_ptr<engine::Platform> platform = engine::CreateWebPlatform(window, error);
+        std::unique_ptr<engine::Platform> platform = engine::CreateWebPlatform(WindowOptionsFor(options), error);
         if (!platform) {
             std::fprintf(stderr, "yandrel: %s\n", error.c_str());
             engine::EndBrowserRun(1, "This browser cannot show the game: it has no WebGL2.");
@@ -103,16 +109,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Platform> platform;
     if (!options.headless) {
 #ifdef YANDREL_HAS_DESKTOP
-        engine::WindowOptions window;
-        window.size = {options.width, options.height};
-        window.device = options.device.value_or(engine::DeviceKind::Desktop);
-        window.deviceForced = options.device.has_value();
-        window.fixedFrameTime = !options.script.empty() || options.frameTimeGiven;
-        window.frameTime = options.frameTime;
-        platform = engine::CreateDesktopPlatform(window, error);
+        platform = engine::CreateDesktopPlatform(WindowOptionsFor(options), error);
         if (!platform) std::fprintf(stderr, "yandrel: no window (%s); running headless\n", error.c_str());
 #else
-        std::fprintf(stderr, "yandrel: this build has no window backend yet; running headless\n");
+        std::fprintf(stderr, "yandrel: this build has no window backend; running headless\n");
 #endif
     }
     // Without a window a scripted or headless run goes as fast as it can; otherwise the game
