@@ -10,12 +10,16 @@
 namespace yandrel::test {
 
 std::filesystem::path ReferenceDir() {
-    return std::filesystem::path(YANDREL_SHARED_DIR) / "testdata" / "nrbf";
+    return std::filesystem::path(YANDREL_TEST_DATA_DIR) / "profiles";
 }
 
 std::vector<std::string> ReferenceNames() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(ReferenceDir())) {
+    // Called while the test program registers its cases: a missing folder must not abort it
+    // (ReferenceFilesTest reports it by name instead).
+    std::error_code error;
+    if (!std::filesystem::is_directory(ReferenceDir(), error)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(ReferenceDir(), error)) {
         if (entry.path().extension() == ".DATA") names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());

@@ -1,4 +1,4 @@
-// Test helpers: the reference profile files in the shared test data, and small file utilities.
+// Test helpers: the reference profile files under tests/data/profiles, and small file utilities.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace yandrel::test {
 
 // The folder of reference profile files (NAME.DATA with NAME.json beside it).
 std::filesystem::path ReferenceDir();
-// Names (without extension) of every NAME.DATA there, sorted.
+// Names (without extension) of every NAME.DATA there, sorted; empty when the folder is missing.
 std::vector<std::string> ReferenceNames();
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);

@@ -106,6 +106,12 @@ TEST_P(ReferenceFile, SingleByteDamageNeverEscapes) {
 
 INSTANTIATE_TEST_SUITE_P(All, ReferenceFile, ::testing::ValuesIn(test::ReferenceNames()),
                          [](const auto& info) { return info.param; });
+// A clone without the reference folder reports it here, by name, instead of running nothing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReferenceFile);
+
+TEST(ProfileSerializer, ReferenceFilesArePresent) {
+    EXPECT_GE(test::ReferenceNames().size(), 9u) << "reference profiles missing in " << ReferenceDir();
+}
 
 TEST(ProfileSerializer, GameMadeSavesMatchTheReferenceByteForByte) {
     // 12 and 13 hold lists made as copies, which is what the game's save makes.
