@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <cstdlib>
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 
 namespace yandrel::app {
 namespace {
@@ -22,12 +24,26 @@ bool ParseWhole(const std::string& text, long long& out) {
     return errno == 0 && end && *end == '\0';
 }
 
+// Digits only: strtoull alone would take "-1" as the largest value.
+bool ParseUnsigned(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+// Shorter frames than this make a scripted second take ten thousand steps or more, which is no
+// longer a test of the game but of patience.
+constexpr double kShortestFrameTime = 1.0 / 10000.0;
+
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: yandrel [options]\n"
            "  --headless             run without window, GPU or sound device, at a fixed frame time\n"
-           "  --frame-time SECONDS   length of one frame (default 1/60); fixed for headless and scripted runs\n"
+           "  --frame-time SECONDS   length of one frame, 0.0001 to 1 (default 1/60); fixed for headless\n"
+           "                         and scripted runs\n"
            "  --script FILE          drive the game with a script of inputs and checks (docs/SCRIPTING.md)\n"
            "  --keep-running         keep the game running after the script's last line\n"
            "  --trace-events         print one line for every event the game raises\n"
@@ -47,12 +63,18 @@ const char* CommandLine::Usage() {
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused: it would read as "not given" and quietly fall back to the
+        // default (the player's own data folder, the normal start, no script).
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                error = a + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -60,9 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             headless = true;
         } else if (a == "--screenshot-at") {
             if (!value(v) || !value(screenshotFile)) return false;
-            char* end = nullptr;
-            screenshotAt = std::strtod(v.c_str(), &end);
-            if (!end || *end != '\0' || screenshotAt < 0) {
+            if (!ParseNumber(v, screenshotAt) || !std::isfinite(screenshotAt) || screenshotAt < 0) {
                 error = "--screenshot-at wants SECONDS FILE, not " + v;
                 return false;
             }
@@ -76,8 +96,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             version = true;
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, frameTime) || !(frameTime > 0.0) || frameTime > 1.0) {
-                error = "--frame-time wants seconds between 0 and 1, not " + v;
+            if (!ParseNumber(v, frameTime) || !(frameTime >= kShortestFrameTime) || frameTime > 1.0) {
+                error = "--frame-time wants seconds from 0.0001 to 1, not " + v;
                 return false;
             }
             frameTimeGiven = true;
@@ -86,7 +106,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--max-frames") {
             if (!value(v)) return false;
             if (!ParseWhole(v, maxFrames) || maxFrames < 1) {
-                error = "--max-frames wants a positive whole number, not " + v;
+                error =
+                    "--max-frames wants a whole number from 1 to " + std::to_string(LLONG_MAX) + ", not " + v;
                 return false;
             }
         } else if (a == "--data-dir") {
@@ -95,12 +116,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(contentDir)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            long long s = 0;
-            if (!ParseWhole(v, s) || s < 0) {
-                error = "--seed wants a whole number, not " + v;
+            unsigned long long s = 0;
+            if (!ParseUnsigned(v, s)) {
+                error = "--seed wants a whole number from 0 to " + std::to_string(ULLONG_MAX) + ", not " + v;
                 return false;
             }
-            seed = static_cast<unsigned long long>(s);
+            seed = s;
         } else if (a == "--size") {
             if (!value(v)) return false;
             const size_t x = v.find('x');

@@ -37,13 +37,6 @@ void PrintEvent(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::string Format3(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    const std::string text = buf;
-    return text == "-0.000" ? "0.000" : text;
-}
-
 // The window pixel that a tap must hit so that the player control's ray, cast through the
 // pointer times the published projection scale, passes through `world`.
 std::optional<glm::vec2> WorldToTapPoint(const glm::vec3& world) {
@@ -60,9 +53,8 @@ std::optional<glm::vec2> WorldToTapPoint(const glm::vec3& world) {
 std::string DetailsOf(const engine::SceneObject& o) {
     std::string line;
     if (const auto* agent = o.GetComponent<engine::NavMeshAgent>()) {
-        const glm::vec3& d = agent->destination();
-        line += " speed=" + Format3(agent->speed) + " destination=(" + Format3(d.x) + ", " + Format3(d.y) + ", " +
-                Format3(d.z) + ")";
+        line += " speed=" + FormatPrintNumber(agent->speed) +
+                " destination=" + FormatPrintPosition(agent->destination());
     }
     if (const auto* renderer = o.GetComponent<engine::MeshRenderer>())
         line += std::string(" renderer=") + (renderer->isActiveAndEnabled() ? "on" : "off");

@@ -1,15 +1,19 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/services/AtomicFile.h"
 
 namespace yandrel::app {
 namespace {
@@ -17,23 +21,14 @@ namespace {
 // The double tap's second press comes this long after the first one.
 constexpr double kDoubleTapGap = 0.1;
 constexpr double kTimeEpsilon = 1e-9;
-
-struct CommandSpec {
-    const char* name;
-    int minArgs;
-};
-
-const CommandSpec kCommands[] = {
-    {"frames", 1},        {"wait", 1},           {"tap", 2},          {"doubletap", 2},  {"click", 1},
-    {"tapworld", 3},      {"doubletapworld", 3}, {"key", 1},            {"expect-scene", 1}, {"expect-active", 1},
-    {"expect-inactive", 1}, {"expect-text", 2},  {"expect-log", 1},   {"print", 1},      {"screenshot", 1},
-    {"profile", 2},       {"expect-profile", 2}, {"quit", 0},
-};
+// Far more than any hand-written script; a bigger file is not a script.
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 bool ParseFloat(const std::string& s, float& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return !s.empty() && end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
 std::string Trim(const std::string& s) {
@@ -43,27 +38,81 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-std::string Format3(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    return buf;
+// The words of a line, each with where it starts (a text argument runs from there to the end).
+std::vector<std::pair<std::string, size_t>> Words(const std::string& line) {
+    std::vector<std::pair<std::string, size_t>> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+        const size_t stop = std::min(line.find_first_of(" \t", at), line.size());
+        words.emplace_back(line.substr(at, stop - at), at);
+        at = stop;
+    }
+    return words;
 }
 
 }  // namespace
+
+std::string FormatPrintNumber(float v) {
+    if (std::isnan(v)) return "nan";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    const std::string text = buf;
+    return text == "-0.000" ? "0.000" : text;
+}
+
+std::string FormatPrintPosition(const glm::vec3& v) {
+    return "(" + FormatPrintNumber(v.x) + ", " + FormatPrintNumber(v.y) + ", " + FormatPrintNumber(v.z) + ")";
+}
+
+std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
+    static const CommandSpec kCommands[] = {
+        {"frames", 1, false, &ScriptRunner::Frames},
+        {"wait", 1, false, &ScriptRunner::Wait},
+        {"tap", 2, false, &ScriptRunner::Tap},
+        {"doubletap", 2, false, &ScriptRunner::DoubleTap},
+        {"click", 1, false, &ScriptRunner::Click},
+        {"tapworld", 3, false, &ScriptRunner::TapWorld},
+        {"doubletapworld", 3, false, &ScriptRunner::DoubleTapWorld},
+        {"key", 1, false, &ScriptRunner::PressKey},
+        {"expect-scene", 1, false, &ScriptRunner::ExpectScene},
+        {"expect-active", 1, false, &ScriptRunner::ExpectActive},
+        {"expect-inactive", 1, false, &ScriptRunner::ExpectInactive},
+        {"expect-text", 2, true, &ScriptRunner::ExpectText},
+        {"expect-log", 1, true, &ScriptRunner::ExpectLog},
+        {"print", 1, false, &ScriptRunner::Print},
+        {"screenshot", 1, false, &ScriptRunner::Screenshot},
+        {"profile", 2, false, &ScriptRunner::SetProfile},
+        {"expect-profile", 2, false, &ScriptRunner::ExpectProfile},
+        {"quit", 0, false, &ScriptRunner::Quit},
+    };
+    return kCommands;
+}
 
 ScriptRunner::ScriptRunner(engine::World& world, engine::Platform& platform, engine::DeviceKind device,
                            double frameTime)
     : world_(world), platform_(platform), device_(device), frameTime_(frameTime) {}
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the script";
+    // A directory opens like a file here and reads as nothing, which would pass as an empty
+    // script; say what it is instead.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot read the script: it is a directory";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(path, text.str(), error);
+    const engine::AtomicFile::ReadResult read = engine::AtomicFile::Read(path, kMaxScriptBytes);
+    switch (read.outcome) {
+        case engine::AtomicFile::ReadResult::Outcome::Ok:
+            return LoadText(path, std::string(read.bytes.begin(), read.bytes.end()), error);
+        case engine::AtomicFile::ReadResult::Outcome::NotFound:
+            error = path + ": cannot read the script: there is no such file";
+            return false;
+        case engine::AtomicFile::ReadResult::Outcome::TooLarge:
+        case engine::AtomicFile::ReadResult::Outcome::Failed:
+            error = path + ": cannot read the script: " + read.error;
+            return false;
+    }
+    return false;
 }
 
 bool ScriptRunner::LoadText(const std::string& name, const std::string& text, std::string& error) {
@@ -77,26 +126,32 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
         const size_t hash = raw.find('#');
         const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
         if (line.empty()) continue;
+        const auto words = Words(line);
+        const std::string where = file_ + ":" + std::to_string(lineNo) + ": ";
         Command c;
         c.line = lineNo;
-        std::istringstream words(line);
-        words >> c.name;
-        std::string w;
-        while (words >> w) c.args.push_back(w);
-        const size_t space = line.find_first_of(" \t");
-        c.rest = space == std::string::npos ? "" : Trim(line.substr(space));
-        const CommandSpec* spec = nullptr;
-        for (const auto& s : kCommands) {
-            if (c.name == s.name) spec = &s;
+        c.name = words[0].first;
+        for (const CommandSpec& spec : Commands()) {
+            if (c.name == spec.name) c.spec = &spec;
         }
-        if (!spec) {
-            error = file_ + ":" + std::to_string(lineNo) + ": unknown command \"" + c.name + "\"";
+        if (!c.spec) {
+            error = where + "unknown command \"" + c.name + "\"";
             return false;
         }
-        if (static_cast<int>(c.args.size()) < spec->minArgs) {
-            error = file_ + ":" + std::to_string(lineNo) + ": " + c.name + " needs " +
-                    std::to_string(spec->minArgs) + " argument(s)";
+        const int given = static_cast<int>(words.size()) - 1;
+        const int wanted = c.spec->args;
+        if (given < wanted) {
+            error = where + c.name + " needs " + std::to_string(wanted) + " argument(s)";
             return false;
+        }
+        if (given > wanted && !c.spec->textLast) {
+            error = where + c.name + " takes " + std::to_string(wanted) + " argument(s), not " +
+                    std::to_string(given) + ": \"" + line.substr(words[wanted + 1].second) + "\" is too many";
+            return false;
+        }
+        for (int i = 1; i < wanted; ++i) c.args.push_back(words[i].first);
+        if (wanted > 0) {
+            c.args.push_back(c.spec->textLast ? line.substr(words[wanted].second) : words[wanted].first);
         }
         commands_.push_back(std::move(c));
     }
@@ -158,161 +213,186 @@ void ScriptRunner::Release(glm::vec2 p) {
 }
 
 void ScriptRunner::StartCommand(const Command& c) {
-    const std::string& n = c.name;
-    if (n == "frames") {
-        char* end = nullptr;
-        const long long count = std::strtoll(c.args[0].c_str(), &end, 10);
-        if (!end || *end != '\0' || count < 0) {
-            Fail(c, "wants a number of frames, not " + c.args[0]);
-            return;
-        }
-        framesLeft_ = count;
-        step_ = Step::WaitFrames;
+    (this->*c.spec->start)(c);
+}
+
+void ScriptRunner::Frames(const Command& c) {
+    char* end = nullptr;
+    errno = 0;
+    const long long count = std::strtoll(c.args[0].c_str(), &end, 10);
+    if (!end || *end != '\0' || errno != 0 || count < 0) {
+        Fail(c, "wants a number of frames from 0 to " + std::to_string(LLONG_MAX) + ", not " + c.args[0]);
         return;
     }
-    if (n == "wait") {
-        float seconds = 0;
-        if (!ParseFloat(c.args[0], seconds) || seconds < 0) {
-            Fail(c, "wants seconds, not " + c.args[0]);
-            return;
-        }
-        waitUntil_ = engine::Time::UnscaledTime() + seconds;
-        step_ = Step::WaitTime;
+    framesLeft_ = count;
+    step_ = Step::WaitFrames;
+}
+
+void ScriptRunner::Wait(const Command& c) {
+    float seconds = 0;
+    if (!ParseFloat(c.args[0], seconds) || seconds < 0) {
+        Fail(c, "wants seconds, not " + c.args[0]);
         return;
     }
-    if (n == "tap" || n == "doubletap" || n == "click" || n == "tapworld" || n == "doubletapworld") {
-        glm::vec2 p{0.0f};
-        if (n == "click") {
-            if (!services_.clickPoint) {
-                Fail(c, "not available yet: this build has no user interface module");
-                return;
-            }
-            engine::SceneObject* o = Resolve(c, c.args[0]);
-            if (!o) return;
-            if (!o->activeInHierarchy()) {
-                Fail(c, "\"" + o->Path() + "\" is not active");
-                return;
-            }
-            auto point = services_.clickPoint(*o);
-            if (!point) {
-                Fail(c, "\"" + o->Path() + "\" is not a user interface element");
-                return;
-            }
-            p = *point;
-        } else if (n == "tapworld" || n == "doubletapworld") {
-            float x, y, z;
-            if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y) || !ParseFloat(c.args[2], z)) {
-                Fail(c, "wants a world position X Y Z");
-                return;
-            }
-            if (!services_.worldToTapPoint) {
-                Fail(c, "not available yet: this build has no camera module");
-                return;
-            }
-            auto point = services_.worldToTapPoint({x, y, z});
-            if (!point) {
-                Fail(c, "no main camera shows that point");
-                return;
-            }
-            p = *point;
-        } else if (!ParseFloat(c.args[0], p.x) || !ParseFloat(c.args[1], p.y)) {
-            Fail(c, "wants a screen point X Y");
-            return;
-        }
-        tapPoint_ = p;
-        tapsLeft_ = n == "doubletap" || n == "doubletapworld" ? 2 : 1;
-        step_ = Step::PressNext;
+    waitUntil_ = engine::Time::UnscaledTime() + seconds;
+    step_ = Step::WaitTime;
+}
+
+std::optional<glm::vec2> ScriptRunner::ScreenPointOf(const Command& c) {
+    glm::vec2 p{0.0f};
+    if (!ParseFloat(c.args[0], p.x) || !ParseFloat(c.args[1], p.y)) {
+        Fail(c, "wants a screen point X Y");
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<glm::vec2> ScriptRunner::WorldTapPointOf(const Command& c) {
+    float x, y, z;
+    if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y) || !ParseFloat(c.args[2], z)) {
+        Fail(c, "wants a world position X Y Z");
+        return std::nullopt;
+    }
+    if (!services_.worldToTapPoint) {
+        Fail(c, "not available yet: this build has no camera module");
+        return std::nullopt;
+    }
+    auto point = services_.worldToTapPoint({x, y, z});
+    if (!point) Fail(c, "no main camera shows that point");
+    return point;
+}
+
+void ScriptRunner::StartTaps(glm::vec2 p, int taps) {
+    tapPoint_ = p;
+    tapsLeft_ = taps;
+    step_ = Step::PressNext;
+}
+
+void ScriptRunner::Tap(const Command& c) {
+    if (auto p = ScreenPointOf(c)) StartTaps(*p, 1);
+}
+
+void ScriptRunner::DoubleTap(const Command& c) {
+    if (auto p = ScreenPointOf(c)) StartTaps(*p, 2);
+}
+
+void ScriptRunner::TapWorld(const Command& c) {
+    if (auto p = WorldTapPointOf(c)) StartTaps(*p, 1);
+}
+
+void ScriptRunner::DoubleTapWorld(const Command& c) {
+    if (auto p = WorldTapPointOf(c)) StartTaps(*p, 2);
+}
+
+void ScriptRunner::Click(const Command& c) {
+    if (!services_.clickPoint) {
+        Fail(c, "not available yet: this build has no user interface module");
         return;
     }
-    if (n == "key") {
-        const engine::Key key = engine::KeyFromName(c.args[0]);
-        if (key == engine::Key::Unknown) {
-            Fail(c, "unknown key \"" + c.args[0] + "\"");
-            return;
-        }
-        key_ = static_cast<int>(key);
-        step_ = Step::KeyDownNext;
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    if (!o->activeInHierarchy()) {
+        Fail(c, "\"" + o->Path() + "\" is not active");
         return;
     }
-    if (n == "expect-scene") {
-        const engine::Scene* active = world_.activeScene();
-        const std::string name = active ? active->name() : "(none)";
-        if (name != c.args[0]) Fail(c, "the active scene is " + name + ", not " + c.args[0]);
+    auto point = services_.clickPoint(*o);
+    if (!point) {
+        Fail(c, "\"" + o->Path() + "\" is not a user interface element");
         return;
     }
-    if (n == "expect-active" || n == "expect-inactive") {
-        engine::SceneObject* o = Resolve(c, c.args[0]);
-        if (!o) return;
-        const bool wantActive = n == "expect-active";
-        if (o->activeInHierarchy() != wantActive) {
-            Fail(c, o->Path() + " is " + (o->activeInHierarchy() ? "active" : "inactive"));
-        }
+    StartTaps(*point, 1);
+}
+
+void ScriptRunner::PressKey(const Command& c) {
+    const engine::Key key = engine::KeyFromName(c.args[0]);
+    if (key == engine::Key::Unknown) {
+        Fail(c, "unknown key \"" + c.args[0] + "\"");
         return;
     }
-    if (n == "expect-text") {
-        if (!services_.textOf) {
-            Fail(c, "not available yet: this build has no user interface module");
-            return;
-        }
-        engine::SceneObject* o = Resolve(c, c.args[0]);
-        if (!o) return;
-        const size_t at = c.rest.find(c.args[0]);
-        const std::string wanted = Trim(c.rest.substr(at + c.args[0].size()));
-        auto text = services_.textOf(*o);
-        if (!text) {
-            Fail(c, o->Path() + " has no text view");
-        } else if (text->find(wanted) == std::string::npos) {
-            Fail(c, o->Path() + " shows \"" + *text + "\", which does not contain \"" + wanted + "\"");
-        }
+    key_ = static_cast<int>(key);
+    step_ = Step::KeyDownNext;
+}
+
+void ScriptRunner::ExpectScene(const Command& c) {
+    const engine::Scene* active = world_.activeScene();
+    const std::string name = active ? active->name() : "(none)";
+    if (name != c.args[0]) Fail(c, "the active scene is " + name + ", not " + c.args[0]);
+}
+
+void ScriptRunner::ExpectActiveIs(const Command& c, bool wantActive) {
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    if (o->activeInHierarchy() != wantActive) {
+        Fail(c, o->Path() + " is " + (o->activeInHierarchy() ? "active" : "inactive"));
+    }
+}
+
+void ScriptRunner::ExpectActive(const Command& c) {
+    ExpectActiveIs(c, true);
+}
+
+void ScriptRunner::ExpectInactive(const Command& c) {
+    ExpectActiveIs(c, false);
+}
+
+void ScriptRunner::ExpectText(const Command& c) {
+    if (!services_.textOf) {
+        Fail(c, "not available yet: this build has no user interface module");
         return;
     }
-    if (n == "expect-log") {
-        if (!engine::Log::Contains(c.rest)) Fail(c, "no log line so far contains \"" + c.rest + "\"");
-        return;
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    const std::string& wanted = c.args[1];
+    auto text = services_.textOf(*o);
+    if (!text) {
+        Fail(c, o->Path() + " has no text view");
+    } else if (text->find(wanted) == std::string::npos) {
+        Fail(c, o->Path() + " shows \"" + *text + "\", which does not contain \"" + wanted + "\"");
     }
-    if (n == "print") {
-        engine::SceneObject* o = Resolve(c, c.args[0]);
-        if (!o) return;
-        const glm::vec3 p = o->transform().position();
-        std::string line = o->Path() + " active=" + (o->activeInHierarchy() ? "true" : "false") + " position=(" +
-                           Format3(p.x) + ", " + Format3(p.y) + ", " + Format3(p.z) + ")";
-        if (services_.textOf) {
-            if (auto text = services_.textOf(*o)) line += " text=\"" + *text + "\"";
-        }
-        if (services_.detailsOf) line += services_.detailsOf(*o);
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        return;
+}
+
+void ScriptRunner::ExpectLog(const Command& c) {
+    if (!engine::Log::Contains(c.args[0])) Fail(c, "no log line so far contains \"" + c.args[0] + "\"");
+}
+
+void ScriptRunner::Print(const Command& c) {
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    std::string line = o->Path() + " active=" + (o->activeInHierarchy() ? "true" : "false") +
+                       " position=" + FormatPrintPosition(o->transform().position());
+    if (services_.textOf) {
+        if (auto text = services_.textOf(*o)) line += " text=\"" + *text + "\"";
     }
-    if (n == "screenshot") {
-        std::string error;
-        if (!platform_.Screenshot(c.rest, error)) Fail(c, error);
-        return;
+    if (services_.detailsOf) line += services_.detailsOf(*o);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void ScriptRunner::Screenshot(const Command& c) {
+    std::string error;
+    if (!platform_.Screenshot(c.args[0], error)) Fail(c, error);
+}
+
+void ScriptRunner::SetProfile(const Command& c) {
+    std::string error;
+    if (!WriteProfileField(world_, c.args[0], c.args[1], error)) Fail(c, error);
+}
+
+void ScriptRunner::ExpectProfile(const Command& c) {
+    const std::string& field = c.args[0];
+    const std::string& value = c.args[1];
+    std::string error;
+    const std::optional<std::string> actual = ReadProfileField(world_, field, error);
+    if (!actual) {
+        Fail(c, error);
+    } else if (*actual != value) {
+        Fail(c, field + " is " + *actual + ", not " + value);
     }
-    if (n == "profile" || n == "expect-profile") {
-        const std::string& field = c.args[0];
-        const size_t at = c.rest.find(field);
-        const std::string value = Trim(c.rest.substr(at + field.size()));
-        std::string error;
-        if (n == "profile") {
-            if (!WriteProfileField(world_, field, value, error)) Fail(c, error);
-            return;
-        }
-        const std::optional<std::string> actual = ReadProfileField(world_, field, error);
-        if (!actual) {
-            Fail(c, error);
-        } else if (*actual != value) {
-            Fail(c, field + " is " + *actual + ", not " + value);
-        }
-        return;
-    }
-    if (n == "quit") {
-        finished_ = true;
-        wantsExit_ = true;
-        return;
-    }
-    Fail(c, "unknown command");
-    return;
+}
+
+void ScriptRunner::Quit(const Command&) {
+    finished_ = true;
+    wantsExit_ = true;
 }
 
 void ScriptRunner::BeforeFrame() {

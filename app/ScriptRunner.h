@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,26 @@ struct ScriptServices {
 
 class ScriptRunner {
 public:
+    struct CommandSpec;
     struct Command {
         int line = 0;
         std::string name;
+        // The words after the name; a command whose last argument is a text gets the rest of
+        // the line (spaces and all) as that argument.
         std::vector<std::string> args;
-        std::string rest;  // everything after the command name, for texts with spaces
+        const CommandSpec* spec = nullptr;
     };
+
+    // One command of the script language. The loader checks the argument count against it, so
+    // a handler can read its arguments without checking how many there are.
+    struct CommandSpec {
+        const char* name;
+        int args;       // words after the name, exactly
+        bool textLast;  // the last argument is the rest of the line, spaces and all
+        void (ScriptRunner::*start)(const Command&);
+    };
+    // Every command the runner knows, in the order docs/SCRIPTING.md lists them.
+    static std::span<const CommandSpec> Commands();
 
     ScriptRunner(engine::World& world, engine::Platform& platform, engine::DeviceKind device, double frameTime);
 
@@ -68,6 +83,33 @@ private:
     void Fail(const Command& c, const std::string& message);
     // Runs an instant command, or sets up the steps of one that needs frames.
     void StartCommand(const Command& c);
+
+    // The handlers of the command table: each checks its arguments' values, then runs the
+    // check or sets up the input steps that BeforeFrame plays.
+    void Frames(const Command& c);
+    void Wait(const Command& c);
+    void Tap(const Command& c);
+    void DoubleTap(const Command& c);
+    void Click(const Command& c);
+    void TapWorld(const Command& c);
+    void DoubleTapWorld(const Command& c);
+    void PressKey(const Command& c);
+    void ExpectScene(const Command& c);
+    void ExpectActive(const Command& c);
+    void ExpectInactive(const Command& c);
+    void ExpectText(const Command& c);
+    void ExpectLog(const Command& c);
+    void Print(const Command& c);
+    void Screenshot(const Command& c);
+    void SetProfile(const Command& c);
+    void ExpectProfile(const Command& c);
+    void Quit(const Command& c);
+
+    // Shared by the handlers above: the point a tap command aims at (nothing after a failure).
+    std::optional<glm::vec2> ScreenPointOf(const Command& c);
+    std::optional<glm::vec2> WorldTapPointOf(const Command& c);
+    void StartTaps(glm::vec2 p, int taps);
+    void ExpectActiveIs(const Command& c, bool wantActive);
     engine::SceneObject* Resolve(const Command& c, const std::string& path);
     void Press(glm::vec2 p);
     void Release(glm::vec2 p);
@@ -96,5 +138,12 @@ private:
     int exitCode_ = 0;
     std::string failure_;
 };
+
+// How print writes numbers and positions: three decimals, and a value that rounds to zero
+// as "0.000" whichever side of zero it came from, so that one line never mixes "-0.000" and
+// "0.000" for the same place.
+std::string FormatPrintNumber(float v);
+// "(x, y, z)" with FormatPrintNumber.
+std::string FormatPrintPosition(const glm::vec3& v);
 
 }  // namespace yandrel::app

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+using yandrel::app::CommandLine;
+
+namespace {
+
+std::string ErrorOf(const std::vector<std::string>& args) {
+    CommandLine options;
+    std::string error;
+    EXPECT_FALSE(options.Parse(args, error)) << args[0];
+    return error;
+}
+
+}  // namespace
+
+TEST(CommandLine, ValuesThatWouldBeMisreadAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        // Ten thousand frames per second is the limit; below it a scripted second never ends.
+        {{"--frame-time", "0.00009"}, "--frame-time wants seconds from 0.0001 to 1, not 0.00009"},
+        {{"--frame-time", "nan"}, "--frame-time wants seconds from 0.0001 to 1, not nan"},
+        // An empty value would read as "not given": the normal start, the player's own data.
+        {{"--level", ""}, "--level needs a value, not an empty text"},
+        {{"--script", ""}, "--script needs a value, not an empty text"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty text"},
+        {{"--screenshot-at", "1", ""}, "--screenshot-at needs a value, not an empty text"},
+        {{"--level"}, "--level needs a value"},
+        // Counts one past their type's largest value.
+        {{"--max-frames", "9223372036854775808"},
+         "--max-frames wants a whole number from 1 to 9223372036854775807, not 9223372036854775808"},
+        {{"--seed", "18446744073709551616"},
+         "--seed wants a whole number from 0 to 18446744073709551615, not 18446744073709551616"},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0 to 18446744073709551615, not -1"},
+        {{"--screenshot-at", "nan", "x.png"}, "--screenshot-at wants SECONDS FILE, not nan"},
+        {{"--screenshot-at", "inf", "x.png"}, "--screenshot-at wants SECONDS FILE, not inf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.args), c.error);
+}
+
+TEST(CommandLine, TheEdgesOfEachRangeAreAccepted) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--frame-time", "0.0001", "--seed", "18446744073709551615", "--max-frames",
+                               "9223372036854775807", "--level", "Lvl_999A"},
+                              error))
+        << error;
+    EXPECT_EQ(options.frameTime, 0.0001);
+    EXPECT_EQ(options.seed, 18446744073709551615ull);
+    EXPECT_EQ(options.maxFrames, 9223372036854775807ll);
+    EXPECT_EQ(options.level, "Lvl_999A");
+}
