@@ -98,26 +98,31 @@ TEST_F(HostileContentTest, ObjectsNestAtMostSixtyFourGenerationsTemplatesInclude
 }
 
 TEST_F(HostileContentTest, HostileDepthIsRefusedWhileReadingTheText) {
-    // 30 000 generations: the loader used to recurse once per generation and ran off the stack.
-    // Two levels of JSON per generation: the 128th object is the 257th level.
-    const std::string deep = Chain(30000);
+    // The loader used to recurse once per generation and ran off the stack: at 30 000
+    // generations in a normal build, at 3 000 under AddressSanitizer. Two levels of JSON per
+    // generation: the 128th object is the 257th level, wherever the file ends.
     const std::string refused = ": nested deeper than 256 levels at line 1, column ";
+    for (const int generations : {3000, 30000}) {
+        SCOPED_TRACE(generations);
+        const std::string deep = Chain(generations);
 
-    Write("scenes/Deep.json", "{\"objects\": [" + deep + "]}");
-    EXPECT_FALSE(Build("Deep")) << "a scene file that cannot be read stops that scene load";
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, File("scenes/Deep.json") + ": /objects/0" +
-                                                   Repeat("/children/0", 127) + refused + "3443"))
-        << Errors();
+        Write("scenes/Deep.json", "{\"objects\": [" + deep + "]}");
+        EXPECT_FALSE(Build("Deep")) << "a scene file that cannot be read stops that scene load";
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, File("scenes/Deep.json") + ": /objects/0" +
+                                                       Repeat("/children/0", 127) + refused + "3443"))
+            << Errors();
 
-    Write("templates/Deep.json", deep);
-    Write("scenes/Placing.json", "{\"objects\": [{\"template\": \"templates/Deep\"}, {\"name\": \"Next\"}]}");
-    EXPECT_TRUE(Build("Placing"));
-    ASSERT_EQ(roots.size(), 1u);
-    EXPECT_EQ(roots[0]->name(), "Next");
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, File("scenes/Placing.json") +
-                                                   ": /objects/0/template: " + File("templates/Deep.json") +
-                                                   ": " + Repeat("/children/0", 128) + refused + "3457"))
-        << Errors();
+        Write("templates/Deep.json", deep);
+        Write("scenes/Placing.json",
+              "{\"objects\": [{\"template\": \"templates/Deep\"}, {\"name\": \"Next\"}]}");
+        EXPECT_TRUE(Build("Placing"));
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->name(), "Next");
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, File("scenes/Placing.json") + ": /objects/0/template: " +
+                                                       File("templates/Deep.json") + ": " +
+                                                       Repeat("/children/0", 128) + refused + "3457"))
+            << Errors();
+    }
 }
 
 TEST_F(HostileContentTest, TemplatesThatPlaceThemselvesAreRefusedNamingTheChain) {
