@@ -74,8 +74,9 @@ public:
             return nullptr;
         }
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            if (!IsOneOf(it.key(), kObjectKeys))
+            if (!IsOneOf(it.key(), kObjectKeys)) {
                 ctx_.At(it.key()).Error("unknown object key \"" + it.key() + "\"");
+            }
         }
         std::unique_ptr<SceneObject> object;
         if (entry.contains("template")) {
