@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/Codec.h"
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Template.h"
 
 namespace engine {
@@ -36,11 +37,8 @@ std::optional<Json> ParseJsonFile(const std::string& file, std::string& error) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        error = file + ": not valid JSON";
-        return std::nullopt;
-    }
+    Json json;
+    if (!JsonText::Parse(text.str(), file, json, error)) return std::nullopt;
     return json;
 }
 
@@ -50,7 +48,7 @@ const bool kTemplateLoader = [] {
                                auto json = ParseJsonFile(file, error);
                                if (!json) return nullptr;
                                if (!json->is_object()) {
-                                   error = file + ": a template is one object";
+                                   error = JsonText::Where(file, "/", "a template is one object");
                                    return nullptr;
                                }
                                return std::make_shared<Template>(
@@ -100,7 +98,7 @@ void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_p
             if (!json) return nullptr;
             const RecordInfo* info = Registry::FindRecord(type);
             if (!info) {
-                error = file + ": record type is not registered";
+                error = JsonText::Where(file, "/", "record type is not registered");
                 return nullptr;
             }
             std::shared_ptr<void> asset = make();

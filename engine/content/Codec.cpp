@@ -1,17 +1,28 @@
 #include "engine/content/Codec.h"
 
+#include <cassert>
 #include <cstdlib>
+
+#include "engine/content/JsonText.h"
 
 namespace engine {
 
+ReadContext::Scope::Scope(ReadContext& ctx, std::string step) : ctx_(ctx), depth_(ctx.path_.size()) {
+    ctx_.path_.push_back(std::move(step));
+}
+
+ReadContext::Scope::~Scope() {
+    // Scopes live on the stack of the readers, so they end in the reverse order they began.
+    assert(ctx_.path_.size() == depth_ + 1);
+    ctx_.path_.resize(depth_);
+}
+
 std::string ReadContext::JsonPath() const {
-    std::string p;
-    for (const auto& part : path_) p += "/" + part;
-    return p.empty() ? "/" : p;
+    return JsonText::Pointer(path_);
 }
 
 std::string ReadContext::Where(std::string_view message) const {
-    return file_ + ": " + JsonPath() + ": " + std::string(message);
+    return JsonText::Where(file_, JsonPath(), message);
 }
 
 void ReadContext::Defer(std::function<void(const Resolver&)> fixup) {
@@ -41,18 +52,13 @@ void ReadFields(const RecordInfo& info, void* owner, const Json& value, ReadCont
         bool reserved = false;
         for (const auto& r : reservedKeys) reserved = reserved || r == key;
         if (reserved) continue;
-        ctx.Push(key);
+        auto at = ctx.At(key);
         const FieldInfo* field = info.FindField(key, ctx.options().ignoreCase);
         if (!field) {
-            if (!ctx.options().ignoreUnknown) ctx.Error(info.name + " has no field \"" + key + "\"");
+            if (!ctx.options().ignoreUnknown) at.Error(info.name + " has no field \"" + key + "\"");
         } else {
-            try {
-                field->read(owner, it.value(), ctx);
-            } catch (const std::exception& e) {
-                ctx.Error(e.what());
-            }
+            at.Try([&] { field->read(owner, it.value(), ctx); });
         }
-        ctx.Pop();
     }
 }
 

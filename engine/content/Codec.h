@@ -45,13 +45,41 @@ class ReadContext {
 public:
     using Resolver = std::function<SceneObject*(std::string_view path)>;
 
+    // One step of the JSON path, taken for as long as the scope lives, so that no way out of
+    // a reader (an early return, a thrown fault) can leave a stale step behind:
+    //   auto at = ctx.At("layer");  ...  at.Error("layer must be 0 to 31");
+    //   ctx.At("template").Error(message);
+    class Scope {
+    public:
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope();
+        // Reports `message` at this step (and any steps taken inside it that are still open).
+        void Error(std::string_view message) const { ctx_.Error(message); }
+        // Runs `read` and reports a fault that it throws here, so that the fault names this
+        // step and the reader around it goes on (the other elements of a list are still read).
+        template <class Read>
+        void Try(Read&& read) const {
+            try {
+                read();
+            } catch (const std::exception& e) {
+                Error(e.what());
+            }
+        }
+
+    private:
+        friend class ReadContext;
+        Scope(ReadContext& ctx, std::string step);
+        ReadContext& ctx_;
+        size_t depth_;
+    };
+
     explicit ReadContext(std::string file, ReadOptions options = {}) : file_(std::move(file)), options_(options) {}
 
     const std::string& file() const { return file_; }
     const ReadOptions& options() const { return options_; }
-    void Push(std::string key) { path_.push_back(std::move(key)); }
-    void Push(size_t index) { path_.push_back(std::to_string(index)); }
-    void Pop() { path_.pop_back(); }
+    [[nodiscard]] Scope At(std::string key) { return Scope(*this, std::move(key)); }
+    [[nodiscard]] Scope At(size_t index) { return Scope(*this, std::to_string(index)); }
     std::string JsonPath() const;
     // "file: /objects/0/components/1/_id: message"
     std::string Where(std::string_view message) const;
@@ -173,9 +201,8 @@ struct FieldCodec<std::vector<T>> {
         if (!v.is_array()) throw ContentError("expected a list");
         out.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            ctx.Push(i);
-            FieldCodec<T>::Read(v[i], out[i], ctx);
-            ctx.Pop();
+            auto at = ctx.At(i);
+            at.Try([&] { FieldCodec<T>::Read(v[i], out[i], ctx); });
         }
     }
 };
@@ -200,9 +227,8 @@ struct FieldCodec<std::map<K, T>> {
         if (v.is_null()) return;
         if (!v.is_object()) throw ContentError("expected an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
-            ctx.Push(it.key());
-            FieldCodec<T>::Read(it.value(), out[it.key()], ctx);
-            ctx.Pop();
+            auto at = ctx.At(it.key());
+            at.Try([&] { FieldCodec<T>::Read(it.value(), out[it.key()], ctx); });
         }
     }
 };

@@ -1,21 +1,32 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/ObjectPath.h"
 #include "engine/content/Codec.h"
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 #include "engine/object/World.h"
 
 namespace engine {
 namespace {
 
+// Generations of objects in one built tree, placed templates included. The tree builder and
+// the world's walks over a hierarchy recurse once per generation, so a hostile file must not
+// choose their depth; authored screens stay far below this.
+constexpr int kMaxObjectDepth = 64;
+// Templates placed within templates, counted along one chain of placements.
 constexpr int kMaxTemplateDepth = 16;
 
-const std::vector<std::string> kObjectKeys = {"name",     "layer",    "active",     "position", "rotation",
-                                              "scale",    "components", "children", "template", "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",  "layer",      "active",   "position", "rotation",
+                                              "scale", "components", "children", "template", "overrides"};
 const std::vector<std::string> kComponentReserved = {"type", "enabled"};
 const std::vector<std::string> kOverrideReserved = {"path", "component", "index", "active"};
 
+bool IsOneOf(const std::string& key, const std::vector<std::string>& keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 SceneObject* FindRelative(SceneObject* from, std::string_view path) {
     for (const auto& part : SplitObjectPath(path)) {
@@ -25,22 +36,46 @@ SceneObject* FindRelative(SceneObject* from, std::string_view path) {
     return from;
 }
 
+// A template file as its authors name it: "templates/Crate" for <root>/templates/Crate.json.
+std::string ContentName(const std::string& file) {
+    std::string name = file;
+    const std::string root = Content::Root() + "/";
+    if (name.compare(0, root.size(), root) == 0) name.erase(0, root.size());
+    const std::string json = ".json";
+    if (name.size() > json.size() && name.compare(name.size() - json.size(), json.size(), json) == 0) {
+        name.erase(name.size() - json.size());
+    }
+    return name;
+}
+
+// The templates being built, outermost first: a template that turns up again on this chain
+// places itself, which would never end.
+using TemplateChain = std::vector<const Template*>;
+
+std::string Describe(const TemplateChain& chain, const Template& next) {
+    std::string text;
+    for (const Template* t : chain) text += ContentName(t->path()) + " -> ";
+    return text + ContentName(next.path());
+}
+
 class TreeBuilder {
 public:
-    explicit TreeBuilder(ReadContext& ctx) : ctx_(ctx) {}
+    TreeBuilder(ReadContext& ctx, TemplateChain& chain) : ctx_(ctx), chain_(chain) {}
 
+    // `depth` is the object's generation in the tree being built (0 for a root).
     std::unique_ptr<SceneObject> Build(const Json& entry, int depth) {
         if (!entry.is_object()) {
             ctx_.Error("expected an object entry");
             return nullptr;
         }
+        if (depth >= kMaxObjectDepth) {
+            ctx_.Error("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                       " generations; this one is left out with everything under it");
+            return nullptr;
+        }
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            bool known = false;
-            for (const auto& k : kObjectKeys) known = known || k == it.key();
-            if (!known) {
-                ctx_.Push(it.key());
-                ctx_.Error("unknown object key \"" + it.key() + "\"");
-                ctx_.Pop();
+            if (!IsOneOf(it.key(), kObjectKeys)) {
+                ctx_.At(it.key()).Error("unknown object key \"" + it.key() + "\"");
             }
         }
         std::unique_ptr<SceneObject> object;
@@ -48,6 +83,8 @@ public:
             object = BuildPlacement(entry, depth);
             if (!object) return nullptr;
         } else {
+            if (entry.contains("overrides"))
+                ctx_.At("overrides").Error("\"overrides\" belong to a \"template\"");
             std::string name = "Object";
             if (entry.contains("name")) Read(entry, "name", name);
             object = std::make_unique<SceneObject>(name);
@@ -55,18 +92,17 @@ public:
         ApplyCommon(entry, *object);
         if (entry.contains("components")) BuildComponents(entry["components"], *object);
         if (entry.contains("children")) {
-            ctx_.Push("children");
+            auto at = ctx_.At("children");
             const Json& children = entry["children"];
             if (!children.is_array()) {
-                ctx_.Error("expected a list of objects");
+                at.Error("expected a list of objects");
             } else {
                 for (size_t i = 0; i < children.size(); ++i) {
-                    ctx_.Push(i);
-                    if (auto child = Build(children[i], depth)) object->AddDetachedChild(std::move(child));
-                    ctx_.Pop();
+                    auto childAt = ctx_.At(i);
+                    if (auto child = Build(children[i], depth + 1))
+                        object->AddDetachedChild(std::move(child));
                 }
             }
-            ctx_.Pop();
         }
         return object;
     }
@@ -74,15 +110,11 @@ public:
 private:
     template <class T>
     bool Read(const Json& entry, const char* key, T& out) {
-        ctx_.Push(key);
-        bool ok = true;
-        try {
+        bool ok = false;
+        ctx_.At(key).Try([&] {
             ReadValue(entry[key], out, ctx_);
-        } catch (const std::exception& e) {
-            ctx_.Error(e.what());
-            ok = false;
-        }
-        ctx_.Pop();
+            ok = true;
+        });
         return ok;
     }
 
@@ -95,9 +127,7 @@ private:
             int layer = 0;
             if (Read(entry, "layer", layer)) {
                 if (layer < 0 || layer > 31) {
-                    ctx_.Push("layer");
-                    ctx_.Error("layer must be 0 to 31");
-                    ctx_.Pop();
+                    ctx_.At("layer").Error("layer must be 0 to 31");
                 } else {
                     object.SetLayer(layer);
                 }
@@ -127,99 +157,119 @@ private:
     }
 
     void BuildComponents(const Json& list, SceneObject& object) {
-        ctx_.Push("components");
+        auto at = ctx_.At("components");
         if (!list.is_array()) {
-            ctx_.Error("expected a list of components");
-            ctx_.Pop();
+            at.Error("expected a list of components");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
-            ctx_.Push(i);
+            auto componentAt = ctx_.At(i);
             const Json& c = list[i];
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                ctx_.Error("a component entry needs a \"type\"");
-            } else {
-                const std::string type = c["type"].get<std::string>();
-                const ComponentInfo* info = Registry::FindComponent(type);
-                if (!info) {
-                    ctx_.Error("unknown component type \"" + type + "\"");
-                } else {
-                    std::unique_ptr<Component> component = info->create();
-                    if (c.contains("enabled")) {
-                        bool enabled = true;
-                        if (Read(c, "enabled", enabled)) component->SetEnabled(enabled);
-                    }
-                    ReadFields(*info, info->self(component.get()), c, ctx_, kComponentReserved);
-                    object.AttachComponent(std::move(component));
-                }
+                componentAt.Error("a component entry needs a \"type\"");
+                continue;
             }
-            ctx_.Pop();
+            const std::string type = c["type"].get<std::string>();
+            const ComponentInfo* info = Registry::FindComponent(type);
+            if (!info) {
+                componentAt.Error("unknown component type \"" + type + "\"");
+                continue;
+            }
+            std::unique_ptr<Component> component = info->create();
+            if (c.contains("enabled")) {
+                bool enabled = true;
+                if (Read(c, "enabled", enabled)) component->SetEnabled(enabled);
+            }
+            ReadFields(*info, info->self(component.get()), c, ctx_, kComponentReserved);
+            object.AttachComponent(std::move(component));
         }
-        ctx_.Pop();
     }
 
     std::unique_ptr<SceneObject> BuildPlacement(const Json& entry, int depth) {
+        std::unique_ptr<SceneObject> object = BuildPlacedTemplate(entry, depth);
+        if (object && entry.contains("overrides")) ApplyOverrides(entry["overrides"], *object);
+        return object;
+    }
+
+    // The copy of the template that `entry` places, before its overrides.
+    std::unique_ptr<SceneObject> BuildPlacedTemplate(const Json& entry, int depth) {
         std::string path;
         if (!Read(entry, "template", path)) return nullptr;
-        if (depth >= kMaxTemplateDepth) {
-            ctx_.Push("template");
-            ctx_.Error("templates nest too deep (does \"" + path + "\" contain itself?)");
-            ctx_.Pop();
-            return nullptr;
-        }
+        auto at = ctx_.At("template");
         std::string error;
         AssetRef<Template> tpl = Assets::Load<Template>(path, &error);
         if (!tpl) {
-            ctx_.Push("template");
-            ctx_.Error(error);
-            ctx_.Pop();
+            at.Error(error);
             return nullptr;
         }
+        for (const Template* outer : chain_) {
+            if (outer->path() == tpl->path()) {
+                at.Error("template \"" + ContentName(tpl->path()) +
+                         "\" places itself: " + Describe(chain_, *tpl));
+                return nullptr;
+            }
+        }
+        if (chain_.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
+            at.Error("templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                     " deep: " + Describe(chain_, *tpl));
+            return nullptr;
+        }
+        chain_.push_back(tpl.get());
         ReadContext inner(tpl->path(), ctx_.options());
-        TreeBuilder innerBuilder(inner);
-        std::unique_ptr<SceneObject> object = innerBuilder.Build(tpl->root(), depth + 1);
+        TreeBuilder innerBuilder(inner, chain_);
+        std::unique_ptr<SceneObject> object = innerBuilder.Build(tpl->root(), depth);
+        chain_.pop_back();
         if (object) {
             SceneObject* root = object.get();
             inner.ResolveReferences([root](std::string_view p) { return FindRelative(root, p); });
         }
         for (const auto& e : inner.errors()) ctx_.AddError(e);
-        if (!object) return nullptr;
-        object->SetName(tpl->name());
-        if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], *object);
+        if (object) object->SetName(tpl->name());
         return object;
     }
 
     void ApplyOverrides(const Json& list, SceneObject& instance) {
-        ctx_.Push("overrides");
+        auto at = ctx_.At("overrides");
         if (!list.is_array()) {
-            ctx_.Error("expected a list of overrides");
-            ctx_.Pop();
+            at.Error("expected a list of overrides");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
-            ctx_.Push(i);
+            auto overrideAt = ctx_.At(i);
             const Json& o = list[i];
-            std::string path;
-            if (o.is_object() && o.contains("path")) Read(o, "path", path);
-            SceneObject* target = o.is_object() ? FindRelative(&instance, path) : nullptr;
-            if (!target) {
-                ctx_.Error("override target \"" + path + "\" is not in the template");
-            } else {
-                if (o.contains("active")) {
-                    bool active = true;
-                    if (Read(o, "active", active)) target->SetActive(active);
-                }
-                if (o.contains("component")) ApplyComponentOverride(o, *target);
+            if (!o.is_object()) {
+                overrideAt.Error("expected an override {\"path\": ..., ...}");
+                continue;
             }
-            ctx_.Pop();
+            std::string path;
+            if (o.contains("path")) Read(o, "path", path);
+            SceneObject* target = FindRelative(&instance, path);
+            if (!target) {
+                overrideAt.Error("override target \"" + path + "\" is not in the template");
+                continue;
+            }
+            if (o.contains("active")) {
+                bool active = true;
+                if (Read(o, "active", active)) target->SetActive(active);
+            }
+            if (o.contains("component")) {
+                ApplyComponentOverride(o, *target);
+            } else {
+                // Fields without a component would be dropped unseen.
+                for (auto it = o.begin(); it != o.end(); ++it) {
+                    if (!IsOneOf(it.key(), kOverrideReserved)) {
+                        ctx_.At(it.key()).Error("unknown override key \"" + it.key() +
+                                                "\" (fields need a \"component\")");
+                    }
+                }
+            }
         }
-        ctx_.Pop();
     }
 
     void ApplyComponentOverride(const Json& o, SceneObject& target) {
         std::string type;
         int index = 0;
-        Read(o, "component", type);
+        if (!Read(o, "component", type)) return;
         if (o.contains("index")) Read(o, "index", index);
         const ComponentInfo* info = Registry::FindComponent(type);
         Component* found = nullptr;
@@ -228,43 +278,71 @@ private:
             if (c->TypeName() == type && seen++ == index) found = c.get();
         }
         if (!info || !found) {
-            ctx_.Error("no component \"" + type + "\" to override on \"" + target.name() + "\"");
+            ctx_.At("component")
+                .Error("no component \"" + type + "\" (index " + std::to_string(index) +
+                       ") to override on \"" + target.name() + "\"");
             return;
         }
         ReadFields(*info, info->self(found), o, ctx_, kOverrideReserved);
     }
 
     ReadContext& ctx_;
+    TemplateChain& chain_;
 };
+
+void LogAll(const ReadContext& ctx) {
+    for (const auto& e : ctx.errors()) Log::Error(e);
+}
 
 }  // namespace
 
-std::string SceneLoader::ScenePath(const std::string& sceneName) { return "scenes/" + sceneName; }
+std::string SceneLoader::ScenePath(const std::string& sceneName) {
+    return "scenes/" + sceneName;
+}
 
 bool SceneLoader::BuildScene(const std::string& sceneName, std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::string error;
     const std::string path = ScenePath(sceneName);
     auto text = Content::ReadText(path, &error);
     if (!text) {
-        Log::Error("SceneLoader: " + error);
+        Log::Error("SceneLoader.BuildScene(): " + error);
         return false;
     }
-    const std::string file = Content::Resolve(path, {".json"});
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
-        Log::Error("SceneLoader: " + file + ": a scene file is an object with a list \"objects\"");
+    const std::string file = Content::Resolve(path, {".json", ".txt"});
+    Json json;
+    if (!JsonText::Parse(*text, file, json, error)) {
+        Log::Error(error);
         return false;
     }
     ReadContext ctx(file);
-    TreeBuilder builder(ctx);
-    const Json& objects = json["objects"];
-    ctx.Push("objects");
-    for (size_t i = 0; i < objects.size(); ++i) {
-        ctx.Push(i);
-        if (auto root = builder.Build(objects[i], 0)) roots.push_back(std::move(root));
-        ctx.Pop();
+    if (!json.is_object()) {
+        ctx.Error("a scene file is an object with a list \"objects\"");
+        LogAll(ctx);
+        return false;
     }
-    ctx.Pop();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != "objects") ctx.At(it.key()).Error("unknown scene key \"" + it.key() + "\"");
+    }
+    if (!json.contains("objects")) {
+        ctx.Error("a scene file needs a list \"objects\"");
+        LogAll(ctx);
+        return false;
+    }
+    TemplateChain chain;
+    TreeBuilder builder(ctx, chain);
+    {
+        auto at = ctx.At("objects");
+        const Json& objects = json["objects"];
+        if (!objects.is_array()) {
+            at.Error("expected a list of objects");
+            LogAll(ctx);
+            return false;
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            auto objectAt = ctx.At(i);
+            if (auto root = builder.Build(objects[i], 0)) roots.push_back(std::move(root));
+        }
+    }
     ctx.ResolveReferences([&roots](std::string_view p) -> SceneObject* {
         const auto parts = SplitObjectPath(p);
         if (parts.empty()) return nullptr;
@@ -277,14 +355,16 @@ bool SceneLoader::BuildScene(const std::string& sceneName, std::vector<std::uniq
         }
         return nullptr;
     });
-    for (const auto& e : ctx.errors()) Log::Error(e);
+    LogAll(ctx);
     return true;
 }
 
-std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& tpl, std::vector<std::string>& errors) {
+std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& tpl,
+                                                        std::vector<std::string>& errors) {
     ReadContext ctx(tpl.path());
-    TreeBuilder builder(ctx);
-    std::unique_ptr<SceneObject> object = builder.Build(tpl.root(), 1);
+    TemplateChain chain{&tpl};
+    TreeBuilder builder(ctx, chain);
+    std::unique_ptr<SceneObject> object = builder.Build(tpl.root(), 0);
     if (object) {
         SceneObject* root = object.get();
         ctx.ResolveReferences([root](std::string_view p) { return FindRelative(root, p); });

@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/SceneLoader.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/story/LevelIdParser.h"
@@ -47,7 +48,8 @@ int Validate() {
     int scenes = 0, templates = 0;
     for (const char* name : yandrel::kSceneNames) {
         std::vector<std::unique_ptr<engine::SceneObject>> roots;
-        if (!engine::SceneLoader::BuildScene(name, roots)) ++faults;
+        // A scene that cannot be built at all has logged why; that is its one fault.
+        engine::SceneLoader::BuildScene(name, roots);
         ++scenes;
     }
     const fs::path templateDir = fs::path(engine::Content::Root()) / "templates";
@@ -63,7 +65,7 @@ int Validate() {
             std::string error;
             auto tpl = engine::Assets::Load<engine::Template>(relative, &error);
             if (!tpl) {
-                engine::Log::Error(relative + ": " + error);
+                engine::Log::Error(error);  // names the file itself
                 continue;
             }
             std::vector<std::string> errors;
@@ -86,9 +88,10 @@ bool ReadJson(const fs::path& file, OrderedJson& out) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    out = OrderedJson::parse(text.str(), nullptr, false);
-    if (out.is_discarded()) {
-        std::fprintf(stderr, "yandrel-content: %s is not valid JSON\n", file.c_str());
+    // The content parser caps the nesting, which keeps FindComponent's recursion short.
+    std::string error;
+    if (!engine::JsonText::Parse(text.str(), file.string(), out, error)) {
+        std::fprintf(stderr, "yandrel-content: %s\n", error.c_str());
         return false;
     }
     return true;

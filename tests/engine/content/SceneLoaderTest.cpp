@@ -103,10 +103,15 @@ TEST_F(SceneLoaderTest, FaultsNameFileAndJsonPathAndTheRestStillLoads) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, file + "0: unknown component type \"NoSuchType\""));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, file + "1/Speed: expected a number"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, file + "1/Bogus: Gadget has no field \"Bogus\""));
+    // A fault inside a list names its element; the other elements and the fields read after it
+    // keep their own paths.
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, file + "1/Tags/1: expected a text"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, file + "1/_target: no object at \"Root/Missing\""));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Fixture.json: /objects/1/overrides/2/_id: unknown override key"));
     auto* g = Find("Broken")->GetComponent<Gadget>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->Count, 7);
+    EXPECT_EQ(g->Tags, (std::vector<std::string>{"x", "", "z"}));
 }
 
 TEST_F(SceneLoaderTest, InstantiateNamesTheCopyAndRunsCreationInsideTheCall) {
@@ -124,7 +129,8 @@ TEST_F(SceneLoaderTest, SelfContainingTemplateIsRefusedNotRecursedForever) {
     auto tpl = Assets::Load<Template>("templates/Looping");
     SceneObject* copy = Instantiate(tpl);
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "templates nest too deep"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Looping.json: /children/0/template: template \"templates/Looping\" "
+                                               "places itself: templates/Looping -> templates/Looping"));
 }
 
 TEST_F(SceneLoaderTest, MissingSceneOrOutsidePathIsAnErrorNotACrash) {
