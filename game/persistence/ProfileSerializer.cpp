@@ -169,7 +169,8 @@ PlayerProfileModel ReadProfile(const NrbfObject& root) {
 
 std::vector<uint8_t> ProfileSerializer::Write(const PlayerProfileModel& profile) {
     // Ids are drawn in the order the platform's serializer meets the objects: the profile, its
-    // library, the inline language value, the level id, the list, the list's array, its strings.
+    // library, the inline language value, the level id, the list, the list's array, its strings
+    // (an empty string only once: all of them are the runtime's one empty string object).
     engine::NrbfWriter out;
     const int32_t profileId = out.NextObjectId();
     const int32_t libraryId = out.NextObjectId();
@@ -182,7 +183,7 @@ std::vector<uint8_t> ProfileSerializer::Write(const PlayerProfileModel& profile)
     out.WriteInt32(static_cast<int32_t>(profile.ChosenLanguage));
     out.WriteBoolean(profile.HasSavedInTutorial);
     if (profile.SavedLevelId) {
-        out.WriteObjectString(out.NextObjectId(), *profile.SavedLevelId);
+        out.WriteStringValue(*profile.SavedLevelId);
     } else {
         out.WriteNull();
     }
