@@ -222,6 +222,18 @@ ProfileSerializer::ReadResult ProfileSerializer::Read(std::span<const uint8_t> b
     const NrbfObject* root = stream.document->Root();
     if (!root->IsClass(PROFILE_CLASS_NAME)) {
         result.outcome = ReadResult::Outcome::NotAProfile;
+        switch (root->kind) {
+            case NrbfObject::Kind::Class:
+                // The name comes from the file: a damaged one may be long.
+                result.error = "its object is a " + root->classInfo->name.substr(0, 200);
+                break;
+            case NrbfObject::Kind::String:
+                result.error = "its object is a string";
+                break;
+            case NrbfObject::Kind::Array:
+                result.error = "its object is an array";
+                break;
+        }
         return result;
     }
     try {
