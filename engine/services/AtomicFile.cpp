@@ -54,7 +54,7 @@ LinkTarget FollowLinks(const std::string& path) {
         if (length < 0) return {current, errno};
         if (static_cast<size_t>(length) == sizeof target) return {current, ENAMETOOLONG};
         const std::string text(target, static_cast<size_t>(length));
-        current = text.front() == '/' ? text : FolderOf(current) + "/" + text;
+        current = !text.empty() && text.front() == '/' ? text : FolderOf(current) + "/" + text;
     }
     return {path, ELOOP};
 }

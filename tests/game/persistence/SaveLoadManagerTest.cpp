@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -197,6 +199,33 @@ TEST_F(SaveLoad, AFileThatCanBeNeitherReadNorMovedIsNeverSavedOver) {
     EXPECT_EQ(Log::Lines()[0].text.rfind("LoadManager.LoadObject(): ", 0), 0u);
     EXPECT_NE(Log::Lines()[0].text.find(FullPath()), std::string::npos) << Log::Lines()[0].text;
     EXPECT_NE(Log::Lines()[0].text.find("will not save"), std::string::npos) << Log::Lines()[0].text;
+}
+
+// Running out of file descriptors says nothing about the file, which may be a good profile:
+// it stays where it is, and this run does not save over it.
+TEST_F(SaveLoad, AFileThatCouldNotBeOpenedForWantOfResourcesStaysAndIsNotSavedOver) {
+    const std::vector<uint8_t> saved = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
+    WriteBytes(FullPath(), saved);
+    {
+        // The lowest free descriptor becomes the limit, so no file can be opened.
+        const int lowestFree = ::dup(0);
+        ASSERT_GE(lowestFree, 0);
+        ::close(lowestFree);
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
+        ::setrlimit(RLIMIT_NOFILE, &old);
+    }
+    EXPECT_FALSE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+    EXPECT_EQ(ReadBytes(FullPath()), saved);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"profile.DATA"});
+    ASSERT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, FullPath()));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::strerror(EMFILE)));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "will not save"));
 }
 
 TEST_F(SaveLoad, DamagedFileIsMovedAsideAndReportedOnce) {
