@@ -47,7 +47,8 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
 
     AtomicFile::ReadResult file = AtomicFile::Read(path, MAX_FILE_BYTES);
     std::string damage;
-    bool foreign = false;
+    std::string what = " is damaged (";
+    bool foreign = false;  // reported as a warning: such a file is no fault of the game
     switch (file.outcome) {
         case AtomicFile::ReadResult::Outcome::NotFound:
             Log::Warning(kOperation + std::string("File at path ") + path +
@@ -61,6 +62,7 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
                 return nullptr;
             }
             // Unreadable for us is as good as damaged: the next save must not replace it.
+            what = " cannot be read (";
             damage = file.error;
             break;
         case AtomicFile::ReadResult::Outcome::TooLarge:
@@ -73,14 +75,16 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
             }
             // Another object in a sound stream is not ours to load, but it may be the player's
             // profile with a damaged name, so it is kept like a damaged file.
-            foreign = read.outcome == ProfileSerializer::ReadResult::Outcome::NotAProfile;
+            if (read.outcome == ProfileSerializer::ReadResult::Outcome::NotAProfile) {
+                what = " holds no player profile (";
+                foreign = true;
+            }
             damage = read.error;
             break;
         }
     }
 
     // Kept beside the original name, so the next save cannot overwrite what the player had.
-    const std::string what = foreign ? " holds no player profile (" : " is damaged (";
     const AtomicFile::MoveResult moved = AtomicFile::MoveAside(path);
     if (moved.ok) {
         const std::string line = kOperation + std::string("File at path ") + path + what + damage +
