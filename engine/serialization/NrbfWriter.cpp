@@ -79,6 +79,16 @@ void NrbfWriter::WriteObjectString(int32_t objectId, std::string_view text) {
     WriteString(text);
 }
 
+void NrbfWriter::WriteStringValue(std::string_view text) {
+    if (text.empty() && emptyStringId_ != 0) {
+        WriteMemberReference(emptyStringId_);
+        return;
+    }
+    const int32_t id = NextObjectId();
+    if (text.empty()) emptyStringId_ = id;
+    WriteObjectString(id, text);
+}
+
 void NrbfWriter::WriteMemberReference(int32_t idRef) {
     WriteRecordType(NrbfRecordType::MemberReference);
     WriteInt32(idRef);
@@ -117,7 +127,7 @@ void NrbfWriter::WriteStringArray(int32_t objectId, std::span<const std::optiona
         }
         WriteNullRun(nulls);
         nulls = 0;
-        WriteObjectString(NextObjectId(), *item);
+        WriteStringValue(*item);
     }
     WriteNullRun(nulls);
 }

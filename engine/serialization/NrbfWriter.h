@@ -28,14 +28,18 @@ public:
     void WriteClassWithMembersAndTypes(int32_t objectId, const NrbfClassInfo& info);
     void WriteClassWithId(int32_t objectId, int32_t metadataId);
     void WriteObjectString(int32_t objectId, std::string_view text);
+    // A string member or element value. The platform's runtime has a single object for every
+    // empty string, so the first empty string is a new object and every later one a reference
+    // to it; any other text is a new object (ids drawn in order).
+    void WriteStringValue(std::string_view text);
     void WriteMemberReference(int32_t idRef);
     void WriteNull();
     // A run of null array elements in its shortest form: ObjectNull, ObjectNullMultiple256 or
     // ObjectNullMultiple.
     void WriteNullRun(int32_t count);
     void WriteArraySingleStringHeader(int32_t objectId, int32_t length);
-    // A whole ArraySingleString: every present item as a new string object (ids drawn in order),
-    // absent items as null runs.
+    // A whole ArraySingleString: every present item through WriteStringValue, absent items as
+    // null runs.
     void WriteStringArray(int32_t objectId, std::span<const std::optional<std::string>> items);
     void WriteMessageEnd();
 
@@ -54,6 +58,7 @@ private:
 
     std::vector<uint8_t> bytes_;
     int32_t nextId_ = 1;
+    int32_t emptyStringId_ = 0;  // 0 until the first empty string is written
 };
 
 }  // namespace engine

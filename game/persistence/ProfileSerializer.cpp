@@ -169,7 +169,8 @@ PlayerProfileModel ReadProfile(const NrbfObject& root) {
 
 std::vector<uint8_t> ProfileSerializer::Write(const PlayerProfileModel& profile) {
     // Ids are drawn in the order the platform's serializer meets the objects: the profile, its
-    // library, the inline language value, the level id, the list, the list's array, its strings.
+    // library, the inline language value, the level id, the list, the list's array, its strings
+    // (an empty string only once: all of them are the runtime's one empty string object).
     engine::NrbfWriter out;
     const int32_t profileId = out.NextObjectId();
     const int32_t libraryId = out.NextObjectId();
@@ -182,7 +183,7 @@ std::vector<uint8_t> ProfileSerializer::Write(const PlayerProfileModel& profile)
     out.WriteInt32(static_cast<int32_t>(profile.ChosenLanguage));
     out.WriteBoolean(profile.HasSavedInTutorial);
     if (profile.SavedLevelId) {
-        out.WriteObjectString(out.NextObjectId(), *profile.SavedLevelId);
+        out.WriteStringValue(*profile.SavedLevelId);
     } else {
         out.WriteNull();
     }
@@ -221,6 +222,18 @@ ProfileSerializer::ReadResult ProfileSerializer::Read(std::span<const uint8_t> b
     const NrbfObject* root = stream.document->Root();
     if (!root->IsClass(PROFILE_CLASS_NAME)) {
         result.outcome = ReadResult::Outcome::NotAProfile;
+        switch (root->kind) {
+            case NrbfObject::Kind::Class:
+                // The name comes from the file: a damaged one may be long.
+                result.error = "its object is a " + root->classInfo->name.substr(0, 200);
+                break;
+            case NrbfObject::Kind::String:
+                result.error = "its object is a string";
+                break;
+            case NrbfObject::Kind::Array:
+                result.error = "its object is an array";
+                break;
+        }
         return result;
     }
     try {

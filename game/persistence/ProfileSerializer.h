@@ -25,7 +25,7 @@ public:
     struct ReadResult {
         enum class Outcome {
             Profile,      // profile holds it
-            NotAProfile,  // a sound stream whose root object is something else
+            NotAProfile,  // a sound stream whose root object is something else; error names it
             Error,        // not a sound stream, or a profile record of the wrong shape; see error
         };
         Outcome outcome = Outcome::Error;

@@ -13,8 +13,10 @@ SaveFileManager::SaveFileManager() = default;
 SaveFileManager::~SaveFileManager() = default;
 
 void SaveFileManager::OnCreate() {
-    _saveManager = std::make_unique<SaveManager>();
-    _loadManager = std::make_unique<LoadManager>();
+    // The saver must leave alone what the loader could neither read nor move aside.
+    auto protectedFiles = std::make_shared<ProtectedFiles>();
+    _saveManager = std::make_unique<SaveManager>(protectedFiles);
+    _loadManager = std::make_unique<LoadManager>(protectedFiles);
 }
 
 bool SaveFileManager::Save(const ISaveable& saveable, const std::string& saveFilePath) {

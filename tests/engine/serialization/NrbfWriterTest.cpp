@@ -41,6 +41,37 @@ TEST(NrbfWriter, StringArrayDrawsIdsForPresentItemsOnlyAndReadsBack) {
     EXPECT_TRUE(elements[3].IsNull());
 }
 
+// The platform's runtime has one object for every empty string, so a stream names it once and
+// refers back to it; other equal strings are separate objects.
+TEST(NrbfWriter, EveryEmptyStringAfterTheFirstIsAReferenceToIt) {
+    NrbfWriter writer;
+    const int32_t arrayId = writer.NextObjectId();
+    writer.WriteHeader(arrayId);
+    const std::vector<std::optional<std::string>> items = {"", "a", std::nullopt, "", "a", ""};
+    writer.WriteStringArray(arrayId, items);
+    writer.WriteMessageEnd();
+
+    const std::vector<uint8_t> expected = {
+        0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x11, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00,  // the array, 6 slots
+        0x06, 0x02, 0x00, 0x00, 0x00, 0x00,                                            // [0] "" as object 2
+        0x06, 0x03, 0x00, 0x00, 0x00, 0x01, 'a',                                       // [1] "a" as object 3
+        0x0A,                                                                          // [2] null
+        0x09, 0x02, 0x00, 0x00, 0x00,             // [3] the empty string again
+        0x06, 0x04, 0x00, 0x00, 0x00, 0x01, 'a',  // [4] another "a": a new object
+        0x09, 0x02, 0x00, 0x00, 0x00,             // [5]
+        0x0B};
+    EXPECT_EQ(writer.Bytes(), expected);
+    EXPECT_EQ(writer.NextObjectId(), 5);
+
+    const NrbfReader::Result result = NrbfReader::Read(writer.Bytes());
+    ASSERT_TRUE(result.Ok()) << result.error;
+    const auto& elements = result.document->Root()->elements;
+    ASSERT_EQ(elements.size(), items.size());
+    EXPECT_EQ(elements[3].object, elements[0].object);
+    EXPECT_EQ(elements[5].object->text, "");
+}
+
 TEST(NrbfWriter, LongStringsGetMultiByteLengthPrefixes) {
     NrbfWriter writer;
     writer.WriteHeader(1);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/services/PersistentWrites.h"
 #include "tests/support/FileSizeLimit.h"
@@ -55,6 +58,100 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"profile.DATA"});
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Sets the process's file creation mask for one test and puts the old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// A written file is an ordinary file of the user: neither private like a temporary file nor
+// stuck with whatever mode the file it replaced had.
+TEST(AtomicFile, WrittenFilesGetOrdinaryPermissionsLessTheUmask) {
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> oldMode;  // none: there is no file yet
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, 0644}, {077, std::nullopt, 0600}, {022, 0000, 0644},  // an unreadable old file
+        {022, 0600, 0644},         {027, 0666, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "umask " << std::oct << c.umask << " old mode " << (c.oldMode ? *c.oldMode : 07777));
+        TempDir dir;
+        const std::string path = dir / "profile.DATA";
+        if (c.oldMode) {
+            WriteBytes(path, kOld);
+            ASSERT_EQ(::chmod(path.c_str(), *c.oldMode), 0);
+        }
+        ScopedUmask mask(c.umask);
+        const AtomicFile::Status status = AtomicFile::Write(path, kNew);
+        ASSERT_TRUE(status.ok) << status.error;
+        EXPECT_EQ(ModeOf(path), c.expected);
+    }
+}
+
+// Someone may keep the profile elsewhere (a synchronised folder) and link to it: saves must
+// keep reaching that file, and the link stays a link.
+TEST(AtomicFile, WritesThroughSymbolicLinksToTheirTarget) {
+    struct Case {
+        const char* name;
+        std::string linkTarget;  // relative to the folder of the link, or absolute
+        std::string targetFile;  // where the bytes must land
+        bool targetExists;
+    };
+    TempDir dir;
+    fs::create_directory(dir.Path() / "elsewhere");
+    const std::string elsewhere = dir / "elsewhere";
+    const Case cases[] = {
+        {"absolute", elsewhere + "/a.DATA", elsewhere + "/a.DATA", true},
+        {"relative", "elsewhere/b.DATA", elsewhere + "/b.DATA", true},
+        {"dangling", "elsewhere/c.DATA", elsewhere + "/c.DATA", false},
+        {"chain", "link-to-d", elsewhere + "/d.DATA", true},  // link-to-d -> elsewhere/d.DATA
+    };
+    fs::create_symlink("elsewhere/d.DATA", dir.Path() / "link-to-d");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = dir / (std::string(c.name) + ".link");
+        if (c.targetExists) WriteBytes(c.targetFile, kOld);
+        fs::create_symlink(c.linkTarget, link);
+
+        const AtomicFile::Status status = AtomicFile::Write(link, kNew);
+        ASSERT_TRUE(status.ok) << status.error;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link).string(), c.linkTarget);
+        EXPECT_EQ(ReadBytes(c.targetFile), kNew);
+    }
+    // Only the targets and the links: no temporary file in either folder.
+    EXPECT_EQ(Listing(dir.Path() / "elsewhere"),
+              (std::vector<std::string>{"a.DATA", "b.DATA", "c.DATA", "d.DATA"}));
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"absolute.link", "chain.link", "dangling.link",
+                                                             "elsewhere", "link-to-d", "relative.link"}));
+}
+
+TEST(AtomicFile, ALinkThatLoopsIsNotReplaced) {
+    TempDir dir;
+    const std::string path = dir / "profile.DATA";
+    fs::create_symlink("profile.DATA", path);
+    const AtomicFile::Status status = AtomicFile::Write(path, kNew);
+    ASSERT_FALSE(status.ok);
+    EXPECT_NE(status.error.find(path), std::string::npos) << status.error;
+    EXPECT_NE(status.error.find(std::strerror(ELOOP)), std::string::npos) << status.error;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"profile.DATA"});
+}
+
 TEST(AtomicFile, ReportsPathAndCauseWhenTheTargetCannotBeReplaced) {
     TempDir dir;
     fs::create_directory(dir.Path() / "taken");
@@ -81,6 +178,7 @@ TEST(AtomicFile, ReadsWholeFilesUpToTheCap) {
     WriteBytes(dir / "small", kOld);
     WriteBytes(dir / "empty", {});
     fs::create_directory(dir.Path() / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
 
     const auto small = AtomicFile::Read(dir / "small", kOld.size());
     ASSERT_TRUE(small.Ok()) << small.error;
@@ -99,6 +197,10 @@ TEST(AtomicFile, ReadsWholeFilesUpToTheCap) {
     const auto folder = AtomicFile::Read(dir / "folder", 10);
     EXPECT_EQ(folder.outcome, AtomicFile::ReadResult::Outcome::Failed);
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos) << folder.error;
+    // Opening a pipe for reading would wait for a writer that never comes.
+    const auto pipe = AtomicFile::Read(dir / "pipe", 10);
+    EXPECT_EQ(pipe.outcome, AtomicFile::ReadResult::Outcome::Failed);
+    EXPECT_NE(pipe.error.find("not a regular file"), std::string::npos) << pipe.error;
 }
 
 TEST(AtomicFile, MoveAsideNeverReplacesAnExistingFile) {

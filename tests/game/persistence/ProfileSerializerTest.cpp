@@ -114,8 +114,9 @@ TEST(ProfileSerializer, ReferenceFilesArePresent) {
 }
 
 TEST(ProfileSerializer, GameMadeSavesMatchTheReferenceByteForByte) {
-    // 12 and 13 hold lists made as copies, which is what the game's save makes.
-    for (const std::string name : {"12_copy_ctor_3", "13_copy_ctor_empty", "01_fresh", "02_lang_cz"}) {
+    // 12, 13 and 17 hold lists made as copies, which is what the game's save makes.
+    for (const std::string name :
+         {"12_copy_ctor_3", "13_copy_ctor_empty", "17_empty_strings", "01_fresh", "02_lang_cz"}) {
         SCOPED_TRACE(name);
         Expected expected = LoadExpected(name);
         if (expected.profile.AcceptedDecisionsId) {

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "engine/services/PersistentWrites.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"
+#include "game/persistence/ProtectedFiles.h"
 #include "game/persistence/SaveManager.h"
+#include "tests/support/FileAccessChecks.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReferenceFiles.h"
 
@@ -28,7 +35,10 @@ protected:
         engine::PersistentDataFolder::SetPath(dir_.Path().string());
         Log::ClearRecord();
     }
-    void TearDown() override { engine::PersistentDataFolder::ClearPath(); }
+    void TearDown() override {
+        engine::PersistentDataFolder::ClearPath();
+        engine::PersistentWrites::SetListener(nullptr);
+    }
 
     std::string FullPath() const { return dir_ / "profile.DATA"; }
     std::vector<std::string> Listing() const {
@@ -49,9 +59,31 @@ protected:
         return profile;
     }
 
+    // The profile.DATA.corrupt-* files in the folder.
+    std::vector<fs::path> KeptAside() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            if (entry.path().filename().string().rfind("profile.DATA.corrupt-", 0) == 0)
+                kept.push_back(entry.path());
+        }
+        return kept;
+    }
+    static mode_t ModeOf(const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    }
+    static mode_t OrdinaryMode() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0644 & ~mask;
+    }
+
     test::TempDir dir_;
-    SaveManager saver_;
-    LoadManager loader_;
+    // Shared as in SaveFileManager: what the loader had to leave in place, the saver leaves alone.
+    std::shared_ptr<ProtectedFiles> protected_ = std::make_shared<ProtectedFiles>();
+    SaveManager saver_{protected_};
+    LoadManager loader_{protected_};
 };
 
 TEST_F(SaveLoad, SavedProfileLoadsBackAndMatchesTheReferenceFile) {
@@ -82,15 +114,118 @@ TEST_F(SaveLoad, MissingFileWarnsWithTheFullPath) {
               "LoadManager.LoadObject(): File at path " + FullPath() + " was not found, returning 'null'!");
 }
 
-TEST_F(SaveLoad, AnotherObjectIsNothingWithoutALogLine) {
-    // A sound stream holding a lone string.
-    const std::vector<uint8_t> stream = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
-                                         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06,
-                                         0x01, 0x00, 0x00, 0x00, 0x02, 'h',  'i',  0x0B};
-    WriteBytes(FullPath(), stream);
-    EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
-    EXPECT_TRUE(Log::Lines().empty());
-    EXPECT_EQ(ReadBytes(FullPath()), stream);  // left alone; the next save replaces it
+// Another object is not ours to load, so the game starts fresh; but it may be the player's
+// profile with one damaged byte in a name, so it is kept for them rather than overwritten.
+TEST_F(SaveLoad, AnotherObjectIsMovedAsideWithOneWarning) {
+    std::vector<uint8_t> renamed = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
+    const auto name = std::search(renamed.begin(), renamed.end(), std::begin("PlayerProfileModel"),
+                                  std::end("PlayerProfileModel") - 1);
+    ASSERT_NE(name, renamed.end());
+    *name = 'Q';  // "Yandrel.QlayerProfileModel": still a sound stream
+    const std::vector<std::vector<uint8_t>> others = {
+        renamed,
+        // A sound stream holding a lone string.
+        {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
+         0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x00, 0x00, 0x00, 0x02, 'h',  'i',  0x0B},
+    };
+    for (const std::vector<uint8_t>& stream : others) {
+        SCOPED_TRACE(stream.size());
+        for (const fs::path& kept : KeptAside()) fs::remove(kept);
+        WriteBytes(FullPath(), stream);
+        Log::ClearRecord();
+
+        EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
+
+        const std::vector<fs::path> kept = KeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), stream);
+        EXPECT_FALSE(fs::exists(FullPath()));
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(Log::Lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(Log::Lines()[0].text.rfind("LoadManager.LoadObject(): ", 0), 0u);
+        EXPECT_NE(Log::Lines()[0].text.find(FullPath() + " "), std::string::npos) << Log::Lines()[0].text;
+        EXPECT_NE(Log::Lines()[0].text.find(kept[0].string()), std::string::npos) << Log::Lines()[0].text;
+
+        ASSERT_TRUE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+        EXPECT_EQ(ReadBytes(kept[0]), stream);
+    }
+}
+
+// Unreadable for this user is not the same as absent: the file is kept beside (as it is, mode
+// and all) and the new profile file can be read at the next start.
+TEST_F(SaveLoad, UnreadableFileIsMovedAsideAndTheNextSaveMakesAnOrdinaryFile) {
+    const std::vector<uint8_t> saved = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
+    WriteBytes(FullPath(), saved);
+    ASSERT_EQ(::chmod(FullPath().c_str(), 0), 0);
+    {
+        test::FileAccessChecks asAPlayer;
+        ASSERT_TRUE(asAPlayer.Active());
+        EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
+        ASSERT_TRUE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+        EXPECT_NE(dynamic_cast<PlayerProfileModel*>(loader_.LoadObject("profile.DATA").get()), nullptr);
+    }
+    const std::vector<fs::path> kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), saved);
+    EXPECT_EQ(ModeOf(kept[0].string()), 0u);
+    EXPECT_EQ(ModeOf(FullPath()), OrdinaryMode());
+    ASSERT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_EQ(Log::Lines()[0].text.rfind("LoadManager.LoadObject(): ", 0), 0u);
+    EXPECT_NE(Log::Lines()[0].text.find(FullPath() + " "), std::string::npos) << Log::Lines()[0].text;
+    EXPECT_NE(Log::Lines()[0].text.find(kept[0].string()), std::string::npos) << Log::Lines()[0].text;
+    EXPECT_NE(Log::Lines()[0].text.find(std::strerror(EACCES)), std::string::npos) << Log::Lines()[0].text;
+}
+
+// When the file can be neither read nor moved, any save would destroy it: the game plays on
+// without saving, says so once, and the file is as it was.
+TEST_F(SaveLoad, AFileThatCanBeNeitherReadNorMovedIsNeverSavedOver) {
+    const std::vector<uint8_t> saved = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
+    WriteBytes(FullPath(), saved);
+    ASSERT_EQ(::chmod(FullPath().c_str(), 0), 0);
+    {
+        test::FileAccessChecks asAPlayer;
+        ASSERT_TRUE(asAPlayer.Active());
+        ASSERT_EQ(::chmod(dir_.Path().c_str(), 0500), 0);  // no new names in the folder
+        EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
+        ASSERT_EQ(::chmod(dir_.Path().c_str(), 0700), 0);  // a save could replace the file now
+        EXPECT_FALSE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+        EXPECT_FALSE(saver_.SaveObject(PlayerProfileModel{}, "profile.DATA"));
+    }
+    EXPECT_EQ(ReadBytes(FullPath()), saved);
+    EXPECT_EQ(ModeOf(FullPath()), 0u);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"profile.DATA"});
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(Log::Lines()[0].text.rfind("LoadManager.LoadObject(): ", 0), 0u);
+    EXPECT_NE(Log::Lines()[0].text.find(FullPath()), std::string::npos) << Log::Lines()[0].text;
+    EXPECT_NE(Log::Lines()[0].text.find("will not save"), std::string::npos) << Log::Lines()[0].text;
+}
+
+// Running out of file descriptors says nothing about the file, which may be a good profile:
+// it stays where it is, and this run does not save over it.
+TEST_F(SaveLoad, AFileThatCouldNotBeOpenedForWantOfResourcesStaysAndIsNotSavedOver) {
+    const std::vector<uint8_t> saved = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
+    WriteBytes(FullPath(), saved);
+    {
+        // The lowest free descriptor becomes the limit, so no file can be opened.
+        const int lowestFree = ::dup(0);
+        ASSERT_GE(lowestFree, 0);
+        ::close(lowestFree);
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);
+        ::setrlimit(RLIMIT_NOFILE, &old);
+    }
+    EXPECT_FALSE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+    EXPECT_EQ(ReadBytes(FullPath()), saved);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"profile.DATA"});
+    ASSERT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, FullPath()));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::strerror(EMFILE)));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "will not save"));
 }
 
 TEST_F(SaveLoad, DamagedFileIsMovedAsideAndReportedOnce) {
@@ -144,6 +279,64 @@ TEST_F(SaveLoad, InterruptedSaveKeepsThePreviousFile) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "SaveManager.SaveObject(): "));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, FullPath()));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, std::strerror(EFBIG)));
+}
+
+TEST_F(SaveLoad, AProfileTooLargeToReadBackIsNotWritten) {
+    ASSERT_TRUE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+    const std::vector<uint8_t> before = ReadBytes(FullPath());
+    PlayerProfileModel huge = SavedGame();
+    huge.AcceptedDecisionsId = StringListData::CopyOf(
+        std::vector<std::string>(LoadManager::MAX_FILE_BYTES / 1000 + 1, std::string(1000, 'd')));
+    Log::ClearRecord();
+
+    EXPECT_FALSE(saver_.SaveObject(huge, "profile.DATA"));
+
+    EXPECT_EQ(ReadBytes(FullPath()), before);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"profile.DATA"});
+    ASSERT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "SaveManager.SaveObject(): "));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, FullPath()));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::to_string(LoadManager::MAX_FILE_BYTES)));
+}
+
+// A link to a profile kept elsewhere: loading reads the file it points to, and saving keeps
+// writing there instead of putting a plain file in the link's place.
+TEST_F(SaveLoad, SavesGoThroughALinkedProfileToItsTarget) {
+    test::TempDir elsewhere;
+    const std::string target = elsewhere / "profile.DATA";
+    WriteBytes(target, ReadBytes(test::ReferenceDir() / "05_save_3.DATA"));
+    fs::create_symlink(target, FullPath());
+
+    const std::unique_ptr<ISaveable> loaded = loader_.LoadObject("profile.DATA");
+    ASSERT_NE(dynamic_cast<PlayerProfileModel*>(loaded.get()), nullptr);
+    ASSERT_TRUE(saver_.SaveObject(SavedGame(), "profile.DATA"));
+
+    EXPECT_TRUE(fs::is_symlink(FullPath()));
+    EXPECT_EQ(ReadBytes(target), ProfileSerializer::Write(SavedGame()));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"profile.DATA"});
+    EXPECT_EQ(fs::directory_iterator(elsewhere.Path())->path(), fs::path(target));
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+// Temporary files of saves that were cut off are never needed (the profile was replaced
+// whole or not at all); the start clears them away and tells browser storage.
+TEST_F(SaveLoad, StartRemovesTemporaryFilesOfInterruptedSaves) {
+    WriteBytes(dir_ / "profile.DATA.tmp-a1B2c3", {1, 2, 3});
+    WriteBytes(dir_ / "profile.DATA.tmp-Zz9yX8", {});
+    WriteBytes(dir_ / "other.DATA.tmp-a1B2c3", {4});  // not the profile's
+    WriteBytes(dir_ / "profile.DATA.corrupt-20231114-221320", {5});
+    std::vector<std::string> reported;
+    engine::PersistentWrites::SetListener([&](const std::string& path) { reported.push_back(path); });
+
+    EXPECT_EQ(loader_.LoadObject("profile.DATA"), nullptr);  // the first save never finished
+
+    EXPECT_EQ(Listing(),
+              (std::vector<std::string>{"other.DATA.tmp-a1B2c3", "profile.DATA.corrupt-20231114-221320"}));
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{dir_ / "profile.DATA.tmp-Zz9yX8", dir_ / "profile.DATA.tmp-a1B2c3"}));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 1);  // the missing file
 }
 
 TEST_F(SaveLoad, SaveIntoAFolderThatIsAFileFailsWithoutThrowing) {
