@@ -45,7 +45,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being run (there is one at a time); null when none exists.
+    // The world being run (there is one at a time); null when none exists. Only for engine
+    // services that game code calls without a world at hand (ray casts, UI queries): whoever
+    // has a component or an object passes its world instead.
     static World* Current();
 
     // Scenes by build index: names[i] is scene i.
@@ -74,11 +76,13 @@ public:
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     Scene* activeScene() const { return activeScene_; }
-    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    void SetActiveScene(Scene* scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* FindScene(int buildIndex) const;
     // Applies destructions and scene loads now (what the end of a frame does). Used at boot.
     void FlushEndOfFrame();
+    // True when `scene` is one of this world's loaded scenes.
+    bool Owns(const Scene& scene) const;
 
     // ---- search over all loaded scenes, hierarchy order, skipping objects being destroyed
     template <class T>
