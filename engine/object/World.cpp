@@ -377,21 +377,34 @@ void World::FlushEndOfFrame() {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back(Hook{id, std::move(hook)});
+    hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
 void World::RemovePhaseHook(int id) {
     for (auto& list : hooks_) {
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.id == id; }), list.end());
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if ((*it)->id != id) continue;
+            (*it)->removed = true;  // a phase walking a snapshot skips it from now on
+            list.erase(it);
+            return;
+        }
     }
 }
 
 void World::RunPhase(FramePhase phase) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        GuardCall(nullptr, "frame phase", list[i].fn);
+    // The snapshot keeps every hook of the walk alive, even one removed by an earlier hook
+    // or by itself. A hook that runs a phase itself finds the shared buffer taken and walks
+    // its own copy.
+    std::vector<std::shared_ptr<Hook>> snapshot;
+    snapshot.swap(hookScratch_);
+    const auto& list = hooks_[static_cast<int>(phase)];
+    snapshot.assign(list.begin(), list.end());
+    for (const auto& hook : snapshot) {
+        if (!hook->removed) GuardCall(nullptr, "frame phase", hook->fn);
     }
+    snapshot.clear();
+    if (snapshot.capacity() > hookScratch_.capacity()) snapshot.swap(hookScratch_);
 }
 
 namespace {

@@ -132,9 +132,13 @@ private:
         int64_t requestFrame;
         std::shared_ptr<AsyncOperation> op;
     };
+    // Shared, so that a phase walks a snapshot of its hooks: a hook may add or remove hooks
+    // (itself too) while the phase runs; added ones run from the next frame, removed ones not
+    // again.
     struct Hook {
         int id;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     // Lifecycle helpers.
@@ -165,9 +169,11 @@ private:
     std::vector<UnloadRequest> unloadQueue_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
     int nextHookId_ = 1;
-    std::vector<Handle<Component>> scratch_;  // reused every frame, so the loop does not allocate
+    // Reused every frame, so the loop does not allocate.
+    std::vector<Handle<Component>> scratch_;
+    std::vector<std::shared_ptr<Hook>> hookScratch_;
     bool quitRequested_ = false;
     World* previous_ = nullptr;
 };
