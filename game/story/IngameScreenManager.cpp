@@ -118,7 +118,7 @@ IngameScreenBehaviour* IngameScreenManager::CreateNextScreen() {
     }
     const engine::AssetRef<engine::Template> next = _nextScreens.front();
     _nextScreens.pop_front();
-    engine::SceneObject* copy = engine::Instantiate(next, &object());
+    engine::SceneObject* copy = engine::Instantiate(world(), next, &object());
     IngameScreenBehaviour* screen = copy ? copy->GetComponent<IngameScreenBehaviour>() : nullptr;
     if (!screen)
         engine::Log::Error("IngameScreenManager.CreateNextScreen(): The template \"" + next.path() +
@@ -135,7 +135,7 @@ void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
             engine::Log::Error("IngameScreenManager.DestroyCurrentScreenAndLoadNext(): No final evaluation screen is set");
             return;
         }
-        engine::Instantiate(definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
+        engine::Instantiate(world(), definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
         return;
     }
     _currentScreen = CreateNextScreen();
