@@ -146,7 +146,7 @@ TEST_F(UiEffectsTest, ARandomizerNamingAnotherStateLogsAndLeavesTheAnimationAlon
 
 namespace {
 
-struct FadeInListener {
+struct FadeInListener : engine::Object {
     int heard = 0;
     void OnFadeInFinished() { ++heard; }
 };
