@@ -107,6 +107,15 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
                       " device, version " + engine::Application::Version());
 
     world_ = std::make_unique<engine::World>();
+    // The backend reports pause and focus here, and only while this world exists.
+    engine::AppEventHandlers appEvents;
+    appEvents.pause = [this](bool paused) {
+        if (world_) world_->SendAppPause(paused);
+    };
+    appEvents.focus = [this](bool focused) {
+        if (world_) world_->SendAppFocus(focused);
+    };
+    platform_->SetAppEventHandlers(std::move(appEvents));
     std::vector<std::string> scenes(kSceneNames.begin(), kSceneNames.end());
     world_->SetSceneList(std::move(scenes));
     world_->SetSceneBuilder([](int, const std::string& name, std::vector<std::unique_ptr<engine::SceneObject>>& roots) {
