@@ -53,10 +53,11 @@ void IngameScreenManager::OnDisable() {
 void IngameScreenManager::OnStart() {
     EventAggregator::TrackEvents.OnStoryStarted.Raise();
     _nextScreens = BuildInitialQueue();
-    if (!DevelopmentLevelId.empty()) {
-        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + DevelopmentLevelId + " (--level)");
+    const AppContext* context = Main::AppContext();
+    if (const std::string level = context ? context->Options().DevelopmentLevelId : ""; !level.empty()) {
+        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + level + " (--level)");
         _nextScreens.clear();
-        TryEnqueueNextScreen(FindLevel(DevelopmentLevelId));
+        TryEnqueueNextScreen(FindLevel(level));
     }
     _currentScreen = CreateNextScreen();
 }
