@@ -21,11 +21,12 @@
 #include "engine/services/Application.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Event.h"
+#include "game/core/GameShutdown.h"
 #include "game/core/Main.h"
 #include "game/core/SceneBuildIndex.h"
-#include "game/story/IngameScreenManager.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
 
@@ -99,6 +100,15 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
                       " device, version " + engine::Application::Version());
 
     world_ = std::make_unique<engine::World>();
+    // The backend reports pause and focus here, and only while this world exists.
+    engine::AppEventHandlers appEvents;
+    appEvents.pause = [this](bool paused) {
+        if (world_) world_->SendAppPause(paused);
+    };
+    appEvents.focus = [this](bool focused) {
+        if (world_) world_->SendAppFocus(focused);
+    };
+    platform_->SetAppEventHandlers(std::move(appEvents));
     std::vector<std::string> scenes(kSceneNames.begin(), kSceneNames.end());
     world_->SetSceneList(std::move(scenes));
     world_->SetSceneBuilder([](int, const std::string& name, std::vector<std::unique_ptr<engine::SceneObject>>& roots) {
@@ -128,7 +138,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
     }
 
-    IngameScreenManager::DevelopmentLevelId.clear();
+    runOptions_ = RunOptions{};
     if (!options_.level.empty()) {
         const auto levelList = engine::Resources::Load<LevelList>("LevelList");
         if (!levelList || !Extensions::FindLevelWithPrefix(options_.level, *levelList)) {
@@ -136,7 +146,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
             exitCode_ = 2;
             return false;
         }
-        IngameScreenManager::DevelopmentLevelId = options_.level;
+        runOptions_.DevelopmentLevelId = options_.level;
     }
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
@@ -146,6 +156,8 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         exitCode_ = 1;
         return false;
     }
+    // The holder is created but has not had its first frame: nothing has read the options yet.
+    if (AppContext* context = world_->FindFirst<AppContext>(true)) context->SetOptions(runOptions_);
     return true;
 }
 
@@ -160,7 +172,7 @@ bool GameApp::Frame() {
         }
     }
     world_->Step(platform_->FrameDelta());
-    if (frames_ == 0 && !options_.level.empty()) {
+    if (frames_ == 0 && !runOptions_.DevelopmentLevelId.empty()) {
         // The first scene has set up the app-wide holder; go straight on into the level
         // instead of the front-end screens, before the scene it asked for starts.
         world_->LoadScene(ToInt(SceneBuildIndex::Ingame));
@@ -189,20 +201,26 @@ bool GameApp::Frame() {
     return true;
 }
 
+// The end of a run, in this order:
+//  1. the backend stops reporting app events, so none reaches a world being torn down;
+//  2. the components hear quit, then the world tears every scene down (each component is
+//     disabled, and so leaves the event hub, before any is destroyed);
+//  3. the game's statics let go of what they hold, while the event hub still exists;
+//  4. loaded assets give their buffers back to the audio device, then the device closes;
+//  5. the app's own wiring goes: event trace, run options, platform.
 int GameApp::Shutdown() {
     if (shutDown_) return exitCode_;
     shutDown_ = true;
+    if (platform_) platform_->SetAppEventHandlers({});
     if (world_) {
         world_->SendAppQuit();
         world_.reset();
     }
-    // Loaded sounds give their buffers back to the audio device while it still exists, and
-    // the device is closed before the statics that still hold sounds (the in-game models)
-    // are destroyed at the end of the process.
+    GameShutdown::ReleaseStatics();
     engine::Assets::ClearCache();
     engine::AudioSystem::SetDevice(nullptr);
     EventTrace::SetSink(nullptr);
-    IngameScreenManager::DevelopmentLevelId.clear();
+    runOptions_ = RunOptions{};
     engine::Application::SetPlatform(nullptr);
     platform_.reset();
     engine::Log::Info("Yandrel ended after " + std::to_string(frames_) + " frames");

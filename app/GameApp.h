@@ -1,6 +1,7 @@
-// Boots the game: reads the command line's choices into the engine, picks the backend,
-// builds the world with the game's scenes, and runs the frame loop (natively as a loop, in
-// a browser one frame per call).
+// Boots the game: reads the command line's choices into the engine and into the run's
+// options, wires the backend to the world, builds the world with the game's scenes, and runs
+// the frame loop (natively as a loop, in a browser one frame per call). Shutdown ends the run
+// in one fixed order (see GameApp::Shutdown); nothing is left to the destruction of statics.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
+#include "game/core/RunOptions.h"
 
 namespace yandrel::app {
 
@@ -22,16 +24,20 @@ public:
     bool Boot(std::unique_ptr<engine::Platform> platform);
     // Runs one frame; false once the run should end.
     bool Frame();
-    // Sends the quit event and tears the world down; returns the process exit code.
+    // Sends the quit event, tears the world down and releases the game's statics; returns the
+    // process exit code.
     int Shutdown();
 
     engine::World& world() { return *world_; }
+    const RunOptions& runOptions() const { return runOptions_; }
     ScriptRunner* script() { return script_.get(); }
     // Hooks for the presentation modules to complete the script commands.
     void SetScriptServices(ScriptServices services);
 
 private:
     CommandLine options_;
+    // Filled from options_ at boot; the app-wide holder reads it for the game.
+    RunOptions runOptions_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<ScriptRunner> script_;

@@ -374,23 +374,21 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& tpl,
     return object;
 }
 
-SceneObject* Instantiate(const Template& tpl, SceneObject* parent) {
-    World* world = World::Current();
-    if (!world) return nullptr;
+SceneObject* Instantiate(World& world, const Template& tpl, SceneObject* parent) {
     std::vector<std::string> errors;
     std::unique_ptr<SceneObject> tree = SceneLoader::BuildTemplate(tpl, errors);
     for (const auto& e : errors) Log::Error(e);
     if (!tree) return nullptr;
     tree->SetName(tpl.name() + "(Clone)");
-    return world->Attach(std::move(tree), parent);
+    return world.Attach(std::move(tree), parent);
 }
 
-SceneObject* Instantiate(const AssetRef<Template>& tpl, SceneObject* parent) {
+SceneObject* Instantiate(World& world, const AssetRef<Template>& tpl, SceneObject* parent) {
     if (!tpl) {
         Log::Error("Instantiate(): no template given");
         return nullptr;
     }
-    return Instantiate(*tpl, parent);
+    return Instantiate(world, *tpl, parent);
 }
 
 }  // namespace engine

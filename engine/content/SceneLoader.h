@@ -14,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class World;
 
 class SceneLoader {
 public:
@@ -26,9 +27,10 @@ public:
     static std::unique_ptr<SceneObject> BuildTemplate(const Template& tpl, std::vector<std::string>& errors);
 };
 
-// Copies a template into the world under `parent` (or into the active scene); the copy is
-// named "<template name>(Clone)" and its creation and enabling steps run inside the call.
-SceneObject* Instantiate(const Template& tpl, SceneObject* parent = nullptr);
-SceneObject* Instantiate(const AssetRef<Template>& tpl, SceneObject* parent = nullptr);
+// Copies a template into `world` under `parent` (which must be in that world) or into its
+// active scene; the copy is named "<template name>(Clone)" and its creation and enabling
+// steps run inside the call.
+SceneObject* Instantiate(World& world, const Template& tpl, SceneObject* parent = nullptr);
+SceneObject* Instantiate(World& world, const AssetRef<Template>& tpl, SceneObject* parent = nullptr);
 
 }  // namespace engine

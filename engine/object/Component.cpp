@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/base/Assert.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 
@@ -14,8 +15,9 @@ namespace engine {
 Transform& Component::transform() const { return owner_->transform(); }
 
 World& Component::world() const {
-    World* w = owner_->world();
-    return w ? *w : *World::Current();
+    World* w = owner_ ? owner_->world() : nullptr;
+    YANDREL_ASSERT(w, "Component.world(): " + Describe() + " is not in a world");
+    return *w;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -17,8 +18,13 @@ class Component : public Object {
 public:
     ~Component() override = default;
 
-    SceneObject& object() const { return *owner_; }
+    SceneObject& object() const {
+        YANDREL_ASSERT(owner_, "Component.object(): the component was never added to an object");
+        return *owner_;
+    }
     Transform& transform() const;
+    // The world the component's object is in. Only lifecycle steps and what they call may ask:
+    // a component on a tree that is still being built has none (asserted).
     World& world() const;
 
     bool enabled() const { return enabled_; }

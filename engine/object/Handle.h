@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/base/Assert.h"
+
 namespace engine {
 
 class Object;
@@ -33,9 +35,11 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : id_(other.id()) {}
 
+    // The target, or null once it is gone: the one accessor for "may be dead".
     T* get() const { return static_cast<T*>(ObjectTable::Get(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Access through the arrow or the star promises a live target; test first (or use get()).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool IsAlive() const { return get() != nullptr; }
     void reset() { id_ = {}; }
@@ -45,6 +49,12 @@ public:
     bool operator==(const Handle<U>& other) const { return id_ == other.id(); }
 
 private:
+    T* Checked() const {
+        T* target = get();
+        YANDREL_ASSERT(target, "Handle.operator->(): the target is empty or destroyed");
+        return target;
+    }
+
     HandleId id_{};
 };
 

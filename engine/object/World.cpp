@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/ObjectPath.h"
 
@@ -123,10 +124,15 @@ void World::Teardown(std::vector<SceneObject*> roots) {
     }
     for (const auto& h : handles) {
         SceneObject* o = h.get();
-        if (!o) continue;
-        auto& list2 = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
-        auto it = std::find_if(list2.begin(), list2.end(), [&](const auto& p) { return p.get() == o; });
-        if (it != list2.end()) list2.erase(it);  // frees the whole subtree
+        if (!o) continue;  // an OnDestroy destroyed it already, with its whole subtree
+        YANDREL_ASSERT(o->parent_ || o->scene_,
+                       "World.Teardown(): " + o->Path() + " is neither a child nor a root");
+        if (!o->parent_ && !o->scene_) continue;
+        auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == o; });
+        YANDREL_ASSERT(it != siblings.end(),
+                       "World.Teardown(): " + o->Path() + " is missing from its parent's list");
+        if (it != siblings.end()) siblings.erase(it);  // frees the whole subtree
     }
 }
 
@@ -137,7 +143,15 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::Attach(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene) {
+    YANDREL_ASSERT(tree, "World.Attach(): no tree given");
+    if (!tree) return nullptr;
     SceneObject* raw = tree.get();
+    YANDREL_ASSERT(!raw->parent_ && !raw->scene_,
+                   "World.Attach(): " + raw->Path() + " is already part of a scene");
+    YANDREL_ASSERT(!parent || parent->world() == this,
+                   "World.Attach(): the parent " + parent->Path() + " is not in this world");
+    YANDREL_ASSERT(!scene || Owns(*scene),
+                   "World.Attach(): the scene \"" + scene->name() + "\" is not loaded here");
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(tree));
@@ -190,6 +204,8 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     if (from == &to) return;
     auto& roots = from->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
+    YANDREL_ASSERT(it != roots.end(), "World.DontDestroyOnLoad(): " + object->Path() +
+                                          " is missing from the roots of " + from->name());
     if (it == roots.end()) return;
     to.roots_.push_back(std::move(*it));
     roots.erase(it);
@@ -215,6 +231,8 @@ void World::ProcessDestroys() {
         if (!h.get()) continue;
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+        YANDREL_ASSERT(it != list.end(),
+                       "World.ProcessDestroys(): " + c->Describe() + " is missing from its object");
         if (it != list.end()) list.erase(it);
     }
 }
@@ -226,6 +244,15 @@ Scene* World::FindScene(int buildIndex) const {
         if (scene->buildIndex_ == buildIndex && scene.get() != persistentScene_) return scene.get();
     }
     return nullptr;
+}
+
+bool World::Owns(const Scene& scene) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == &scene; });
+}
+
+void World::SetActiveScene(Scene* scene) {
+    YANDREL_CHECK_OR_RETURN(scene && Owns(*scene), "World.SetActiveScene(): the scene is not loaded here");
+    activeScene_ = scene;
 }
 
 void World::LoadScene(int buildIndex, LoadSceneMode mode) { loadQueue_.push_back(LoadRequest{buildIndex, mode}); }
@@ -251,6 +278,8 @@ void World::RemoveScene(Scene* scene) {
         if (req.buildIndex == scene->buildIndex_) req.op->isDone = true;
     }
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == scene; });
+    YANDREL_ASSERT(it != scenes_.end(),
+                   "World.RemoveScene(): the scene \"" + scene->name() + "\" is not loaded here");
     if (it != scenes_.end()) scenes_.erase(it);
     if (activeScene_ == scene) {
         activeScene_ = nullptr;
@@ -348,21 +377,34 @@ void World::FlushEndOfFrame() {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back(Hook{id, std::move(hook)});
+    hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
 void World::RemovePhaseHook(int id) {
     for (auto& list : hooks_) {
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.id == id; }), list.end());
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if ((*it)->id != id) continue;
+            (*it)->removed = true;  // a phase walking a snapshot skips it from now on
+            list.erase(it);
+            return;
+        }
     }
 }
 
 void World::RunPhase(FramePhase phase) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        GuardCall(nullptr, "frame phase", list[i].fn);
+    // The snapshot keeps every hook of the walk alive, even one removed by an earlier hook
+    // or by itself. A hook that runs a phase itself finds the shared buffer taken and walks
+    // its own copy.
+    std::vector<std::shared_ptr<Hook>> snapshot;
+    snapshot.swap(hookScratch_);
+    const auto& list = hooks_[static_cast<int>(phase)];
+    snapshot.assign(list.begin(), list.end());
+    for (const auto& hook : snapshot) {
+        if (!hook->removed) GuardCall(nullptr, "frame phase", hook->fn);
     }
+    snapshot.clear();
+    if (snapshot.capacity() > hookScratch_.capacity()) snapshot.swap(hookScratch_);
 }
 
 namespace {

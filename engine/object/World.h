@@ -45,7 +45,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being run (there is one at a time); null when none exists.
+    // The world being run (there is one at a time); null when none exists. Only for engine
+    // services that game code calls without a world at hand (ray casts, UI queries): whoever
+    // has a component or an object passes its world instead.
     static World* Current();
 
     // Scenes by build index: names[i] is scene i.
@@ -74,11 +76,13 @@ public:
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     Scene* activeScene() const { return activeScene_; }
-    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    void SetActiveScene(Scene* scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* FindScene(int buildIndex) const;
     // Applies destructions and scene loads now (what the end of a frame does). Used at boot.
     void FlushEndOfFrame();
+    // True when `scene` is one of this world's loaded scenes.
+    bool Owns(const Scene& scene) const;
 
     // ---- search over all loaded scenes, hierarchy order, skipping objects being destroyed
     template <class T>
@@ -128,9 +132,13 @@ private:
         int64_t requestFrame;
         std::shared_ptr<AsyncOperation> op;
     };
+    // Shared, so that a phase walks a snapshot of its hooks: a hook may add or remove hooks
+    // (itself too) while the phase runs; added ones run from the next frame, removed ones not
+    // again.
     struct Hook {
         int id;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     // Lifecycle helpers.
@@ -161,9 +169,11 @@ private:
     std::vector<UnloadRequest> unloadQueue_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
     int nextHookId_ = 1;
-    std::vector<Handle<Component>> scratch_;  // reused every frame, so the loop does not allocate
+    // Reused every frame, so the loop does not allocate.
+    std::vector<Handle<Component>> scratch_;
+    std::vector<std::shared_ptr<Hook>> hookScratch_;
     bool quitRequested_ = false;
     World* previous_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // app-level services (version, platform and device kind, URL opener, page scripts, quit).
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -27,9 +28,19 @@ struct WindowOptions {
     std::string title = "Yandrel";
 };
 
+// Where a backend reports that the app was paused or resumed (minimised, the page hidden) and
+// that it gained or lost the focus. The app wires them to its world; an unset one drops the
+// report.
+struct AppEventHandlers {
+    std::function<void(bool paused)> pause;
+    std::function<void(bool focused)> focus;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    void SetAppEventHandlers(AppEventHandlers handlers) { appEvents_ = std::move(handlers); }
 
     virtual const char* BackendName() const = 0;
     virtual PlatformKind Kind() const = 0;
@@ -58,6 +69,17 @@ public:
     virtual void OpenUrl(const std::string& url);
     // Runs a statement in the hosting web page; `argument` travels as data, never as code.
     virtual void EvaluatePageScript(const std::string& function, const std::string& argument);
+
+protected:
+    void ReportPause(bool paused) const {
+        if (appEvents_.pause) appEvents_.pause(paused);
+    }
+    void ReportFocus(bool focused) const {
+        if (appEvents_.focus) appEvents_.focus(focused);
+    }
+
+private:
+    AppEventHandlers appEvents_;
 };
 
 }  // namespace engine

@@ -15,6 +15,19 @@ YANDREL_REGISTER_COMPONENT(yandrel::AppContext)
 
 namespace yandrel {
 
+const RunOptions& AppContext::Options() const {
+    static const RunOptions kNormalStart;
+    return _options ? *_options : kNormalStart;
+}
+
+void AppContext::ReleaseStatics() {
+    LocaManager.reset();
+    SaveManagerDeprecated.reset();
+    LanguageManager.reset();
+    Load = false;
+    Tutorial = false;
+}
+
 void AppContext::OnStart() {
     engine::SceneObject& self = object();
     FbTrackManager = self.GetComponentInChildren<yandrel::FacebookTrackManager>();

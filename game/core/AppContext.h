@@ -1,12 +1,13 @@
 // The app-wide holder on the root of the first scene. Before its first frame it gathers the
 // long-lived managers from its own object tree, creates the one text lookup, and marks its
-// object to survive every scene load.
+// object to survive every scene load. It also hands game code the run's options.
 #pragma once
 
 #include <memory>
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/RunOptions.h"
 #include "game/loca/LocaManager.h"
 
 namespace yandrel {
@@ -35,8 +36,21 @@ public:
     static inline bool Load = false;
     static inline bool Tutorial = false;
 
+    // The options of this run as the app filled them; the defaults (a normal start) until the
+    // app hands its record over, right after the first scene is built.
+    const RunOptions& Options() const;
+    // The record stays the app's; it outlives the world and so this holder.
+    void SetOptions(const RunOptions& options) { _options = &options; }
+
+    // Drops what the statics hold and puts the start flags back to false: the end of a run,
+    // once the world is gone (GameShutdown).
+    static void ReleaseStatics();
+
 protected:
     void OnStart() override;
+
+private:
+    const RunOptions* _options = nullptr;
 };
 
 }  // namespace yandrel

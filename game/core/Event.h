@@ -4,6 +4,9 @@
 // - Raises nest; raising with no subscriptions does nothing.
 // - Unsubscribe removes the most recent identical pair; a pair subscribed twice runs twice.
 // - An exception escaping a listener is logged against it and the raise goes on.
+// - Listeners are engine objects (components, or plain objects deriving from engine::Object)
+//   held by handle: the events outlive every world, so a listener that is gone without
+//   unsubscribing is skipped rather than called, and dropped when the list next changes.
 // The list is copied only when it changes, so raising never allocates.
 #pragma once
 
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 class SceneObject;
@@ -47,27 +52,53 @@ std::string TraceValue(TutorialAction action);
 // Reports an exception that escaped a listener.
 void ReportListenerError(const char* event, const engine::Component* listener, const char* what);
 
-template <class... Args>
-class Event {
+// What every event offers whatever its payload: its name and its live listeners (the hub's
+// own checks walk all events through it).
+class EventBase {
 public:
-    explicit Event(const char* name) : name_(name) {}
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
+    explicit EventBase(const char* name) : name_(name) {}
+    EventBase(const EventBase&) = delete;
+    EventBase& operator=(const EventBase&) = delete;
+
+    const char* name() const { return name_; }
+    // Subscriptions whose listener still exists.
+    virtual size_t ListenerCount() const = 0;
+    bool HasListeners() const { return ListenerCount() > 0; }
+
+protected:
+    ~EventBase() = default;
+
+private:
+    const char* name_;
+};
+
+template <class... Args>
+class Event final : public EventBase {
+public:
+    explicit Event(const char* name) : EventBase(name) {}
 
     template <class L>
     void Subscribe(L* listener, void (L::*op)(Args...)) {
-        auto next = std::make_shared<List>(*subs_);
+        YANDREL_CHECK_OR_RETURN(listener, std::string("Event.Subscribe(): no listener given for ") + name());
+        auto next = std::make_shared<List>();
+        next->reserve(subs_->size() + 1);
+        CopyLive(*next, subs_->size());
         next->push_back(Make(listener, op));
         subs_ = std::move(next);
     }
 
     template <class L>
     void Unsubscribe(L* listener, void (L::*op)(Args...)) {
+        if (!listener) return;
         const Subscription key = Make(listener, op);
         for (size_t i = subs_->size(); i-- > 0;) {
             if ((*subs_)[i].SameAs(key)) {
-                auto next = std::make_shared<List>(*subs_);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                auto next = std::make_shared<List>();
+                next->reserve(subs_->size());
+                CopyLive(*next, i);
+                for (size_t j = i + 1; j < subs_->size(); ++j) {
+                    if ((*subs_)[j].listener) next->push_back((*subs_)[j]);
+                }
                 subs_ = std::move(next);
                 return;
             }
@@ -79,32 +110,35 @@ public:
         if (subs_->empty()) return;
         const std::shared_ptr<const List> snapshot = subs_;  // listeners may change the list
         for (const Subscription& s : *snapshot) {
+            engine::Object* listener = s.listener.get();
+            if (!listener) continue;  // gone without unsubscribing
             try {
-                s.invoke(s.listener, s.op, args...);
+                s.invoke(*listener, s.op, args...);
             } catch (const std::exception& e) {
-                ReportListenerError(name_, s.component, e.what());
+                ReportListenerError(name(), AsComponent(listener), e.what());
             } catch (...) {
-                ReportListenerError(name_, s.component, "unknown error");
+                ReportListenerError(name(), AsComponent(listener), "unknown error");
             }
         }
     }
 
-    size_t ListenerCount() const { return subs_->size(); }
-    bool HasListeners() const { return !subs_->empty(); }
-    const char* name() const { return name_; }
+    size_t ListenerCount() const override {
+        size_t live = 0;
+        for (const Subscription& s : *subs_) live += s.listener ? 1 : 0;
+        return live;
+    }
 
 private:
     // Large enough for a member function pointer of any single-inheritance class.
     using OpStorage = std::aligned_storage_t<2 * sizeof(void*), alignof(void*)>;
 
     struct Subscription {
-        void* listener = nullptr;
+        engine::Handle<engine::Object> listener;
         OpStorage op{};
-        void (*invoke)(void*, const OpStorage&, Args...) = nullptr;
-        const engine::Component* component = nullptr;
+        void (*invoke)(engine::Object&, const OpStorage&, Args...) = nullptr;
 
         bool SameAs(const Subscription& other) const {
-            return listener == other.listener && invoke == other.invoke &&
+            return listener.id() == other.listener.id() && invoke == other.invoke &&
                    std::memcmp(&op, &other.op, sizeof(OpStorage)) == 0;
         }
     };
@@ -112,29 +146,41 @@ private:
 
     template <class L>
     static Subscription Make(L* listener, void (L::*op)(Args...)) {
+        static_assert(std::is_base_of_v<engine::Object, L>,
+                      "an event listener is an engine::Object (a component, or a plain object deriving "
+                      "from engine::Object), so that a listener that is gone can be told and skipped");
         using Op = void (L::*)(Args...);
         static_assert(sizeof(Op) <= sizeof(OpStorage), "operation does not fit the subscription");
         Subscription s;
-        s.listener = listener;
+        s.listener = engine::Handle<engine::Object>(static_cast<engine::Object*>(listener));
         std::memset(&s.op, 0, sizeof(OpStorage));
         std::memcpy(&s.op, &op, sizeof(Op));
-        s.invoke = [](void* l, const OpStorage& stored, Args... args) {
+        s.invoke = [](engine::Object& l, const OpStorage& stored, Args... args) {
             Op fn;
             std::memcpy(&fn, &stored, sizeof(Op));
-            (static_cast<L*>(l)->*fn)(args...);
+            (static_cast<L&>(l).*fn)(args...);
         };
-        if constexpr (std::is_base_of_v<engine::Component, L>) s.component = listener;
         return s;
     }
 
+    // Appends the first `count` subscriptions whose listener is still there.
+    void CopyLive(List& into, size_t count) const {
+        for (size_t i = 0; i < count; ++i) {
+            if ((*subs_)[i].listener) into.push_back((*subs_)[i]);
+        }
+    }
+
+    static const engine::Component* AsComponent(const engine::Object* listener) {
+        return dynamic_cast<const engine::Component*>(listener);
+    }
+
     void Trace(const Args&... args) const {
-        std::string line = std::string("[event] ") + name_;
+        std::string line = std::string("[event] ") + name();
         ((line += " " + TraceValue(args)), ...);
-        if (subs_->empty()) line += " (no listeners)";
+        if (!HasListeners()) line += " (no listeners)";
         EventTrace::Emit(line);
     }
 
-    const char* name_;
     std::shared_ptr<const List> subs_ = std::make_shared<const List>();
 };
 

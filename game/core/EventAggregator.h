@@ -3,6 +3,7 @@
 // unsubscribe when disabled; see Event.h for the ordering rules every event follows.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "game/core/Event.h"
@@ -70,6 +71,9 @@ public:
     static inline ObjectEvent OnFilteredObjectSet{"OnFilteredObjectSet"};
     static inline ObjectEvent OnFilteredObjectCleared{"OnFilteredObjectCleared"};
     static inline ObjectEvent OnFilteredObjectHit{"OnFilteredObjectHit"};
+
+    // All thirty events, in the order above with each record's events in place of the record.
+    static std::span<const EventBase* const> AllEvents();
 };
 
 }  // namespace yandrel

@@ -30,6 +30,16 @@ ComicsManager* Main::ComicsManager() { return comicsManager_.get(); }
 IngameScreenManager* Main::ScreenManager() { return screenManager_.get(); }
 AppContext* Main::AppContext() { return appContext_.get(); }
 
+void Main::ReleaseServices() {
+    screenManager_.reset();
+    controlsManager_.reset();
+    inputManager_.reset();
+    appContext_.reset();
+    comicsManager_.reset();
+    definitions_.reset();
+    models_.reset();
+}
+
 void Main::OnCreate() {
     models_ = std::make_unique<yandrel::Models>();
     definitions_ = object().GetComponent<yandrel::Definitions>();

@@ -1,6 +1,6 @@
 // The in-game composition root on the in-game root object. It publishes the in-game
 // services through static slots for as long as the in-game scene is loaded; each new
-// in-game scene's Main overwrites them.
+// in-game scene's Main overwrites them. Only the end of a run clears them (ReleaseServices).
 #pragma once
 
 #include <memory>
@@ -28,6 +28,11 @@ public:
     static yandrel::ComicsManager* ComicsManager();
     static yandrel::IngameScreenManager* ScreenManager();
     static yandrel::AppContext* AppContext();
+
+    // Empties every slot, in the reverse order of filling (so the input manager, whose filter
+    // leaves the event hub, goes before the models with the sounds they hold). The end of a
+    // run, once the world is gone (GameShutdown); leaving the in-game scene keeps the slots.
+    static void ReleaseServices();
 
 protected:
     void OnCreate() override;

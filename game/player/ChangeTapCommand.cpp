@@ -6,8 +6,7 @@
 namespace yandrel {
 
 void ChangeTapCommand::Execute() {
-    engine::World* world = engine::World::Current();
-    if (TapBehaviour* tap = world ? world->FindFirst<TapBehaviour>() : nullptr) tap->ChangeTap(_tap);
+    if (TapBehaviour* tap = _world.FindFirst<TapBehaviour>()) tap->ChangeTap(_tap);
 }
 
 }  // namespace yandrel

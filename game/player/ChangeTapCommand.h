@@ -5,14 +5,19 @@
 
 #include "game/core/ICommand.h"
 
+namespace engine {
+class World;
+}
+
 namespace yandrel {
 
 class ChangeTapCommand : public ICommand {
 public:
-    explicit ChangeTapCommand(const glm::vec3& newtap) : _tap(newtap) {}
+    ChangeTapCommand(engine::World& world, const glm::vec3& newtap) : _world(world), _tap(newtap) {}
     void Execute() override;
 
 private:
+    engine::World& _world;
     glm::vec3 _tap;
 };
 

@@ -6,8 +6,7 @@
 namespace yandrel {
 
 void DisableTapCommand::Execute() {
-    engine::World* world = engine::World::Current();
-    if (TapBehaviour* tap = world ? world->FindFirst<TapBehaviour>() : nullptr) tap->DisableTap();
+    if (TapBehaviour* tap = _world.FindFirst<TapBehaviour>()) tap->DisableTap();
 }
 
 }  // namespace yandrel

@@ -3,11 +3,19 @@
 
 #include "game/core/ICommand.h"
 
+namespace engine {
+class World;
+}
+
 namespace yandrel {
 
 class DisableTapCommand : public ICommand {
 public:
+    explicit DisableTapCommand(engine::World& world) : _world(world) {}
     void Execute() override;
+
+private:
+    engine::World& _world;
 };
 
 }  // namespace yandrel

@@ -1,12 +1,14 @@
 // Restricts taps to marked objects while any are marked (the tutorial marks its targets):
 // a tap then counts only if its ray first hits a marked object or one of its descendants.
 // With nothing marked every tap counts and no ray is cast. Objects are marked and cleared
-// through the hub's filter events, from construction to destruction of the filter.
+// through the hub's filter events, from construction to destruction of the filter; as a
+// listener of the hub it is an engine object, so the hub holds it by handle.
 #pragma once
 
 #include <vector>
 
 #include "engine/object/Handle.h"
+#include "engine/object/Object.h"
 #include "game/player/InputDecorator.h"
 
 namespace engine {
@@ -15,7 +17,7 @@ class SceneObject;
 
 namespace yandrel {
 
-class InputFilter : public InputDecorator {
+class InputFilter : public InputDecorator, public engine::Object {
 public:
     explicit InputFilter(std::unique_ptr<IInputListener> inputListener);
     ~InputFilter() override;

@@ -59,7 +59,7 @@ void PlayerBehaviour::OnUpdate() {
         _walkingStateBehaviour->SetAsCurrentState();
     } else if (IsAtDestination()) {
         if (_idleStateBehaviour) _idleStateBehaviour->SetAsCurrentState();
-        DisableTapCommand().Execute();
+        DisableTapCommand(world()).Execute();
     }
 }
 

@@ -48,7 +48,7 @@ void PlayerPathfindingBehaviour::OnUpdate() {
     glm::vec3 point;
     if (triggered && _navMeshAgent && TryGetWalkablePoint(point) && _lastChangeTime >= DEST_CHANGE_COOLDOWN) {
         _navMeshAgent->SetDestination({point.x, 0.0f, point.z});
-        ChangeTapCommand(_navMeshAgent->destination()).Execute();
+        ChangeTapCommand(world(), _navMeshAgent->destination()).Execute();
         _lastChangeTime = 0.0f;
     }
     _lastChangeTime += engine::Time::DeltaTime();

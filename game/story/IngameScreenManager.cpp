@@ -53,10 +53,11 @@ void IngameScreenManager::OnDisable() {
 void IngameScreenManager::OnStart() {
     EventAggregator::TrackEvents.OnStoryStarted.Raise();
     _nextScreens = BuildInitialQueue();
-    if (!DevelopmentLevelId.empty()) {
-        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + DevelopmentLevelId + " (--level)");
+    const AppContext* context = Main::AppContext();
+    if (const std::string level = context ? context->Options().DevelopmentLevelId : ""; !level.empty()) {
+        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + level + " (--level)");
         _nextScreens.clear();
-        TryEnqueueNextScreen(FindLevel(DevelopmentLevelId));
+        TryEnqueueNextScreen(FindLevel(level));
     }
     _currentScreen = CreateNextScreen();
 }
@@ -118,7 +119,7 @@ IngameScreenBehaviour* IngameScreenManager::CreateNextScreen() {
     }
     const engine::AssetRef<engine::Template> next = _nextScreens.front();
     _nextScreens.pop_front();
-    engine::SceneObject* copy = engine::Instantiate(next, &object());
+    engine::SceneObject* copy = engine::Instantiate(world(), next, &object());
     IngameScreenBehaviour* screen = copy ? copy->GetComponent<IngameScreenBehaviour>() : nullptr;
     if (!screen)
         engine::Log::Error("IngameScreenManager.CreateNextScreen(): The template \"" + next.path() +
@@ -135,7 +136,7 @@ void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
             engine::Log::Error("IngameScreenManager.DestroyCurrentScreenAndLoadNext(): No final evaluation screen is set");
             return;
         }
-        engine::Instantiate(definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
+        engine::Instantiate(world(), definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
         return;
     }
     _currentScreen = CreateNextScreen();

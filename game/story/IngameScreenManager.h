@@ -18,10 +18,6 @@ namespace yandrel {
 
 class IngameScreenManager : public engine::Component {
 public:
-    // Authors' shortcut (--level): the level with this id becomes the only queued screen of
-    // the next in-game scene, whatever the start flags say. Empty: the normal start.
-    static inline std::string DevelopmentLevelId;
-
     // Appends a screen template; an empty one is ignored.
     void TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen);
     void DestroyCurrentScreenAndLoadNext();

@@ -41,7 +41,7 @@ void LevelScreenBehaviour::CreateChild(const engine::AssetRef<engine::Template>&
         engine::Log::Error(std::string("LevelScreenBehaviour.OnCreate(): No ") + what + " template is set in Definitions");
         return;
     }
-    engine::Instantiate(prefab, &object());
+    engine::Instantiate(world(), prefab, &object());
 }
 
 }  // namespace yandrel

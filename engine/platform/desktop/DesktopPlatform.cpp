@@ -8,7 +8,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/object/World.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -184,26 +183,24 @@ private:
     }
 
     void WindowEvent(const SDL_WindowEvent& w) {
-        World* world = World::Current();
-        if (!world) return;
         switch (w.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                world->SendAppFocus(true);
+                ReportFocus(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                world->SendAppFocus(false);
+                ReportFocus(false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (!paused_) {
                     paused_ = true;
-                    world->SendAppPause(true);
+                    ReportPause(true);
                 }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 if (paused_) {
                     paused_ = false;
-                    world->SendAppPause(false);
+                    ReportPause(false);
                 }
                 break;
             default:

@@ -12,7 +12,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/object/World.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/PersistentWrites.h"
 
@@ -247,7 +246,7 @@ private:
         if (paused == p->paused_) return EM_FALSE;
         p->paused_ = paused;
         Log::Info(paused ? "Web: page hidden; app paused" : "Web: page shown; app resumed");
-        if (World* world = World::Current()) world->SendAppPause(paused);
+        p->ReportPause(paused);
         return EM_FALSE;
     }
 
@@ -257,7 +256,7 @@ private:
         if (focused == p->focused_) return EM_FALSE;
         p->focused_ = focused;
         Log::Info(focused ? "Web: page focused" : "Web: page lost focus");
-        if (World* world = World::Current()) world->SendAppFocus(focused);
+        p->ReportFocus(focused);
         return EM_FALSE;
     }
 

@@ -117,7 +117,7 @@ TEST_F(SceneLoaderTest, FaultsNameFileAndJsonPathAndTheRestStillLoads) {
 TEST_F(SceneLoaderTest, InstantiateNamesTheCopyAndRunsCreationInsideTheCall) {
     auto tpl = Assets::Load<Template>("templates/Crate");
     ASSERT_TRUE(tpl);
-    SceneObject* copy = Instantiate(tpl, Find("Root"));
+    SceneObject* copy = Instantiate(world, tpl, Find("Root"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Crate(Clone)");
     EXPECT_EQ(copy->Path(), "Root/Crate(Clone)");
@@ -127,7 +127,7 @@ TEST_F(SceneLoaderTest, InstantiateNamesTheCopyAndRunsCreationInsideTheCall) {
 
 TEST_F(SceneLoaderTest, SelfContainingTemplateIsRefusedNotRecursedForever) {
     auto tpl = Assets::Load<Template>("templates/Looping");
-    SceneObject* copy = Instantiate(tpl);
+    SceneObject* copy = Instantiate(world, tpl);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Looping.json: /children/0/template: template \"templates/Looping\" "
                                                "places itself: templates/Looping -> templates/Looping"));

@@ -181,3 +181,24 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldOrLocalPlacement) {
     EXPECT_NEAR(c->transform().position().x, 12.0f, 1e-5);
     EXPECT_EQ(c->Path(), "A/C");
 }
+
+TEST_F(LifecycleTest, PhaseHooksChangedDuringAPhaseCountFromTheNextFrame) {
+    std::vector<std::string> ran;
+    int a = 0, c = 0;
+    // A removes itself and adds D; B removes C, which comes after it in the same phase.
+    a = world.AddPhaseHook(FramePhase::Render, [&] {
+        ran.push_back("A");
+        world.RemovePhaseHook(a);
+        world.AddPhaseHook(FramePhase::Render, [&] { ran.push_back("D"); });
+    });
+    world.AddPhaseHook(FramePhase::Render, [&] {
+        ran.push_back("B");
+        world.RemovePhaseHook(c);
+    });
+    c = world.AddPhaseHook(FramePhase::Render, [&] { ran.push_back("C"); });
+    world.Step(1.0 / 60);
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B"})) << "B still runs after A removed itself; D waits";
+    ran.clear();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(ran, (std::vector<std::string>{"B", "D"}));
+}

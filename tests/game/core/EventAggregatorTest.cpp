@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace {
 
 std::vector<std::string> gHeard;
 
-struct Listener {
+struct Listener : engine::Object {
+    explicit Listener(std::string n) : name(std::move(n)) {}
     std::string name;
     TextEvent* subscribeDuringRaise = nullptr;
     Listener* late = nullptr;
@@ -54,7 +56,8 @@ TEST_F(EventTest, ListenersAddedDuringARaiseWaitForTheNextOne) {
 }
 
 TEST_F(EventTest, RemovalDuringARaiseTakesEffectOnTheNextOne) {
-    struct Remover {
+    struct Remover : engine::Object {
+        Remover(TextEvent* e, Listener* v) : event(e), victim(v) {}
         TextEvent* event;
         Listener* victim;
         void OnText(const std::string&) { event->Unsubscribe(victim, &Listener::OnText); }
@@ -70,7 +73,8 @@ TEST_F(EventTest, RemovalDuringARaiseTakesEffectOnTheNextOne) {
 
 TEST_F(EventTest, NestedRaiseCompletesBeforeTheOuterGoesOn) {
     TextEvent inner{"Inner"};
-    struct Relay {
+    struct Relay : engine::Object {
+        explicit Relay(TextEvent* i) : inner(i) {}
         TextEvent* inner;
         void OnText(const std::string& t) {
             gHeard.push_back("relay:" + t);
@@ -108,6 +112,24 @@ TEST_F(EventTest, FailingListenerIsLoggedAndTheOthersStillHear) {
     event.Raise("1");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"b:1"}));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "handling Test: listener broke"));
+}
+
+TEST_F(EventTest, AListenerGoneWithoutUnsubscribingIsSkippedAndDropped) {
+    struct Forgetful : engine::Object {
+        void OnText(const std::string& text) { gHeard.push_back("gone:" + text); }
+    };
+    Listener before{"before"}, after{"after"};
+    auto gone = std::make_unique<Forgetful>();
+    event.Subscribe(&before, &Listener::OnText);
+    event.Subscribe(gone.get(), &Forgetful::OnText);
+    event.Subscribe(&after, &Listener::OnText);
+    gone.reset();
+    EXPECT_EQ(event.ListenerCount(), 2u);
+    event.Raise("1");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"before:1", "after:1"}));
+    event.Unsubscribe(&before, &Listener::OnText);
+    event.Unsubscribe(&after, &Listener::OnText);
+    EXPECT_FALSE(event.HasListeners());
 }
 
 namespace {

@@ -134,7 +134,7 @@ public:
     glm::vec3 GetInputPosition() override { return position; }
 };
 
-class HitRecorder {
+class HitRecorder : public engine::Object {
 public:
     HitRecorder() { EventAggregator::OnFilteredObjectHit.Subscribe(this, &HitRecorder::OnHit); }
     ~HitRecorder() { EventAggregator::OnFilteredObjectHit.Unsubscribe(this, &HitRecorder::OnHit); }

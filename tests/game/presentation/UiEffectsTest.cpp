@@ -102,7 +102,7 @@ TEST_F(UiEffectsTest, TheUnderlineIsOneCharacterShorterThanTheText) {
     const auto heading = Assets::Load<Template>("templates/UnderlinedHeading");
     ASSERT_TRUE(heading);
     for (const auto& c : cases) {
-        SceneObject* copy = Instantiate(heading);
+        SceneObject* copy = Instantiate(world(), heading);
         copy->GetComponent<Text>()->SetText(c.text);  // the text it has before its first frame
         Step();
         Text* line = copy->FindChild("Underline")->GetComponent<Text>();
@@ -121,7 +121,7 @@ TEST_F(UiEffectsTest, TheRandomizerStartsTheEntryStateAtARandomNormalizedTimeUpT
         Random::Seed(seed);
         const float expected = Random::Range(0.0f, 2.5f);  // the state is 2.5 s long
         Random::Seed(seed);
-        SceneObject* copy = Instantiate(flicker);
+        SceneObject* copy = Instantiate(world(), flicker);
         Step();
         const AnimatorStateInfo info = copy->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0);
         EXPECT_TRUE(info.IsName("Entry"));
@@ -133,7 +133,7 @@ TEST_F(UiEffectsTest, TheRandomizerStartsTheEntryStateAtARandomNormalizedTimeUpT
 }
 
 TEST_F(UiEffectsTest, ARandomizerNamingAnotherStateLogsAndLeavesTheAnimationAlone) {
-    SceneObject* copy = Instantiate(Assets::Load<Template>("templates/FlickerMisnamed"));
+    SceneObject* copy = Instantiate(world(), Assets::Load<Template>("templates/FlickerMisnamed"));
     Step();
     EXPECT_TRUE(Log::Contains(LogLevel::Error,
                               "FlickerMisnamed(Clone) has invalid entry state name 'Off' because it is not "
@@ -146,7 +146,7 @@ TEST_F(UiEffectsTest, ARandomizerNamingAnotherStateLogsAndLeavesTheAnimationAlon
 
 namespace {
 
-struct FadeInListener {
+struct FadeInListener : engine::Object {
     int heard = 0;
     void OnFadeInFinished() { ++heard; }
 };

@@ -135,7 +135,7 @@ TEST_F(ScreenSequenceTest, ALoadedGameRestoresTheAcceptedDecisionsInTheProfilesO
 
 TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationScene) {
     StartIngame(false, false);
-    class Ended {
+    class Ended : public engine::Object {
     public:
         int count = 0;
         void On() { ++count; }

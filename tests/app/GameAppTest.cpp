@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/object/World.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/core/AppContext.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/story/IngameScreenManager.h"
+
+using namespace yandrel;
+
+namespace {
+
+// The outside world: a backend whose window is minimised and focused by the test.
+class WindowedStandIn : public engine::HeadlessPlatform {
+public:
+    WindowedStandIn() : HeadlessPlatform({320, 240}, 1.0 / 60.0, engine::DeviceKind::Desktop) {}
+    void Minimise(bool minimised) { ReportPause(minimised); }
+    void Focus(bool focused) { ReportFocus(focused); }
+};
+
+class AppEventEar : public engine::Component {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    void OnAppPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+    void OnAppFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+};
+
+class GameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("yandrel-app-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    app::CommandLine Options(const std::string& level = "") const {
+        app::CommandLine options;
+        options.dataDir = dataDir.string();
+        options.headless = true;
+        options.seed = 1;
+        options.logLevel = engine::LogLevel::Error;
+        options.level = level;
+        return options;
+    }
+    static std::vector<std::string> EventsWithListeners() {
+        std::vector<std::string> names;
+        for (const EventBase* event : EventAggregator::AllEvents()) {
+            if (event->HasListeners()) names.push_back(event->name());
+        }
+        return names;
+    }
+
+    std::filesystem::path dataDir;
+};
+
+}  // namespace
+
+TEST_F(GameAppTest, TheBackendsPauseAndFocusReachTheComponentsOfTheAppsWorld) {
+    app::GameApp app(Options());
+    auto platform = std::make_unique<WindowedStandIn>();
+    WindowedStandIn* window = platform.get();
+    ASSERT_TRUE(app.Boot(std::move(platform)));
+    auto* ear = app.world().CreateObject("Ear")->AddComponent<AppEventEar>();
+    window->Minimise(true);
+    window->Minimise(false);
+    window->Focus(false);
+    EXPECT_EQ(ear->heard, (std::vector<std::string>{"pause", "resume", "blur"}));
+}
+
+// The in-game scene's input filter listens on the hub from a static slot; the app's shutdown
+// must let go of it while the hub exists, not leave it to the destruction of statics at exit.
+TEST_F(GameAppTest, ShutdownAfterTheIngameSceneLeavesNothingListeningOnTheHub) {
+    app::GameApp app(Options());
+    ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(Options())));
+    ASSERT_TRUE(app.Frame());
+    app.world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+    ASSERT_TRUE(app.Frame());
+    ASSERT_TRUE(app.Frame());
+    ASSERT_NE(Main::InputManager(), nullptr);
+    ASSERT_TRUE(EventAggregator::OnFilteredObjectSet.HasListeners());
+    EXPECT_EQ(app.Shutdown(), 0);
+    EXPECT_EQ(Main::InputManager(), nullptr);
+    EXPECT_EQ(Main::Models(), nullptr);
+    EXPECT_EQ(AppContext::LocaManager, nullptr);
+    EXPECT_EQ(EventsWithListeners(), std::vector<std::string>{});
+}
+
+TEST_F(GameAppTest, TheDevelopmentLevelIsARunOptionFilledAtEveryBoot) {
+    {
+        app::GameApp app(Options("Lvl_999A"));
+        ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(Options())));
+        ASSERT_TRUE(app.Frame());  // the first scene, then straight on into the in-game scene
+        ASSERT_TRUE(app.Frame());
+        ASSERT_NE(Main::ScreenManager(), nullptr);
+        EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A");
+        EXPECT_EQ(app.world().FindFirst<AppContext>()->Options().DevelopmentLevelId, "Lvl_999A");
+    }
+    app::GameApp next(Options());
+    ASSERT_TRUE(next.Boot(app::MakeHeadlessPlatform(Options())));
+    EXPECT_EQ(next.runOptions().DevelopmentLevelId, "");
+    ASSERT_TRUE(next.Frame());
+    next.world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+    ASSERT_TRUE(next.Frame());
+    ASSERT_TRUE(next.Frame());
+    ASSERT_NE(Main::ScreenManager(), nullptr);
+    EXPECT_NE(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A") << "a normal start";
+    EXPECT_TRUE(next.world().FindByPath("Lvl_999A", true).empty());
+}
