@@ -207,8 +207,8 @@ void IngameScreenManager::ShowStopScreen(const std::string& fault) {
         view->SetColor(engine::Color{0.93f, 0.93f, 0.9f, 1.0f});
         view->SetAlignment(engine::TextAlignment::UpperLeft);
     };
-    addText("Title", "The story cannot start", 44.0f, {0.0f, 0.78f}, {1.0f, 1.0f});
-    addText("Message", fault, 22.0f, {0.0f, 0.0f}, {1.0f, 0.8f});
+    addText("Title", "The story cannot start", 44.0f, {0.0f, 0.86f}, {1.0f, 1.0f});
+    addText("Message", fault, 22.0f, {0.0f, 0.0f}, {1.0f, 0.88f});
 }
 
 void IngameScreenManager::TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen) {

@@ -47,9 +47,10 @@ std::vector<LevelDefinitions::RowFault> LevelDefinitions::RowFaults(size_t mater
         const size_t index = static_cast<size_t>(row.DecisionExploredMaterial);
         if (index >= materialCount) {
             faults.push_back({true, where + "/DecisionExploredMaterial: the level \"" + row.LevelName +
-                                        "\" wants explored material " + std::to_string(index) + " but only " +
-                                        std::to_string(materialCount) +
-                                        " are set in Definitions.MaterialDefinitions.InteractionMaterials"});
+                                        "\" wants explored material " + std::to_string(index) +
+                                        ", but Definitions.MaterialDefinitions.InteractionMaterials."
+                                        "DecisionInteractionMaterials has only " +
+                                        std::to_string(materialCount)});
         }
     }
     return faults;

@@ -13,10 +13,10 @@ namespace yandrel::Extensions {
 
 engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix,
                                                        const LevelList& levelList) {
+    // Before any in-game scene exists (--level is checked at start-up) the list is all there is.
     if (prefix == Constants::INITIAL_LEVEL_AND_TUTORIAL_ID) {
-        const Definitions* definitions = Main::Definitions();
-        return definitions ? definitions->InitialLevelDefinitions.InitialLevelStage1
-                           : engine::AssetRef<engine::Template>{};
+        if (const Definitions* definitions = Main::Definitions())
+            return definitions->InitialLevelDefinitions.InitialLevelStage1;
     }
     for (const LevelList::LevelInfo& info : levelList.Levels) {
         if (!info.Level) continue;

@@ -15,8 +15,8 @@ struct LevelList;
 namespace yandrel::Extensions {
 
 // The level screen template of a level id: the first level of the in-game configuration for
-// "Lvl_001A", otherwise the first template of the list whose name begins with `prefix`
-// (exactly, letter case counts); empty when none does.
+// "Lvl_001A" (while an in-game scene exists), otherwise the first template of the list whose name begins with
+// `prefix` (exactly, letter case counts); empty when none does.
 engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix, const LevelList& levelList);
 
 // The level list from its resource path "LevelList". Empty, with `fault` naming the file and

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Codec.h"
+#include "engine/content/Content.h"
 #include "engine/object/World.h"
 #include "engine/render/Texture.h"
 #include "game/core/Definitions.h"
@@ -9,8 +11,6 @@
 #include "game/story/LevelDefinitions.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
-#include "engine/content/Codec.h"
-#include "engine/content/Content.h"
 
 using namespace yandrel;
 
@@ -23,7 +23,8 @@ engine::AssetRef<engine::Template> Level(const std::string& name) {
 }
 
 engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
-    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}), "art/" + name + ".png");
+    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}),
+                                            "art/" + name + ".png");
 }
 
 engine::AssetRef<engine::Material> Look(float red) {
@@ -71,7 +72,7 @@ TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
         const char* found;  // template name, or "" for none
     };
     const Case cases[] = {
-        {"Lvl_001A", "Lvl_001A"},  // the configured first level, even though the list has one too
+        {"Lvl_001A", "Lvl_001A"},         // the configured first level, even though the list has one too
         {"Lvl_002A", "Lvl_002A_Forest"},  // the first of two matches
         {"Lvl_003", "Lvl_003"},
         {"lvl_003", ""},  // letter case counts
@@ -90,7 +91,8 @@ TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
     list.Levels.push_back({Level("Lvl_003B"), {}, false, Picture("Lvl_003B")});
     EXPECT_EQ(Extensions::FindScreenshot("Lvl_003B", list).name(), "Lvl_003B");
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_003", list));
-    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list)) << "an entry without a screenshot does not match";
+    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list))
+        << "an entry without a screenshot does not match";
 }
 
 TEST_F(LevelCatalogueTest, RowsBecomeLevelModelsBeforeTheFirstFrame) {
@@ -115,9 +117,15 @@ TEST_F(LevelCatalogueTest, RepeatedRowOrMissingMaterialStopsTheBuilding) {
     EXPECT_THROW(levels->BuildLevelData(), std::out_of_range);
 }
 
-TEST(ShippedLevelList, LoadsByItsResourcePath) {
+TEST(ShippedLevelList, LoadsByItsResourcePathAndHoldsTheFirstLevel) {
     std::string error;
     auto list = engine::Resources::Load<LevelList>("LevelList", &error);
     ASSERT_TRUE(list) << error;
     EXPECT_EQ(list.name(), "LevelList");
+    // Without an in-game scene (--level is checked at start-up) the first level comes from the list.
+    ASSERT_EQ(Main::Definitions(), nullptr);
+    std::string fault;
+    const auto first = Extensions::FindLevelInLevelList("Lvl_001A", fault);
+    ASSERT_TRUE(first) << fault;
+    EXPECT_EQ(first->name(), "Lvl_001A");
 }

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped content plus a first level, a tutorial level, a comics screen and an opening
-// comics, so that every kind of start can be played.
+// A copy of the shipped content plus an opening comics, so that every kind of start can be
+// played and a test can break the copy.
 class ScreenSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,25 +39,7 @@ protected:
         fs::create_directories(root);
         fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content",
                  fs::copy_options::recursive);
-        Write("templates/Lvl_001A.json",
-              R"({ "name": "Lvl_001A", "components": [ { "type": "LevelScreenBehaviour" } ] })");
-        Write("templates/Lvl_001A_Tutorial.json",
-              R"({ "name": "Lvl_001A_Tutorial", "components": [ { "type": "LevelScreenBehaviour" } ] })");
-        Write("templates/ComicsScreen.json",
-              R"({ "name": "ComicsScreen", "components": [ { "type": "ComicsScreenBehaviour" } ] })");
         Write("Resources/Comics/intro.json", "{}");
-        const fs::path scene = root / "content/scenes/Ingame.json";
-        nlohmann::json ingame = nlohmann::json::parse(std::ifstream(scene));
-        for (auto& c : ingame["objects"][0]["components"]) {
-            if (c["type"] == "Definitions") {
-                c["InitialLevelDefinitions"]["InitialLevelStage1"] = "templates/Lvl_001A";
-                c["InitialLevelDefinitions"]["TutorialLevelStage1"] = "templates/Lvl_001A_Tutorial";
-                c["ComicsDefinitions"] = {{"ComicsScreenPrefab", "templates/ComicsScreen"}};
-            }
-            if (c["type"] == "LevelDefinitions")
-                c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_001A"}, {"Loop", false}});
-        }
-        std::ofstream(scene) << ingame.dump(2);
         engine::Assets::ClearCache();
         options.dataDir = (root / "data").string();
         options.contentDir = (root / "content").string();
@@ -263,7 +245,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         {"a first level without a row, new game",
          false,
          [&] {
-             EditIngame("LevelDefinitions", [](nlohmann::json& c) { c["_levelDataInspectorView"].erase(1); });
+             EditIngame("LevelDefinitions", [](nlohmann::json& c) { c["_levelDataInspectorView"].erase(0); });
          },
          {"templates/Lvl_001A", "has no row",
           "Ingame.json: /objects/0/components/2/_levelDataInspectorView"}},
