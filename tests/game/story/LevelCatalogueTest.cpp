@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Codec.h"
@@ -115,6 +117,42 @@ TEST_F(LevelCatalogueTest, RepeatedRowOrMissingMaterialStopsTheBuilding) {
     definitions->MaterialDefinitions.InteractionMaterials.DecisionInteractionMaterials.resize(1);
     LoadRows({{{"LevelName", "Lvl_001A"}, {"DecisionExploredMaterial", "Normal"}}});
     EXPECT_THROW(levels->BuildLevelData(), std::out_of_range);
+}
+
+TEST(LevelListFaults, EachNamesTheFileAndWhatIsWrong) {
+    namespace fs = std::filesystem;
+    const std::string previous = engine::Content::Root();
+    const fs::path root = fs::temp_directory_path() / ("yandrel-level-list-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Resources");
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/Lvl_002A.json") << R"({ "name": "Lvl_002A" })";
+    engine::Content::SetRoot(root.string());
+    struct Case {
+        const char* what;
+        const char* list;  // nullptr: no file
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "the level list \"LevelList\" cannot be loaded: no asset \"Resources/LevelList\""},
+        {"not JSON", "{ \"Levels\": [", "LevelList.json: not valid JSON"},
+        {"empty", R"({ "Levels": [] })", "LevelList.json lists no levels"},
+        {"not a list", R"({ "Levels": 5 })", "LevelList.json lists no levels"},
+        {"without the level", R"({ "Levels": [ { "Level": "templates/Lvl_002A" }, { "Level": null } ] })",
+         "no level \"Lvl_003A\" in the level list " + (root / "Resources/LevelList.json").string() +
+             " (it lists Lvl_002A, entry 1 without a template)"},
+    };
+    for (const Case& c : cases) {
+        engine::Assets::ClearCache();
+        fs::remove(root / "Resources/LevelList.json");
+        if (c.list) std::ofstream(root / "Resources/LevelList.json") << c.list;
+        std::string fault;
+        EXPECT_FALSE(Extensions::FindLevelInLevelList("Lvl_003A", fault)) << c.what;
+        EXPECT_NE(fault.find(c.mentions), std::string::npos) << c.what << ": " << fault;
+    }
+    engine::Assets::ClearCache();
+    engine::Content::SetRoot(previous);
+    fs::remove_all(root);
 }
 
 TEST(ShippedLevelList, LoadsByItsResourcePathAndHoldsTheFirstLevel) {
