@@ -134,7 +134,8 @@ TEST(LevelListFaults, EachNamesTheFileAndWhatIsWrong) {
         std::string mentions;
     };
     const Case cases[] = {
-        {"missing", nullptr, "the level list \"LevelList\" cannot be loaded: no asset \"Resources/LevelList\""},
+        {"missing", nullptr,
+         "the level list \"LevelList\" cannot be loaded: no asset \"Resources/LevelList\""},
         {"not JSON", "{ \"Levels\": [", "LevelList.json: not valid JSON"},
         {"empty", R"({ "Levels": [] })", "LevelList.json lists no levels"},
         {"not a list", R"({ "Levels": 5 })", "LevelList.json lists no levels"},
