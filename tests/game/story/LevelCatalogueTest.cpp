@@ -134,11 +134,10 @@ TEST(LevelListFaults, EachNamesTheFileAndWhatIsWrong) {
         std::string mentions;
     };
     const Case cases[] = {
-        {"missing", nullptr,
-         "the level list \"LevelList\" cannot be loaded: no asset \"Resources/LevelList\""},
-        {"not JSON", "{ \"Levels\": [", "LevelList.json: not valid JSON"},
-        {"empty", R"({ "Levels": [] })", "LevelList.json lists no levels"},
-        {"not a list", R"({ "Levels": 5 })", "LevelList.json lists no levels"},
+        {"missing", nullptr, "cannot be loaded: no asset"},
+        {"not JSON", "{ \"Levels\": [", "not valid JSON"},
+        {"empty", R"({ "Levels": [] })", "lists no levels"},
+        {"not a list", R"({ "Levels": 5 })", "lists no levels"},
         {"without the level", R"({ "Levels": [ { "Level": "templates/Lvl_002A" }, { "Level": null } ] })",
          "no level \"Lvl_003A\" in the level list " + (root / "Resources/LevelList.json").string() +
              " (it lists Lvl_002A, entry 1 without a template)"},
@@ -149,6 +148,7 @@ TEST(LevelListFaults, EachNamesTheFileAndWhatIsWrong) {
         if (c.list) std::ofstream(root / "Resources/LevelList.json") << c.list;
         std::string fault;
         EXPECT_FALSE(Extensions::FindLevelInLevelList("Lvl_003A", fault)) << c.what;
+        EXPECT_NE(fault.find("Resources/LevelList"), std::string::npos) << c.what << ": " << fault;
         EXPECT_NE(fault.find(c.mentions), std::string::npos) << c.what << ": " << fault;
     }
     engine::Assets::ClearCache();
