@@ -27,7 +27,7 @@
 #include "game/core/GameShutdown.h"
 #include "game/core/Main.h"
 #include "game/core/SceneBuildIndex.h"
-#include "game/story/LevelList.h"
+#include "game/story/IngameScreenManager.h"
 #include "game/story/StoryExtensions.h"
 
 namespace yandrel::app {
@@ -84,6 +84,7 @@ void GameApp::SetScriptServices(ScriptServices services) {
 
 bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::SetConsoleLevel(options_.logLevel);
+    engine::Application::ClearFatalFault();
     const unsigned long long seed =
         options_.seed.value_or(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     engine::Random::Seed(seed);
@@ -140,9 +141,9 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
 
     runOptions_ = RunOptions{};
     if (!options_.level.empty()) {
-        const auto levelList = engine::Resources::Load<LevelList>("LevelList");
-        if (!levelList || !Extensions::FindLevelWithPrefix(options_.level, *levelList)) {
-            std::fprintf(stderr, "yandrel: --level: no level \"%s\" in the level list\n", options_.level.c_str());
+        std::string fault;
+        if (!Extensions::FindLevelInLevelList(options_.level, fault)) {
+            std::fprintf(stderr, "yandrel: --level: %s\n", fault.c_str());
             exitCode_ = 2;
             return false;
         }
@@ -177,6 +178,13 @@ bool GameApp::Frame() {
         // instead of the front-end screens, before the scene it asked for starts.
         world_->LoadScene(ToInt(SceneBuildIndex::Ingame));
         world_->FlushEndOfFrame();
+    }
+    // A scene the game had to stop leaves nothing for the script to check.
+    if (script_ && !engine::Application::FatalFault().empty()) {
+        std::fprintf(stderr, "%s: the game stopped: %s\n", options_.script.c_str(),
+                     engine::Application::FatalFault().c_str());
+        exitCode_ = 1;
+        return false;
     }
     platform_->Present();
     ++frames_;

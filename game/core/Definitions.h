@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/content/Assets.h"
 #include "engine/content/Registry.h"
@@ -35,11 +36,17 @@ public:
     engine::AssetRef<engine::Template> TapPrefab;
     engine::AssetRef<engine::Template> TriggerableTutorialAreaPrefab;
 
+    // Why the decision graph could not be built (a fault in the story files, logged when
+    // the component was created); empty when DecisionTree is there. The in-game scene cannot
+    // run without the graph.
+    const std::string& DecisionTreeFault() const { return _decisionTreeFault; }
+
 protected:
     void OnCreate() override;
 
 private:
     YANDREL_REFLECT
+    std::string _decisionTreeFault;
 };
 
 }  // namespace yandrel

@@ -1,11 +1,22 @@
 #include "game/story/DecisionContainerToTreeDataAdapter.h"
 
+#include <map>
+
 #include "game/story/DecisionGraphException.h"
 
 namespace yandrel {
+namespace {
 
-DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::Convert(const RawDecisionDataContainer& container,
-                                                                            const std::string& source) {
+// "file: /DecisionData/3/ParentDecisions/0: message", the form of every content error, so
+// that an author lands on the entry at fault.
+std::string At(const std::string& source, size_t entry, const std::string& rest, const std::string& message) {
+    return source + ": /DecisionData/" + std::to_string(entry) + rest + ": " + message;
+}
+
+}  // namespace
+
+DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::Convert(
+    const RawDecisionDataContainer& container, const std::string& source) {
     DecisionTreeDefinition::NodeMap nodes = CreateIdDecisionModelPairs(container, source);
     EstablishLinksInModels(container, nodes, source);
     return nodes;
@@ -15,19 +26,25 @@ DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::CreateIdDeci
     const RawDecisionDataContainer& container, const std::string& source) {
     if (!container.DecisionData) throw DecisionGraphException(source + ": the key DecisionData is missing");
     DecisionTreeDefinition::NodeMap nodes;
+    std::map<std::string, size_t> firstEntry;
     size_t index = 0;
     for (const RawDecisionNodeData& entry : *container.DecisionData) {
-        if (entry.Id.empty()) {
-            throw DecisionGraphException(source + ": DecisionData entry " + std::to_string(index) + " has no Id");
-        }
+        if (entry.Id.empty()) throw DecisionGraphException(At(source, index, "/Id", "the entry has no Id"));
         const char* missing = !entry.ParentDecisions     ? "ParentDecisions"
                               : !entry.BlockingDecisions ? "BlockingDecisions"
                               : !entry.RequiredDecisions ? "RequiredDecisions"
                                                          : nullptr;
-        if (missing) throw DecisionGraphException(source + ": decision " + entry.Id + " has no " + missing + " list");
-        if (!nodes.emplace(entry.Id, std::make_unique<DecisionNodeModel>(entry.Id)).second) {
-            throw DecisionGraphException(source + ": the decision id " + entry.Id + " is given twice");
+        if (missing) {
+            throw DecisionGraphException(At(source, index, std::string("/") + missing,
+                                            "decision " + entry.Id + " has no " + missing + " list"));
         }
+        if (!nodes.emplace(entry.Id, std::make_unique<DecisionNodeModel>(entry.Id)).second) {
+            throw DecisionGraphException(At(source, index, "/Id",
+                                            "the decision id " + entry.Id +
+                                                " is given twice (first at /DecisionData/" +
+                                                std::to_string(firstEntry[entry.Id]) + ")"));
+        }
+        firstEntry[entry.Id] = index;
         ++index;
     }
     return nodes;
@@ -36,6 +53,7 @@ DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::CreateIdDeci
 void DecisionContainerToTreeDataAdapter::EstablishLinksInModels(const RawDecisionDataContainer& container,
                                                                 DecisionTreeDefinition::NodeMap& nodes,
                                                                 const std::string& source) {
+    size_t index = 0;
     for (const RawDecisionNodeData& entry : *container.DecisionData) {
         DecisionNodeModel& node = *nodes.at(entry.Id);
         const std::pair<const char*, const std::optional<std::vector<std::string>>*> lists[] = {
@@ -45,15 +63,20 @@ void DecisionContainerToTreeDataAdapter::EstablishLinksInModels(const RawDecisio
         std::vector<DecisionNodeModel*>* targets[] = {&node.ParentDecisions, &node.BlockingDecisions,
                                                       &node.RequiredDecisions};
         for (size_t k = 0; k < 3; ++k) {
+            size_t position = 0;
             for (const std::string& id : **lists[k].second) {
                 auto it = nodes.find(id);
                 if (it == nodes.end()) {
-                    throw DecisionGraphException(source + ": decision " + entry.Id + " names the unknown decision " +
-                                                 id + " in " + lists[k].first);
+                    throw DecisionGraphException(
+                        At(source, index, std::string("/") + lists[k].first + "/" + std::to_string(position),
+                           "decision " + entry.Id + " names the unknown decision " + id + " in " +
+                               lists[k].first));
                 }
                 targets[k]->push_back(it->second.get());
+                ++position;
             }
         }
+        ++index;
     }
 }
 

@@ -22,12 +22,13 @@ T LoadStoryFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<DecisionTreeDefinition> DecisionTreeDefinition::InitFrom(const std::string& pathToDecisionGraphFile,
-                                                                         const std::string& pathToScreenGraphFile) {
+std::unique_ptr<DecisionTreeDefinition> DecisionTreeDefinition::InitFrom(
+    const std::string& pathToDecisionGraphFile, const std::string& pathToScreenGraphFile) {
     const auto decisions = LoadStoryFile<RawDecisionDataContainer>(pathToDecisionGraphFile);
-    NodeMap nodes = DecisionContainerToTreeDataAdapter::Convert(decisions, pathToDecisionGraphFile);
+    NodeMap nodes = DecisionContainerToTreeDataAdapter::Convert(
+        decisions, JsonFileLoader::FileOf(pathToDecisionGraphFile));
     const auto screens = LoadStoryFile<RawDecisionScreensContainer>(pathToScreenGraphFile);
-    DecisionAddScreensModifier::Modify(nodes, screens, pathToScreenGraphFile);
+    DecisionAddScreensModifier::Modify(nodes, screens, JsonFileLoader::FileOf(pathToScreenGraphFile));
     return std::unique_ptr<DecisionTreeDefinition>(new DecisionTreeDefinition(std::move(nodes)));
 }
 

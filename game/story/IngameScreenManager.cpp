@@ -6,10 +6,15 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
+#include "game/core/AuthoredLocation.h"
 #include "game/core/Definitions.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
+#include "game/core/PhysicsLayerIndex.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/story/AcceptedDecisionsModel.h"
@@ -17,8 +22,10 @@
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/DecisionTreeDefinition.h"
 #include "game/story/IngameScreenBehaviour.h"
-#include "game/story/LevelList.h"
+#include "game/story/LevelDefinitions.h"
+#include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
+#include "game/story/UnknownDecisionNodeIdException.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager)
 
@@ -31,13 +38,31 @@ const PlayerProfileModel* Profile() {
     return context->GameManager->PlayerProfile();
 }
 
-engine::AssetRef<engine::Template> FindLevel(const std::string& levelId) {
-    const engine::AssetRef<LevelList> levelList = engine::Resources::Load<LevelList>("LevelList");
-    if (!levelList) {
-        engine::Log::Error("IngameScreenManager.ChooseFirstLevel(): The level list \"LevelList\" cannot be loaded");
-        return {};
-    }
-    return Extensions::FindLevelWithPrefix(levelId, *levelList);
+std::string Logged(const std::string& fault) {
+    engine::Log::Error(fault);
+    return fault;
+}
+
+// Faults of the in-game scene itself, found (and logged) while its root was set up: the
+// story files and the level rows.
+std::string SceneFault() {
+    const Definitions* definitions = Main::Definitions();
+    if (!definitions) return Logged("IngameScreenManager.Start(): The in-game root has no Definitions");
+    if (!definitions->DecisionTree) return definitions->DecisionTreeFault();
+    const LevelDefinitions* levels = definitions->LevelDefinitions.get();
+    if (!levels) return Logged("IngameScreenManager.Start(): The in-game root has no LevelDefinitions");
+    return levels->LevelDataFault();
+}
+
+// A level screen takes its model from the level rows while it is being created; without a
+// row it could only be half made, so the story stops before that.
+std::string MissingRowFault(const engine::AssetRef<engine::Template>& level) {
+    const LevelDefinitions& levels = *Main::Definitions()->LevelDefinitions;
+    const std::string id = LevelIdParser::Parse(level->name());
+    if (levels.LevelData.count(id)) return {};
+    return Logged("IngameScreenManager.Start(): The level \"" + level.path() +
+                  "\" has no row (no \"LevelName\": \"" + id + "\") in " + AuthoredLocationOf(levels) +
+                  "/_levelDataInspectorView");
 }
 
 }  // namespace
@@ -47,65 +72,144 @@ void IngameScreenManager::OnEnable() {
 }
 
 void IngameScreenManager::OnDisable() {
-    EventAggregator::OnScreenFinished.Unsubscribe(this, &IngameScreenManager::DestroyCurrentScreenAndLoadNext);
+    EventAggregator::OnScreenFinished.Unsubscribe(this,
+                                                  &IngameScreenManager::DestroyCurrentScreenAndLoadNext);
 }
 
 void IngameScreenManager::OnStart() {
-    EventAggregator::TrackEvents.OnStoryStarted.Raise();
-    _nextScreens = BuildInitialQueue();
-    const AppContext* context = Main::AppContext();
-    if (const std::string level = context ? context->Options().DevelopmentLevelId : ""; !level.empty()) {
-        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + level + " (--level)");
-        _nextScreens.clear();
-        TryEnqueueNextScreen(FindLevel(level));
+    // Everything that could stop the story is settled before the story-start event, so that
+    // analytics never count a story that did not begin.
+    std::string fault = SceneFault();
+    if (fault.empty()) fault = BuildInitialQueue();
+    if (!fault.empty()) {
+        StopStory(fault);
+        return;
     }
+    EventAggregator::TrackEvents.OnStoryStarted.Raise();
     _currentScreen = CreateNextScreen();
 }
 
-std::deque<engine::AssetRef<engine::Template>> IngameScreenManager::BuildInitialQueue() const {
-    std::deque<engine::AssetRef<engine::Template>> queue;
-    const Definitions* definitions = Main::Definitions();
-    if (!AppContext::Load && definitions && Main::ComicsManager()) {
-        if (auto comics = Main::ComicsManager()->TryCreateNewComicsFrom(definitions->ComicsDefinitions.InitialComics))
-            queue.push_back(comics);
+std::string IngameScreenManager::BuildInitialQueue() {
+    _nextScreens.clear();
+    const AppContext* context = Main::AppContext();
+    const std::string developmentLevel = context ? context->Options().DevelopmentLevelId : "";
+    const bool development = !developmentLevel.empty();
+    std::string fault;
+    engine::AssetRef<engine::Template> level;
+    if (development) {
+        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + developmentLevel + " (--level)");
+        level = Extensions::FindLevelInLevelList(developmentLevel, fault);
+        if (!level) fault = "IngameScreenManager.Start(): --level: " + fault;
+    } else {
+        level = ChooseFirstLevel(fault);
     }
-    const engine::AssetRef<engine::Template> level = ChooseFirstLevel();
+    if (!level) return Logged(fault);
+    if (fault = MissingRowFault(level); !fault.empty()) return fault;
+
+    // The opening comics belong to the normal start only: with --level the queue holds the
+    // level alone, and a comics put into the comics list without its screen would be shown
+    // by the next comics screen in place of its own.
+    if (!AppContext::Load && !development) {
+        const Definitions* definitions = Main::Definitions();
+        if (ComicsManager* comics = Main::ComicsManager()) {
+            if (auto screen = comics->TryCreateNewComicsFrom(definitions->ComicsDefinitions.InitialComics))
+                _nextScreens.push_back(screen);
+        }
+    }
     AcceptedDecisionsModel::InitModel();
     if (AppContext::Load) {
-        if (const PlayerProfileModel* profile = Profile(); profile && profile->AcceptedDecisionsId) {
-            for (const auto& id : profile->AcceptedDecisionsId->items) {
-                if (id) AcceptedDecisionsModel::AcceptedDecisionsId.push_back(*id);
-            }
-        }
+        if (const PlayerProfileModel* profile = Profile()) RestoreAcceptedDecisions(*profile);
     }
-    if (level) queue.push_back(level);
-    return queue;
+    _nextScreens.push_back(level);
+    return {};
 }
 
-engine::AssetRef<engine::Template> IngameScreenManager::ChooseFirstLevel() const {
-    const Definitions* definitions = Main::Definitions();
-    if (!definitions) return {};
-    const ScreenDefinitions& levels = definitions->InitialLevelDefinitions;
-    if (!AppContext::Load) return AppContext::Tutorial ? levels.TutorialLevelStage1 : levels.InitialLevelStage1;
-
+engine::AssetRef<engine::Template> IngameScreenManager::ChooseFirstLevel(std::string& fault) const {
+    const Definitions& definitions = *Main::Definitions();
+    const ScreenDefinitions& levels = definitions.InitialLevelDefinitions;
+    const auto configured = [&](const engine::AssetRef<engine::Template>& level, const char* field,
+                                const char* what) {
+        if (!level) {
+            fault = "IngameScreenManager.ChooseFirstLevel(): " + AuthoredLocationOf(definitions) +
+                    "/InitialLevelDefinitions/" + field + ": not set, so " + what + " cannot start";
+        }
+        return level;
+    };
+    if (!AppContext::Load) {
+        return AppContext::Tutorial
+                   ? configured(levels.TutorialLevelStage1, "TutorialLevelStage1", "the tutorial")
+                   : configured(levels.InitialLevelStage1, "InitialLevelStage1", "a new game");
+    }
     const PlayerProfileModel* profile = Profile();
     if (!profile) {
-        engine::Log::Error("IngameScreenManager.ChooseFirstLevel(): No player profile to continue from");
+        fault = "IngameScreenManager.ChooseFirstLevel(): No player profile to continue from";
         return {};
     }
-    // An id that the story files do not know stops the restore here with its exception.
-    if (profile->AcceptedDecisionsId) {
-        for (const auto& id : profile->AcceptedDecisionsId->items) {
-            if (id) definitions->DecisionTree->Get(*id).WasAccepted = true;
+    if (profile->HasSavedInTutorial)
+        return configured(levels.TutorialLevelStage1, "TutorialLevelStage1",
+                          "the game saved in the tutorial");
+    // An empty id would match the first level of the list: a save without a level is not
+    // one that can be continued.
+    const std::string saved = profile->SavedLevelId.value_or("");
+    if (saved.empty()) {
+        fault = "IngameScreenManager.ChooseFirstLevel(): The saved game names no level to continue on";
+        return {};
+    }
+    std::string why;
+    engine::AssetRef<engine::Template> level = Extensions::FindLevelInLevelList(saved, why);
+    if (!level) fault = "IngameScreenManager.ChooseFirstLevel(): The saved level cannot be continued: " + why;
+    return level;
+}
+
+void IngameScreenManager::RestoreAcceptedDecisions(const PlayerProfileModel& profile) {
+    if (!profile.AcceptedDecisionsId) return;
+    const DecisionTreeDefinition& tree = *Main::Definitions()->DecisionTree;
+    for (const auto& id : profile.AcceptedDecisionsId->items) {
+        if (!id) continue;
+        // The id stays in the accepted list either way, so that saving again keeps what the
+        // player had, for a story version that knows it.
+        AcceptedDecisionsModel::AcceptedDecisionsId.push_back(*id);
+        try {
+            tree.Get(*id).WasAccepted = true;
+        } catch (const UnknownDecisionNodeIdException& e) {
+            engine::Log::Warning("IngameScreenManager.RestoreAcceptedDecisions(): The saved decision \"" +
+                                 *id + "\" is not in the story files (" + e.what() +
+                                 "); the game goes on as if it had not been taken");
         }
     }
-    if (profile->HasSavedInTutorial) return levels.TutorialLevelStage1;
-    const std::string saved = profile->SavedLevelId.value_or("");
-    engine::AssetRef<engine::Template> level = FindLevel(saved);
-    if (!level)
-        engine::Log::Error("IngameScreenManager.ChooseFirstLevel(): No level matches the saved level id \"" + saved +
-                           "\"");
-    return level;
+}
+
+void IngameScreenManager::StopStory(const std::string& fault) {
+    _startFault = fault;
+    _nextScreens.clear();
+    ShowStopScreen(fault);
+    engine::Application::ReportFatalFault(fault);
+}
+
+void IngameScreenManager::ShowStopScreen(const std::string& fault) {
+    engine::World& w = world();
+    engine::SceneObject* screen = w.CreateObject("StoryStopped", &object());
+    auto* canvas = screen->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->sortOrder = 100;
+    auto* background = screen->AddComponent<engine::Image>();
+    background->SetColor(engine::Color{0.13f, 0.15f, 0.18f, 1.0f});
+    const auto addText = [&](const char* name, std::string text, float size, glm::vec2 anchorMin,
+                             glm::vec2 anchorMax) {
+        engine::SceneObject* line = w.CreateObject(name, screen);
+        line->SetLayer(ToInt(PhysicsLayerIndex::Ui));
+        auto* rect = line->AddComponent<engine::RectTransform>();
+        rect->anchorMin = anchorMin;
+        rect->anchorMax = anchorMax;
+        rect->sizeDelta = {-80.0f, -40.0f};
+        auto* view = line->AddComponent<engine::Text>();
+        view->SetText(std::move(text));
+        view->SetFontSize(size);
+        view->SetColor(engine::Color{0.93f, 0.93f, 0.9f, 1.0f});
+        view->SetAlignment(engine::TextAlignment::UpperLeft);
+    };
+    addText("Title", "The story cannot start", 44.0f, {0.0f, 0.86f}, {1.0f, 1.0f});
+    addText("Message", fault, 22.0f, {0.0f, 0.0f}, {1.0f, 0.88f});
 }
 
 void IngameScreenManager::TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen) {
@@ -128,12 +232,15 @@ IngameScreenBehaviour* IngameScreenManager::CreateNextScreen() {
 }
 
 void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
+    // A stopped story has no screens to finish.
+    if (!_startFault.empty()) return;
     if (IngameScreenBehaviour* current = _currentScreen.get()) world().Destroy(&current->object());
     if (_nextScreens.empty()) {
         EventAggregator::TrackEvents.OnStoryEnded.Raise();
         const Definitions* definitions = Main::Definitions();
         if (!definitions || !definitions->InitialLevelDefinitions.FinalEvaluationScreen) {
-            engine::Log::Error("IngameScreenManager.DestroyCurrentScreenAndLoadNext(): No final evaluation screen is set");
+            engine::Log::Error(
+                "IngameScreenManager.DestroyCurrentScreenAndLoadNext(): No final evaluation screen is set");
             return;
         }
         engine::Instantiate(world(), definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);

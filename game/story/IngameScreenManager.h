@@ -3,6 +3,11 @@
 // loaded game) and creates the first one; each time a screen finishes it destroys it and
 // creates the next; with nothing queued the story has ended and the final evaluation
 // screen follows.
+//
+// A story that cannot start (a fault in the story files or the level rows, no first level,
+// a saved level that no longer exists) is stopped before anything of it begins: one error
+// in the log, no story-start event, no screen; instead a screen that says why, and the app
+// is told (a scripted run ends there with exit code 1). The saved profile is not touched.
 #pragma once
 
 #include <deque>
@@ -16,6 +21,8 @@
 
 namespace yandrel {
 
+class PlayerProfileModel;
+
 class IngameScreenManager : public engine::Component {
 public:
     // Appends a screen template; an empty one is ignored.
@@ -26,6 +33,8 @@ public:
 
     IngameScreenBehaviour* CurrentScreen() const { return _currentScreen.get(); }
     const std::deque<engine::AssetRef<engine::Template>>& NextScreens() const { return _nextScreens; }
+    // Why the story of this in-game scene was stopped before it began; empty when it began.
+    const std::string& StartFault() const { return _startFault; }
 
 protected:
     void OnEnable() override;
@@ -33,13 +42,21 @@ protected:
     void OnStart() override;
 
 private:
-    std::deque<engine::AssetRef<engine::Template>> BuildInitialQueue() const;
-    engine::AssetRef<engine::Template> ChooseFirstLevel() const;
+    // Fills _nextScreens for the kind of start; for a loaded game it also marks the saved
+    // decisions accepted and lists them as accepted. Returns why the story cannot start
+    // (already logged), or empty.
+    std::string BuildInitialQueue();
+    // The first level for the start flags; empty, with `fault` saying why, when there is none.
+    engine::AssetRef<engine::Template> ChooseFirstLevel(std::string& fault) const;
+    void RestoreAcceptedDecisions(const PlayerProfileModel& profile);
+    void StopStory(const std::string& fault);
+    void ShowStopScreen(const std::string& fault);
     // Null (with an error line) when the queue is empty or the template is not a screen.
     IngameScreenBehaviour* CreateNextScreen();
 
     engine::Handle<IngameScreenBehaviour> _currentScreen;
     std::deque<engine::AssetRef<engine::Template>> _nextScreens;
+    std::string _startFault;
 };
 
 }  // namespace yandrel

@@ -11,13 +11,22 @@ namespace yandrel {
 
 class JsonFileLoader {
 public:
-    // Throws JsonDeserializeException for a missing resource or text that does not fit.
+    // Throws JsonDeserializeException for a missing resource or text that does not fit; the
+    // message names the file an author would open.
     template <class T>
     static T LoadJsonFrom(const std::string& pathToJsonFile) {
         std::string error;
         auto text = engine::Resources::LoadText(pathToJsonFile, &error);
         if (!text) throw JsonDeserializeException(pathToJsonFile + ": " + error);
-        return JsonDeserializer::Deserialize<T>(*text, pathToJsonFile);
+        return JsonDeserializer::Deserialize<T>(*text, FileOf(pathToJsonFile));
+    }
+
+    // The content file behind a resource path, for messages; the resource path itself when
+    // no such file exists.
+    static std::string FileOf(const std::string& pathToJsonFile) {
+        const std::string file =
+            engine::Content::Resolve(engine::Resources::ContentPath(pathToJsonFile), {".json", ".txt"});
+        return file.empty() ? pathToJsonFile : file;
     }
 };
 

@@ -12,8 +12,11 @@ namespace yandrel {
 void SetLevelModelToCurrentCommand::Execute() {
     Definitions* definitions = Main::Definitions();
     Models* models = Main::Models();
-    if (!definitions || !definitions->LevelDefinitions || !models)
+    if (!definitions || !models)
         throw std::logic_error("SetLevelModelToCurrentCommand.Execute(): no in-game scene is loaded");
+    if (!definitions->LevelDefinitions)
+        throw std::logic_error(
+            "SetLevelModelToCurrentCommand.Execute(): the in-game root has no LevelDefinitions");
     const auto& data = definitions->LevelDefinitions->LevelData;
     const auto it = data.find(_levelName);
     if (it == data.end())

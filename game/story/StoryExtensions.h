@@ -15,9 +15,18 @@ struct LevelList;
 namespace yandrel::Extensions {
 
 // The level screen template of a level id: the first level of the in-game configuration for
-// "Lvl_001A", otherwise the first template of the list whose name begins with `prefix`
-// (exactly, letter case counts); empty when none does.
+// "Lvl_001A" (while an in-game scene exists), otherwise the first template of the list whose name begins with
+// `prefix` (exactly, letter case counts); empty when none does.
 engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix, const LevelList& levelList);
+
+// The level list from its resource path "LevelList". Empty, with `fault` naming the file and
+// saying why, when it cannot be loaded or lists no level at all (the loader logs the faults
+// of single entries with their JSON paths itself).
+engine::AssetRef<LevelList> LoadLevelList(std::string& fault);
+
+// FindLevelWithPrefix over the level list from its resource path. Empty, with `fault` naming
+// the list and the level ids it does hold, when the list is unusable or has no such level.
+engine::AssetRef<engine::Template> FindLevelInLevelList(const std::string& levelId, std::string& fault);
 
 // The screenshot of the list whose name equals `name` exactly; empty when none does.
 engine::AssetRef<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList);

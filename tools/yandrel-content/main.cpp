@@ -1,7 +1,9 @@
 // yandrel-content: authoring tools for the content folder.
 //   yandrel-content validate [--content DIR]
 //       loads every scene and template the way the game does and reports each fault with its
-//       file and JSON path; exit code 1 when there is any.
+//       file and JSON path; then checks what the in-game scene needs in order to run at all
+//       (the references of its Definitions, its level rows, the level list and the two story
+//       files). Exit code 1 when there is any fault.
 //   yandrel-content refill-level-rows [--content DIR]
 //       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
 //       from the level list: one row per level, in list order, with the level id parsed from
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +24,16 @@
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneLoader.h"
+#include "game/core/AuthoredLocation.h"
+#include "game/core/Constants.h"
+#include "game/core/Definitions.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/story/DecisionGraphException.h"
+#include "game/story/DecisionTreeDefinition.h"
+#include "game/story/LevelDefinitions.h"
 #include "game/story/LevelIdParser.h"
+#include "game/story/LevelList.h"
+#include "game/story/StoryExtensions.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -39,6 +50,92 @@ int Usage() {
     return kUsage;
 }
 
+template <class T>
+T* FindIn(const std::vector<std::unique_ptr<engine::SceneObject>>& roots) {
+    for (const auto& root : roots) {
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    }
+    return nullptr;
+}
+
+// What the in-game scene needs in order to run, which loading alone does not show: a
+// reference left unset or two rows for one level are no loading faults, yet a new game, the
+// tutorial or a decision would stop on them. Each fault is logged as an error.
+void CheckIngameScene() {
+    const std::string name = yandrel::kSceneNames[yandrel::ToInt(yandrel::SceneBuildIndex::Ingame)];
+    std::vector<std::unique_ptr<engine::SceneObject>> roots;
+    if (!engine::SceneLoader::BuildScene(name, roots)) return;  // reported by the loader
+    const std::string scenePath = engine::SceneLoader::ScenePath(name);
+    const std::string file = engine::Content::Resolve(scenePath, {".json"});
+    // "file: /objects/0/components/1/Field: message", like every content error.
+    const auto fault = [&](const engine::Component& at, const std::string& pathAndMessage) {
+        engine::Log::Error(file + ": " + yandrel::JsonPathOf(at, roots) + pathAndMessage);
+    };
+
+    const auto* definitions = FindIn<yandrel::Definitions>(roots);
+    const auto* levels = FindIn<yandrel::LevelDefinitions>(roots);
+    if (!definitions || !levels) {
+        engine::Log::Error(file + ": the in-game scene needs a Definitions and a LevelDefinitions component");
+        return;
+    }
+    const auto& d = *definitions;
+    const struct {
+        bool set;
+        const char* path;
+        const char* need;
+    } references[] = {
+        {bool(d.InitialLevelDefinitions.InitialLevelStage1), "/InitialLevelDefinitions/InitialLevelStage1",
+         "a new game starts on it"},
+        {bool(d.InitialLevelDefinitions.TutorialLevelStage1), "/InitialLevelDefinitions/TutorialLevelStage1",
+         "the tutorial starts on it"},
+        {bool(d.InitialLevelDefinitions.FinalEvaluationScreen),
+         "/InitialLevelDefinitions/FinalEvaluationScreen", "the story's end shows it"},
+        {bool(d.SpawnableUiWindowDefinitions.DecisionWindowPrefab),
+         "/SpawnableUiWindowDefinitions/DecisionWindowPrefab", "every decision point opens it"},
+        {bool(d.SpawnableUiWindowDefinitions.DialogueWindowPrefab),
+         "/SpawnableUiWindowDefinitions/DialogueWindowPrefab", "every dialogue point opens it"},
+        {bool(d.ComicsDefinitions.ComicsScreenPrefab), "/ComicsDefinitions/ComicsScreenPrefab",
+         "every comics is shown on it"},
+        {bool(d.IngameUiPrefab), "/IngameUiPrefab", "every level creates it"},
+        {bool(d.TapPrefab), "/TapPrefab", "every level creates it"},
+        {bool(d.MaterialDefinitions.InteractionMaterials.DialogueInteractableMaterial),
+         "/MaterialDefinitions/InteractionMaterials/DialogueInteractableMaterial",
+         "a dialogue point talked to wears it"},
+    };
+    for (const auto& r : references) {
+        if (!r.set) fault(d, std::string(r.path) + ": not set; " + r.need);
+    }
+
+    const size_t materials = d.MaterialDefinitions.InteractionMaterials.DecisionInteractionMaterials.size();
+    for (const auto& f : levels->RowFaults(materials)) fault(*levels, f.text);
+    // A level screen takes its model from its row while it is being made.
+    std::set<std::string> rows;
+    for (const auto& row : levels->Rows()) rows.insert(row.LevelName);
+    const auto needsRow = [&](const engine::AssetRef<engine::Template>& level, const std::string& from) {
+        if (!level) return;
+        const std::string id = yandrel::LevelIdParser::Parse(level->name());
+        if (!rows.count(id)) {
+            fault(*levels, "/_levelDataInspectorView: no row for the level \"" + id + "\" of " + from + " (" +
+                               level.path() + ")");
+        }
+    };
+    needsRow(d.InitialLevelDefinitions.InitialLevelStage1, "InitialLevelStage1");
+    needsRow(d.InitialLevelDefinitions.TutorialLevelStage1, "TutorialLevelStage1");
+    std::string why;
+    if (const auto list = yandrel::Extensions::LoadLevelList(why)) {
+        for (const auto& info : list->Levels) needsRow(info.Level, "the level list");
+    } else {
+        engine::Log::Error(why);
+    }
+
+    try {
+        yandrel::DecisionTreeDefinition::InitFrom(yandrel::Constants::DECISION_DATA_STAGE1_PATH_JSON,
+                                                  yandrel::Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+    } catch (const yandrel::DecisionGraphException& e) {
+        engine::Log::Error(e.what());
+    }
+}
+
 int Validate() {
     int faults = 0;
     const int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
@@ -46,10 +143,13 @@ int Validate() {
     });
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     int scenes = 0, templates = 0;
+    const std::string ingameName = yandrel::kSceneNames[yandrel::ToInt(yandrel::SceneBuildIndex::Ingame)];
+    bool ingameBuilt = false;
     for (const char* name : yandrel::kSceneNames) {
         std::vector<std::unique_ptr<engine::SceneObject>> roots;
         // A scene that cannot be built at all has logged why; that is its one fault.
-        engine::SceneLoader::BuildScene(name, roots);
+        const bool built = engine::SceneLoader::BuildScene(name, roots);
+        if (name == ingameName) ingameBuilt = built;
         ++scenes;
     }
     const fs::path templateDir = fs::path(engine::Content::Root()) / "templates";
@@ -74,6 +174,8 @@ int Validate() {
             ++templates;
         }
     }
+    // An in-game scene that cannot be built is already its one fault.
+    if (ingameBuilt) CheckIngameScene();
     engine::Log::RemoveSink(sink);
     std::printf("%d scene(s) and %d template(s) checked under %s: %d fault(s)\n", scenes, templates,
                 engine::Content::Root().c_str(), faults);
@@ -155,7 +257,8 @@ int RefillLevelRows() {
     std::error_code ec;
     fs::rename(temp, sceneFile, ec);
     if (ec) {
-        std::fprintf(stderr, "yandrel-content: cannot replace %s: %s\n", sceneFile.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "yandrel-content: cannot replace %s: %s\n", sceneFile.c_str(),
+                     ec.message().c_str());
         return kFaults;
     }
     std::printf("%zu level row(s) written to %s\n", rows.size(), sceneFile.c_str());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "game/core/Constants.h"
 #include "game/story/DecisionGraphException.h"
@@ -31,17 +32,18 @@ protected:
         fs::remove_all(root_);
     }
     void Write(const std::string& decisions, const std::string& screens) {
-        if (!decisions.empty()) std::ofstream(root_ / "Resources/DecisionData/decisions_stage1.json") << decisions;
+        if (!decisions.empty())
+            std::ofstream(root_ / "Resources/DecisionData/decisions_stage1.json") << decisions;
         if (!screens.empty()) std::ofstream(root_ / "Resources/ScreenData/screens_stage1.json") << screens;
     }
     std::unique_ptr<DecisionTreeDefinition> Build() {
         return DecisionTreeDefinition::InitFrom(Constants::DECISION_DATA_STAGE1_PATH_JSON,
                                                 Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
     }
-    static std::string Node(const std::string& id, const std::string& parents = "", const std::string& blocking = "",
-                            const std::string& required = "") {
-        return "{\"Id\":\"" + id + "\",\"ParentDecisions\":[" + parents + "],\"BlockingDecisions\":[" + blocking +
-               "],\"RequiredDecisions\":[" + required + "]}";
+    static std::string Node(const std::string& id, const std::string& parents = "",
+                            const std::string& blocking = "", const std::string& required = "") {
+        return "{\"Id\":\"" + id + "\",\"ParentDecisions\":[" + parents + "],\"BlockingDecisions\":[" +
+               blocking + "],\"RequiredDecisions\":[" + required + "]}";
     }
     fs::path root_;
     std::string previous_;
@@ -61,8 +63,9 @@ TEST_F(StoryFiles, OneNodeTreeIsItsOwnRoot) {
 }
 
 TEST_F(StoryFiles, LinksFollowTheListsAndKeepRepeats) {
-    Write("{\"DecisionData\":[" + Node("dec_000") + "," + Node("dec_001", "\"dec_000\",\"dec_000\"", "\"dec_002\"") +
-              "," + Node("dec_002", "\"dec_000\"", "", "\"dec_002\"") + "]}",
+    Write("{\"DecisionData\":[" + Node("dec_000") + "," +
+              Node("dec_001", "\"dec_000\",\"dec_000\"", "\"dec_002\"") + "," +
+              Node("dec_002", "\"dec_000\"", "", "\"dec_002\"") + "]}",
           kNoScreens);
     auto tree = Build();
     DecisionNodeModel& one = tree->Get("dec_001");
@@ -108,7 +111,7 @@ TEST_F(StoryFiles, IdsAreCaseSensitiveAndUnknownIdsFailWithTheirMessage) {
     }
 }
 
-TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileAndCulprit) {
+TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileJsonPathAndCulprit) {
     struct Case {
         const char* what;
         std::string decisions;
@@ -119,19 +122,29 @@ TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileAndCulprit) {
     const Case cases[] = {
         {"missing decisions file", "", kNoScreens, "DecisionData/decisions_stage1"},
         {"missing screens file", ok, "", "ScreenData/screens_stage1"},
-        {"not JSON", "{\"DecisionData\": [", kNoScreens, "not valid JSON"},
-        {"wrong type", R"({"DecisionData": [{"Id": 7, "ParentDecisions": []}]})", kNoScreens, "/DecisionData/0/Id"},
-        {"no DecisionData", R"({"Decisions": []})", kNoScreens, "DecisionData is missing"},
-        {"entry without a list", R"({"DecisionData": [{"Id": "dec_000", "ParentDecisions": [], "RequiredDecisions": []}]})",
-         kNoScreens, "dec_000 has no BlockingDecisions"},
+        {"not JSON", "{\"DecisionData\": [", kNoScreens, "decisions_stage1.json: not valid JSON"},
+        {"wrong type", R"({"DecisionData": [{"Id": 7, "ParentDecisions": []}]})", kNoScreens,
+         "/DecisionData/0/Id"},
+        {"no DecisionData", R"({"Decisions": []})", kNoScreens,
+         "decisions_stage1.json: the key DecisionData is missing"},
+        {"entry without a list",
+         R"({"DecisionData": [{"Id": "dec_000", "ParentDecisions": [], "RequiredDecisions": []}]})",
+         kNoScreens,
+         "decisions_stage1.json: /DecisionData/0/BlockingDecisions: decision dec_000 has no "
+         "BlockingDecisions"},
         {"repeated id", "{\"DecisionData\":[" + Node("dec_000") + "," + Node("dec_000") + "]}", kNoScreens,
-         "dec_000 is given twice"},
-        {"unknown parent", "{\"DecisionData\":[" + Node("dec_000", "\"dec_404\"") + "]}", kNoScreens,
-         "unknown decision dec_404 in ParentDecisions"},
-        {"unknown required", "{\"DecisionData\":[" + Node("dec_000", "", "", "\"Dec_000\"") + "]}", kNoScreens,
-         "unknown decision Dec_000 in RequiredDecisions"},
-        {"screens for an unknown id", ok, R"({"DecisionScreensData": [{"Id": "dec_999"}]})",
-         "ScreenData/screens_stage1: screens are given for the unknown decision \"dec_999\""},
+         "/DecisionData/1/Id: the decision id dec_000 is given twice (first at /DecisionData/0)"},
+        {"unknown parent", "{\"DecisionData\":[" + Node("dec_000", "\"dec_000\",\"dec_404\"") + "]}",
+         kNoScreens,
+         "/DecisionData/0/ParentDecisions/1: decision dec_000 names the unknown decision dec_404 in "
+         "ParentDecisions"},
+        {"unknown required", "{\"DecisionData\":[" + Node("dec_000", "", "", "\"Dec_000\"") + "]}",
+         kNoScreens,
+         "/DecisionData/0/RequiredDecisions/0: decision dec_000 names the unknown decision Dec_000"},
+        {"screens for an unknown id", ok,
+         R"({"DecisionScreensData": [{"Id": "dec_000"}, {"Id": "dec_999"}]})",
+         "screens_stage1.json: /DecisionScreensData/1/Id: screens are given for the unknown decision "
+         "\"dec_999\""},
     };
     for (const Case& c : cases) {
         fs::remove_all(root_ / "Resources");
@@ -142,8 +155,57 @@ TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileAndCulprit) {
             Build();
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const DecisionGraphException& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.what << ": " << e.what();
         }
+    }
+}
+
+TEST_F(StoryFiles, ARepeatedScreensEntryIsReportedAndTheLaterOneWins) {
+    Write("{\"DecisionData\":[" + Node("dec_000") + "]}",
+          R"({"DecisionScreensData": [{"Id": "dec_000", "NextLevelScreenId": "Lvl_002A"},
+                                      {"Id": "dec_000", "NextLevelScreenId": "Lvl_002B"}]})");
+    EXPECT_EQ(Build()->Get("dec_000").NextLevelScreenId, "Lvl_002B");
+    EXPECT_TRUE(
+        engine::Log::Contains(engine::LogLevel::Error,
+                              "screens_stage1.json: /DecisionScreensData/1/Id: the decision \"dec_000\" has "
+                              "screens at /DecisionScreensData/0 already"));
+}
+
+// Hostile story files: a chain of 100 000 links through every kind of list, closed into a
+// cycle, and a list nested as deep. Building and judging such a graph must neither recurse
+// nor loop forever.
+TEST_F(StoryFiles, DeepAndCyclicChainsAreBuiltAndJudgedWithoutRecursion) {
+    const int kLinks = 100000;
+    const auto id = [](int i) { return "\"d" + std::to_string(i) + "\""; };
+    std::string decisions = "{\"DecisionData\":[";
+    for (int i = 0; i < kLinks; ++i) {
+        const int before = (i + kLinks - 1) % kLinks;
+        decisions +=
+            (i ? "," : "") + Node("d" + std::to_string(i), id(before), id((i + 1) % kLinks), id(before));
+    }
+    Write(decisions + "]}", kNoScreens);
+    auto tree = Build();
+    ASSERT_EQ(tree->Nodes().size(), static_cast<size_t>(kLinks));
+    EXPECT_EQ(tree->Get("d0").ParentDecisions[0], &tree->Get("d99999")) << "the chain is closed";
+    for (const auto& [name, node] : tree->Nodes())
+        EXPECT_TRUE(node->IsBlocked()) << name << ": no parent is accepted";
+    tree->Get("d41").WasAccepted = true;
+    EXPECT_FALSE(tree->Get("d42").IsBlocked());
+    EXPECT_TRUE(tree->Get("d40").IsBlocked()) << "its blocking decision is accepted";
+
+    std::string nested;
+    for (int i = 0; i < kLinks; ++i) nested += "[";
+    for (int i = 0; i < kLinks; ++i) nested += "]";
+    Write("{\"DecisionData\":[{\"Id\":\"d0\",\"ParentDecisions\":" + nested +
+              ",\"BlockingDecisions\":[],\"RequiredDecisions\":[],\"Notes\":" + nested + "}]}",
+          kNoScreens);
+    try {
+        Build();
+        ADD_FAILURE() << "a nested list is not a list of ids";
+    } catch (const DecisionGraphException& e) {
+        EXPECT_NE(std::string(e.what()).find("/DecisionData/0/ParentDecisions/0"), std::string::npos)
+            << e.what();
     }
 }
 

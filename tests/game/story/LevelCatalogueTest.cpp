@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Codec.h"
+#include "engine/content/Content.h"
 #include "engine/object/World.h"
 #include "engine/render/Texture.h"
 #include "game/core/Definitions.h"
@@ -9,8 +13,6 @@
 #include "game/story/LevelDefinitions.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
-#include "engine/content/Codec.h"
-#include "engine/content/Content.h"
 
 using namespace yandrel;
 
@@ -23,7 +25,8 @@ engine::AssetRef<engine::Template> Level(const std::string& name) {
 }
 
 engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
-    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}), "art/" + name + ".png");
+    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}),
+                                            "art/" + name + ".png");
 }
 
 engine::AssetRef<engine::Material> Look(float red) {
@@ -71,7 +74,7 @@ TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
         const char* found;  // template name, or "" for none
     };
     const Case cases[] = {
-        {"Lvl_001A", "Lvl_001A"},  // the configured first level, even though the list has one too
+        {"Lvl_001A", "Lvl_001A"},         // the configured first level, even though the list has one too
         {"Lvl_002A", "Lvl_002A_Forest"},  // the first of two matches
         {"Lvl_003", "Lvl_003"},
         {"lvl_003", ""},  // letter case counts
@@ -90,7 +93,8 @@ TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
     list.Levels.push_back({Level("Lvl_003B"), {}, false, Picture("Lvl_003B")});
     EXPECT_EQ(Extensions::FindScreenshot("Lvl_003B", list).name(), "Lvl_003B");
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_003", list));
-    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list)) << "an entry without a screenshot does not match";
+    EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list))
+        << "an entry without a screenshot does not match";
 }
 
 TEST_F(LevelCatalogueTest, RowsBecomeLevelModelsBeforeTheFirstFrame) {
@@ -115,9 +119,52 @@ TEST_F(LevelCatalogueTest, RepeatedRowOrMissingMaterialStopsTheBuilding) {
     EXPECT_THROW(levels->BuildLevelData(), std::out_of_range);
 }
 
-TEST(ShippedLevelList, LoadsByItsResourcePath) {
+TEST(LevelListFaults, EachNamesTheFileAndWhatIsWrong) {
+    namespace fs = std::filesystem;
+    const std::string previous = engine::Content::Root();
+    const fs::path root = fs::temp_directory_path() / ("yandrel-level-list-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Resources");
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/Lvl_002A.json") << R"({ "name": "Lvl_002A" })";
+    engine::Content::SetRoot(root.string());
+    struct Case {
+        const char* what;
+        const char* list;  // nullptr: no file
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cannot be loaded: no asset"},
+        {"not JSON", "{ \"Levels\": [", "not valid JSON"},
+        {"empty", R"({ "Levels": [] })", "lists no levels"},
+        {"not a list", R"({ "Levels": 5 })", "lists no levels"},
+        {"without the level", R"({ "Levels": [ { "Level": "templates/Lvl_002A" }, { "Level": null } ] })",
+         "no level \"Lvl_003A\" in the level list " + (root / "Resources/LevelList.json").string() +
+             " (it lists Lvl_002A, entry 1 without a template)"},
+    };
+    for (const Case& c : cases) {
+        engine::Assets::ClearCache();
+        fs::remove(root / "Resources/LevelList.json");
+        if (c.list) std::ofstream(root / "Resources/LevelList.json") << c.list;
+        std::string fault;
+        EXPECT_FALSE(Extensions::FindLevelInLevelList("Lvl_003A", fault)) << c.what;
+        EXPECT_NE(fault.find("Resources/LevelList"), std::string::npos) << c.what << ": " << fault;
+        EXPECT_NE(fault.find(c.mentions), std::string::npos) << c.what << ": " << fault;
+    }
+    engine::Assets::ClearCache();
+    engine::Content::SetRoot(previous);
+    fs::remove_all(root);
+}
+
+TEST(ShippedLevelList, LoadsByItsResourcePathAndHoldsTheFirstLevel) {
     std::string error;
     auto list = engine::Resources::Load<LevelList>("LevelList", &error);
     ASSERT_TRUE(list) << error;
     EXPECT_EQ(list.name(), "LevelList");
+    // Without an in-game scene (--level is checked at start-up) the first level comes from the list.
+    ASSERT_EQ(Main::Definitions(), nullptr);
+    std::string fault;
+    const auto first = Extensions::FindLevelInLevelList("Lvl_001A", fault);
+    ASSERT_TRUE(first) << fault;
+    EXPECT_EQ(first->name(), "Lvl_001A");
 }

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
+#include "engine/ui/UiQueries.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/EventAggregator.h"
@@ -25,33 +29,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped content plus a first level, a tutorial level, a comics screen and an opening
-// comics, so that every kind of start can be played.
+// A copy of the shipped content plus an opening comics, so that every kind of start can be
+// played and a test can break the copy.
 class ScreenSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("yandrel-screens-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content", fs::copy_options::recursive);
-        Write("templates/Lvl_001A.json", R"({ "name": "Lvl_001A", "components": [ { "type": "LevelScreenBehaviour" } ] })");
-        Write("templates/Lvl_001A_Tutorial.json",
-              R"({ "name": "Lvl_001A_Tutorial", "components": [ { "type": "LevelScreenBehaviour" } ] })");
-        Write("templates/ComicsScreen.json",
-              R"({ "name": "ComicsScreen", "components": [ { "type": "ComicsScreenBehaviour" } ] })");
+        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content",
+                 fs::copy_options::recursive);
         Write("Resources/Comics/intro.json", "{}");
-        const fs::path scene = root / "content/scenes/Ingame.json";
-        nlohmann::json ingame = nlohmann::json::parse(std::ifstream(scene));
-        for (auto& c : ingame["objects"][0]["components"]) {
-            if (c["type"] == "Definitions") {
-                c["InitialLevelDefinitions"]["InitialLevelStage1"] = "templates/Lvl_001A";
-                c["InitialLevelDefinitions"]["TutorialLevelStage1"] = "templates/Lvl_001A_Tutorial";
-                c["ComicsDefinitions"] = {{"ComicsScreenPrefab", "templates/ComicsScreen"}};
-            }
-            if (c["type"] == "LevelDefinitions")
-                c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_001A"}, {"Loop", false}});
-        }
-        std::ofstream(scene) << ingame.dump(2);
         engine::Assets::ClearCache();
         options.dataDir = (root / "data").string();
         options.contentDir = (root / "content").string();
@@ -72,6 +60,19 @@ protected:
     void Write(const std::string& path, const std::string& text) {
         fs::create_directories((root / "content" / path).parent_path());
         std::ofstream(root / "content" / path) << text;
+    }
+    std::string Read(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Changes the in-game root's component of that type in the content copy.
+    void EditIngame(const std::string& type, const std::function<void(nlohmann::json&)>& edit) {
+        const fs::path scene = root / "content/scenes/Ingame.json";
+        nlohmann::json ingame = nlohmann::json::parse(std::ifstream(scene));
+        for (auto& c : ingame["objects"][0]["components"]) {
+            if (c["type"] == type) edit(c);
+        }
+        std::ofstream(scene) << ingame.dump(2);
     }
     void StartIngame(bool load, bool tutorial, bool openingComics = false) {
         AppContext::Load = load;
@@ -130,7 +131,8 @@ TEST_F(ScreenSequenceTest, ALoadedGameRestoresTheAcceptedDecisionsInTheProfilesO
 
     Profile().HasSavedInTutorial = true;
     StartIngame(true, true);
-    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_001A") << "the tutorial level, renamed to its id";
+    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_001A")
+        << "the tutorial level, renamed to its id";
 }
 
 TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationScene) {
@@ -160,10 +162,161 @@ TEST_F(ScreenSequenceTest, AFinishedLevelIsFollowedByTheQueuedComicsThenTheNextL
     EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.front().name(), "intro");
 }
 
+TEST_F(ScreenSequenceTest, TheAuthorsLevelShortcutQueuesNoOpeningComics) {
+    RunOptions authorsRun;
+    authorsRun.DevelopmentLevelId = "Lvl_999A";
+    app->world().FindFirst<AppContext>()->SetOptions(authorsRun);
+    StartIngame(false, false, true);
+    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A");
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_TRUE(Main::Definitions()->ComicsDefinitions.ComicsData.empty())
+        << "a comics without its screen would be shown by the next comics screen in place of its own";
+}
+
+TEST_F(ScreenSequenceTest, ASavedDecisionTheStoryDoesNotKnowIsPassedOverWithAWarning) {
+    Profile().SavedLevelId = "Lvl_999A";
+    Profile().AcceptedDecisionsId =
+        StringListData::CopyOf(std::vector<std::string>{"dec_000", "dec_gone", "dec_001"});
+    StartIngame(true, false);
+    EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A");
+    EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_001").WasAccepted)
+        << "the ids after it are restored";
+    EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId,
+              (std::vector<std::string>{"dec_000", "dec_gone", "dec_001"}))
+        << "kept, so that saving again loses nothing";
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
+                                      "The saved decision \"dec_gone\" is not in the story"));
+}
+
+// A start that cannot run is stopped before anything of the story begins: one error naming
+// the file and the culprit, no story-start event, no screen but the one that says why, and
+// the saved profile as it was.
+TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
+    const std::string decisions = "Resources/DecisionData/decisions_stage1.json";
+    struct Case {
+        const char* what;
+        bool load;
+        std::function<void()> arrange;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown link, new game",
+         false,
+         [&] {
+             Write(decisions, R"({"DecisionData": [
+                 {"Id": "dec_000", "ParentDecisions": [], "BlockingDecisions": [], "RequiredDecisions": []},
+                 {"Id": "dec_001", "ParentDecisions": ["dec_404"], "BlockingDecisions": [], "RequiredDecisions": []}]})");
+         },
+         {"decisions_stage1.json: /DecisionData/1/ParentDecisions/0:", "dec_404"}},
+        {"a repeated id, continued game",
+         true,
+         [&] {
+             Write(decisions, R"({"DecisionData": [
+                 {"Id": "dec_000", "ParentDecisions": [], "BlockingDecisions": [], "RequiredDecisions": []},
+                 {"Id": "dec_000", "ParentDecisions": [], "BlockingDecisions": [], "RequiredDecisions": []}]})");
+         },
+         {"decisions_stage1.json: /DecisionData/1/Id:", "dec_000 is given twice"}},
+        {"a missing screens file, continued game",
+         true,
+         [&] { fs::remove(root / "content/Resources/ScreenData/screens_stage1.json"); },
+         {"ScreenData/screens_stage1"}},
+        {"a level id with two rows, new game",
+         false,
+         [&] {
+             EditIngame("LevelDefinitions", [](nlohmann::json& c) {
+                 c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
+             });
+         },
+         {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+        {"a level id with two rows, continued game",
+         true,
+         [&] {
+             EditIngame("LevelDefinitions", [](nlohmann::json& c) {
+                 c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
+             });
+         },
+         {"/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+        {"no first level set, new game",
+         false,
+         [&] {
+             EditIngame("Definitions",
+                        [](nlohmann::json& c) { c["InitialLevelDefinitions"].erase("InitialLevelStage1"); });
+         },
+         {"Ingame.json: /objects/0/components/1/InitialLevelDefinitions/InitialLevelStage1: not set"}},
+        {"a first level without a row, new game",
+         false,
+         [&] {
+             EditIngame("LevelDefinitions", [](nlohmann::json& c) { c["_levelDataInspectorView"].erase(0); });
+         },
+         {"templates/Lvl_001A", "has no row",
+          "Ingame.json: /objects/0/components/2/_levelDataInspectorView"}},
+        {"a saved level the level list lacks",
+         true,
+         [&] { Write("Resources/LevelList.json", R"({"Levels": [{"Level": "templates/Lvl_998A"}]})"); },
+         {"no level \"Lvl_999A\" in the level list", "LevelList.json (it lists Lvl_998A)"}},
+        {"an empty level list",
+         true,
+         [&] { Write("Resources/LevelList.json", R"({"Levels": []})"); },
+         {"LevelList.json lists no levels"}},
+    };
+    Write("templates/Lvl_998A.json",
+          R"({ "name": "Lvl_998A", "components": [ { "type": "LevelScreenBehaviour" } ] })");
+    std::string error;
+    ASSERT_TRUE(app::WriteProfileField(app->world(), "SavedLevelId", "Lvl_999A", error)) << error;
+    ASSERT_TRUE(app::WriteProfileField(app->world(), "AcceptedDecisionsId", "dec_000,dec_001", error))
+        << error;
+    const fs::path profileFile = root / "data/profile.DATA";
+    const std::string saved = Read(profileFile);
+    ASSERT_FALSE(saved.empty());
+    std::map<std::string, std::string> pristine;
+    for (const char* file :
+         {"scenes/Ingame.json", "Resources/LevelList.json", "Resources/DecisionData/decisions_stage1.json",
+          "Resources/ScreenData/screens_stage1.json"})
+        pristine[file] = Read(root / "content" / file);
+
+    class Starts : public engine::Object {
+    public:
+        int count = 0;
+        void On() { ++count; }
+    } starts;
+    EventAggregator::TrackEvents.OnStoryStarted.Subscribe(&starts, &Starts::On);
+    for (const Case& c : cases) {
+        for (const auto& [file, text] : pristine) Write(file, text);
+        engine::Assets::ClearCache();
+        c.arrange();
+        starts.count = 0;
+        const size_t linesBefore = engine::Log::Lines().size();
+        StartIngame(c.load, false);
+        std::vector<std::string> errors;
+        for (size_t i = linesBefore; i < engine::Log::Lines().size(); ++i) {
+            if (engine::Log::Lines()[i].level == engine::LogLevel::Error)
+                errors.push_back(engine::Log::Lines()[i].text);
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.what << (errors.empty() ? "" : ": " + errors.front());
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(errors[0].find(m), std::string::npos) << c.what << ": " << errors[0];
+        EXPECT_EQ(starts.count, 0) << c.what << ": analytics must not count a story that did not begin";
+        EXPECT_EQ(Main::ScreenManager()->CurrentScreen(), nullptr) << c.what;
+        EXPECT_TRUE(Queue().empty()) << c.what;
+        EXPECT_TRUE(app->world().FindByPath("Lvl_999A", true).empty()) << c.what;
+        const auto shown = app->world().FindByPath("StoryStopped/Message", false);
+        ASSERT_EQ(shown.size(), 1u) << c.what << ": the screen says why";
+        EXPECT_EQ(engine::UiTextOf(*shown[0]).value_or(""), errors[0]) << c.what;
+    }
+    EventAggregator::TrackEvents.OnStoryStarted.Unsubscribe(&starts, &Starts::On);
+    app->Shutdown();
+    EXPECT_EQ(Read(profileFile), saved) << "the saved game is left as it was";
+}
+
 TEST(IngameScreenBehaviour, ScreenNamesAreCutToEightCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Lvl_001", "Lvl_001"},        {"Lvl_001A", "Lvl_001A"},  {"Lvl_001_comics", "Lvl_001"},
-        {"ComicsScreen", "ComicsSc"}, {"", ""},                   {"Lvl_001A(Clone)", "Lvl_001A"},
+        {"Lvl_001", "Lvl_001"},
+        {"Lvl_001A", "Lvl_001A"},
+        {"Lvl_001_comics", "Lvl_001"},
+        {"ComicsScreen", "ComicsSc"},
+        {"", ""},
+        {"Lvl_001A(Clone)", "Lvl_001A"},
     };
-    for (const auto& [name, screen] : cases) EXPECT_EQ(IngameScreenBehaviour::SpecialParseString(name), screen) << name;
+    for (const auto& [name, screen] : cases)
+        EXPECT_EQ(IngameScreenBehaviour::SpecialParseString(name), screen) << name;
 }
