@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/content/Codec.h"
+#include "engine/content/JsonText.h"
 
 namespace yandrel {
 
@@ -23,8 +24,11 @@ class JsonDeserializer {
 public:
     template <class T>
     static T Deserialize(const std::string& json, const std::string& sourceName = "JSON text") {
-        engine::Json parsed = engine::Json::parse(json, nullptr, false);
-        if (parsed.is_discarded()) throw JsonDeserializeException(sourceName + ": not valid JSON");
+        // The content parser gives line and column for text that is not JSON and caps the
+        // nesting, so that no reader further on can be run off the stack.
+        engine::Json parsed;
+        std::string error;
+        if (!engine::JsonText::Parse(json, sourceName, parsed, error)) throw JsonDeserializeException(error);
         T result{};
         engine::ReadContext ctx(sourceName, engine::ReadOptions{true, true});
         try {

@@ -122,7 +122,7 @@ TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileJsonPathAndCulprit) {
     const Case cases[] = {
         {"missing decisions file", "", kNoScreens, "DecisionData/decisions_stage1"},
         {"missing screens file", ok, "", "ScreenData/screens_stage1"},
-        {"not JSON", "{\"DecisionData\": [", kNoScreens, "decisions_stage1.json: not valid JSON"},
+        {"not JSON", "{\"DecisionData\": [", kNoScreens, "decisions_stage1.json: /DecisionData/0: not valid JSON at line 1, column 19"},
         {"wrong type", R"({"DecisionData": [{"Id": 7, "ParentDecisions": []}]})", kNoScreens,
          "/DecisionData/0/Id"},
         {"no DecisionData", R"({"Decisions": []})", kNoScreens,
