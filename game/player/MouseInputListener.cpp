@@ -11,11 +11,13 @@ bool MouseInputListener::HasJustReceivedInputTwice() {
     const int64_t frame = engine::Time::FrameCount();
     if (_lastCheckFrame == frame) return _lastDoubleClickResult;
     if (!engine::Input::GetMouseButtonDown(LEFT_CLICK)) return false;
-    const float now = static_cast<float>(engine::Time::GameTime());
-    const float gap = now - _lastTimeClick;
+    const double now = engine::Input::GetMouseButtonDownTime(LEFT_CLICK);
+    const bool onInterface = engine::Input::GetMouseButtonDownOnInterface(LEFT_CLICK);
+    const double gap = now - _lastTimeClick;
+    _lastDoubleClickResult = !onInterface && !_lastClickOnInterface && gap <= MAX_TIME_BETWEEN_CLICKS;
     _lastTimeClick = now;
+    _lastClickOnInterface = onInterface;
     _lastCheckFrame = frame;
-    _lastDoubleClickResult = gap <= MAX_TIME_BETWEEN_CLICKS;
     return _lastDoubleClickResult;
 }
 
