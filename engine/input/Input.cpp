@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cstdio>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
 
 enum class EventKind { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
 
@@ -29,7 +32,8 @@ struct InputState {
     std::array<bool, Input::MOUSE_BUTTONS> down{};
     std::array<bool, Input::MOUSE_BUTTONS> up{};
     std::array<double, Input::MOUSE_BUTTONS> downTime{};
-    std::array<bool, Input::MOUSE_BUTTONS> downOnInterface{};
+    // The latest press of each button that went to the interface, ever.
+    std::array<double, Input::MOUSE_BUTTONS> lastInterfacePress{kNever, kNever, kNever};
     std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
     std::array<bool, static_cast<int>(Key::Count)> keyDown{};
     std::vector<Touch> touches;
@@ -113,8 +117,8 @@ bool Input::GetKeyDown(Key key) { return S().keyDown[static_cast<int>(key)]; }
 bool Input::GetKey(Key key) { return S().keyHeld[static_cast<int>(key)] || S().keyDown[static_cast<int>(key)]; }
 bool Input::AnyPointerEventThisFrame() { return S().pointerEvent; }
 
-bool Input::GetMouseButtonDownOnInterface(int button) {
-    return ValidButton(button) && S().downOnInterface[button];
+double Input::GetLastInterfacePressTime(int button) {
+    return ValidButton(button) ? S().lastInterfacePress[button] : kNever;
 }
 double Input::GetMouseButtonDownTime(int button) {
     return ValidButton(button) && S().down[button] ? S().downTime[button] : 0.0;
@@ -189,7 +193,7 @@ void Apply(const RawEvent& e, double frameTime) {
                 s.down[e.code] = true;
                 s.held[e.code] = true;
                 s.downTime[e.code] = time;
-                s.downOnInterface[e.code] = OnInterface(e.position);
+                if (OnInterface(e.position)) s.lastInterfacePress[e.code] = time;
             } else {
                 s.up[e.code] = true;
                 s.held[e.code] = false;
@@ -250,7 +254,6 @@ void Input::BeginFrame(double unscaledTime) {
     InputState& s = S();
     s.down.fill(false);
     s.up.fill(false);
-    s.downOnInterface.fill(false);
     s.keyDown.fill(false);
     s.pointerEvent = false;
 

@@ -63,8 +63,9 @@ public:
     static bool GetMouseButton(int button);
     // The time of this frame's press of `button` (see the event times below); 0 without one.
     static double GetMouseButtonDownTime(int button);
-    // This frame's press of `button` went to the interface (see SetInterfaceTest).
-    static bool GetMouseButtonDownOnInterface(int button);
+    // The time of the latest press of `button` that went to the interface (see
+    // SetInterfaceTest), in this frame or before; minus infinity when none did.
+    static double GetLastInterfacePressTime(int button);
     static glm::vec2 MousePosition();
     static int TouchCount();
     static const Touch& GetTouch(int index);

@@ -12,11 +12,12 @@ bool MouseInputListener::HasJustReceivedInputTwice() {
     if (_lastCheckFrame == frame) return _lastDoubleClickResult;
     if (!engine::Input::GetMouseButtonDown(LEFT_CLICK)) return false;
     const double now = engine::Input::GetMouseButtonDownTime(LEFT_CLICK);
-    const bool onInterface = engine::Input::GetMouseButtonDownOnInterface(LEFT_CLICK);
     const double gap = now - _lastTimeClick;
-    _lastDoubleClickResult = !onInterface && !_lastClickOnInterface && gap <= MAX_TIME_BETWEEN_CLICKS;
+    // This click, the last one timed, or one nobody asked about in between went to the
+    // interface: a click on a window and a click on the ground are two single clicks.
+    const bool interfaceBetween = engine::Input::GetLastInterfacePressTime(LEFT_CLICK) >= _lastTimeClick;
+    _lastDoubleClickResult = !interfaceBetween && gap <= MAX_TIME_BETWEEN_CLICKS;
     _lastTimeClick = now;
-    _lastClickOnInterface = onInterface;
     _lastCheckFrame = frame;
     return _lastDoubleClickResult;
 }

@@ -16,14 +16,13 @@ public:
 
     bool HasJustReceivedInput() override;
     // The click of this frame follows the last click that somebody asked about within
-    // MAX_TIME_BETWEEN_CLICKS; a click on the interface is neither half of a double click.
+    // MAX_TIME_BETWEEN_CLICKS, and no click since went to the interface.
     bool HasJustReceivedInputTwice() override;
     glm::vec3 GetInputPosition() override;
 
 private:
     // Seconds on the clock of the input events (unscaled).
     double _lastTimeClick = 0.0;
-    bool _lastClickOnInterface = false;
     // Several callers ask in one frame; the click is timed once and they share the answer.
     int64_t _lastCheckFrame = 0;
     bool _lastDoubleClickResult = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -137,15 +139,15 @@ TEST_F(InputTest, ATapThatWentToTheInterfaceIsNoPartOfATapSequence) {
         Frame(t + 0.05);
         t += 0.1;
     }
-    Input::QueueMouseButton(0, true, {20, 20});
-    Frame(t);
-    EXPECT_TRUE(Input::GetMouseButtonDownOnInterface(0));
+    EXPECT_EQ(Input::GetLastInterfacePressTime(0), -std::numeric_limits<double>::infinity());
+    Input::QueueMouseButton(0, true, {20, 20}, 7.0);
     Input::QueueMouseButton(0, false, {20, 20});
-    Input::QueueMouseButton(0, true, {120, 20});
+    Input::QueueMouseButton(0, true, {120, 20}, 7.1);
+    Frame(t);
+    EXPECT_EQ(Input::GetLastInterfacePressTime(0), 7.0);
     Frame(t + 0.1);
-    Frame(t + 0.2);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_FALSE(Input::GetMouseButtonDownOnInterface(0));
+    EXPECT_EQ(Input::GetLastInterfacePressTime(0), 7.0) << "the press beside the interface is not one";
 }
 
 TEST_F(InputTest, ThirdQuickTapCountsThree) {

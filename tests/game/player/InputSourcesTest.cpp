@@ -27,10 +27,10 @@ protected:
     }
     void TearDown() override { engine::Input::Reset(); }
     // One frame lasting `seconds` with a left click pressed in it (released in the next).
-    void ClickFrame(double seconds) {
-        engine::Input::QueueMouseButton(0, true, {10, 10});
+    void ClickFrame(double seconds, glm::vec2 at = {10, 10}) {
+        engine::Input::QueueMouseButton(0, true, at);
         world.Step(seconds);
-        engine::Input::QueueMouseButton(0, false, {10, 10});
+        engine::Input::QueueMouseButton(0, false, at);
     }
     void TouchFrame(double seconds, glm::vec2 at = {50, 50}) {
         engine::Input::QueueTouchBegin(0, at);
@@ -135,6 +135,23 @@ TEST_F(InputFrames, AClickNobodyTimedDoesNotPairWithTheNextOne) {
     world.Step(0.0);
     ClickFrame(0.1);
     EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "0.35 s after the last timed click";
+}
+
+TEST_F(InputFrames, AClickOnTheInterfaceInBetweenBreaksADoubleClickEvenIfNobodyAskedAboutIt) {
+    engine::Input::SetInterfaceTest([](glm::vec2 p) { return p.x < 100.0f; });
+    MouseInputListener mouse;
+    world.Step(0.5);
+    ClickFrame(0.0, {200, 10});
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice());
+    world.Step(0.0);
+    ClickFrame(0.1, {50, 10});  // on a window's button; the game does not ask
+    world.Step(0.0);
+    ClickFrame(0.1, {200, 10});
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice())
+        << "0.2 s after the last timed click, but a window came between";
+    world.Step(0.0);
+    ClickFrame(0.1, {200, 10});
+    EXPECT_TRUE(mouse.HasJustReceivedInputTwice()) << "two clicks on the ground again";
 }
 
 TEST_F(InputFrames, TouchReportsTapsAndExactlyTwoQuickTapsAsADoubleTap) {
