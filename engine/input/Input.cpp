@@ -42,8 +42,11 @@ struct InputState {
     double lastTouchEndTime = -1000.0;
     glm::vec2 lastTouchEndPosition{0.0f};
     int lastTapCount = 0;
-    Input::InterfaceTest interfaceTest = nullptr;
 };
+
+// Outside the state, with nothing to destroy: the game's input manager may clear it while the
+// program ends, after the state is gone.
+Input::InterfaceTest gInterfaceTest = nullptr;
 
 InputState& S() {
     static InputState state;
@@ -144,14 +147,13 @@ void Input::QueueKey(Key key, bool down) {
 }
 
 void Input::SetInterfaceTest(InterfaceTest test) {
-    S().interfaceTest = test;
+    gInterfaceTest = test;
 }
 
 namespace {
 
 bool OnInterface(glm::vec2 at) {
-    const Input::InterfaceTest test = S().interfaceTest;
-    return test && test(at);
+    return gInterfaceTest && gInterfaceTest(at);
 }
 
 // Whether the event must wait for the next snapshot because this frame already reported what
@@ -277,6 +279,9 @@ void Input::BeginFrame(double unscaledTime) {
     s.applying.clear();
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+    gInterfaceTest = nullptr;
+}
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <limits>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "tests/PresentationFixture.h"
 
 using namespace engine;
 
@@ -173,4 +177,33 @@ TEST_F(InputTest, KeyDownOnlyInTheFrameItWentDown) {
     Frame(0.1);
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
     EXPECT_TRUE(Input::GetKey(Key::Escape));
+}
+
+namespace {
+
+class InputToButtonsTest : public test::PresentationFixture {};
+
+}  // namespace
+
+// Two clicks that reach the game before one frame: the button fires for each, once per frame.
+TEST_F(InputToButtonsTest, TwoClicksInOneFrameFireAButtonTwiceOncePerFrame) {
+    SceneObject* canvas = world().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = {1280, 720};
+    SceneObject* o = world().CreateObject("Button", canvas);
+    o->SetLayer(5);
+    o->AddComponent<RectTransform>();  // 100 x 100 in the middle
+    o->AddComponent<Image>();
+    int clicks = 0;
+    o->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Step();
+    for (int i = 0; i < 2; ++i) {
+        Input::QueueMouseButton(0, true, {640, 360}, 1.0 + 0.1 * i);
+        Input::QueueMouseButton(0, false, {640, 360}, 1.05 + 0.1 * i);
+    }
+    std::vector<int> perFrame;
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        perFrame.push_back(clicks);
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{1, 2, 2}));
 }
