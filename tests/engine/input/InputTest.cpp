@@ -138,7 +138,8 @@ TEST_F(InputTest, ATapThatWentToTheInterfaceIsNoPartOfATapSequence) {
         Input::QueueTouchBegin(0, tap.at, t);
         Input::QueueTouchEnd(0, tap.at, false, t + 0.05);
         Frame(t);
-        EXPECT_EQ(Input::GetTouch(0).tapCount, tap.expectedCount) << "tap at x " << tap.at.x << ", " << t << " s";
+        EXPECT_EQ(Input::GetTouch(0).tapCount, tap.expectedCount)
+            << "tap at x " << tap.at.x << ", " << t << " s";
         EXPECT_EQ(Input::GetTouch(0).onInterface, tap.at.x < 100.0f);
         Frame(t + 0.05);
         t += 0.1;

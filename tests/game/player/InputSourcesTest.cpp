@@ -60,7 +60,8 @@ TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheUnscaledClockWithAnInclusiveLimi
         world.Step(0.0);  // release
         ClickFrame(c.gap);
         EXPECT_TRUE(mouse.HasJustReceivedInput());
-        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "gap " << c.gap << ", scale " << c.timeScale;
+        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick)
+            << "gap " << c.gap << ", scale " << c.timeScale;
         EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "asked again in the same frame";
         world.Step(0.0);
         engine::Time::Reset();
@@ -72,7 +73,7 @@ TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheUnscaledClockWithAnInclusiveLimi
 TEST_F(InputFrames, DoubleClicksAndDoubleTapsCountTheirPressesNotTheFramesAtAnyFrameRate) {
     struct Case {
         const char* what;
-        double frame;  // length of every frame
+        double frame;   // length of every frame
         bool oneFrame;  // both clicks arrive before the same frame
     };
     for (const Case c : {Case{"both in one frame", 0.5, true}, Case{"in frames 0.4 s apart", 0.4, false}}) {
