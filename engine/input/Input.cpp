@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cstdio>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
 
 enum class EventKind { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
 
@@ -18,6 +21,7 @@ struct RawEvent {
     int code;  // button, finger id or key
     bool down;
     glm::vec2 position;
+    std::optional<double> time;
 };
 
 struct InputState {
@@ -27,17 +31,22 @@ struct InputState {
     std::array<bool, Input::MOUSE_BUTTONS> held{};
     std::array<bool, Input::MOUSE_BUTTONS> down{};
     std::array<bool, Input::MOUSE_BUTTONS> up{};
+    std::array<double, Input::MOUSE_BUTTONS> downTime{};
+    // The latest press of each button that went to the interface, ever.
+    std::array<double, Input::MOUSE_BUTTONS> lastInterfacePress{kNever, kNever, kNever};
     std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
     std::array<bool, static_cast<int>(Key::Count)> keyDown{};
     std::vector<Touch> touches;
-    // A touch that began and ended within one frame is reported as begun in that frame and
-    // ends in the next one, so no tap is lost.
-    std::vector<Touch> endNextFrame;
     bool pointerEvent = false;
+    // The touch that ended last, which the next one may continue as a quick tap.
     double lastTouchEndTime = -1000.0;
     glm::vec2 lastTouchEndPosition{0.0f};
     int lastTapCount = 0;
 };
+
+// Outside the state, with nothing to destroy: the game's input manager may clear it while the
+// program ends, after the state is gone.
+Input::InterfaceTest gInterfaceTest = nullptr;
 
 InputState& S() {
     static InputState state;
@@ -111,16 +120,137 @@ bool Input::GetKeyDown(Key key) { return S().keyDown[static_cast<int>(key)]; }
 bool Input::GetKey(Key key) { return S().keyHeld[static_cast<int>(key)] || S().keyDown[static_cast<int>(key)]; }
 bool Input::AnyPointerEventThisFrame() { return S().pointerEvent; }
 
-void Input::QueueMouseMove(glm::vec2 p) { S().queue.push_back({EventKind::MouseMove, 0, false, p}); }
-void Input::QueueMouseButton(int button, bool down, glm::vec2 p) {
-    S().queue.push_back({EventKind::MouseButton, button, down, p});
+double Input::GetLastInterfacePressTime(int button) {
+    return ValidButton(button) ? S().lastInterfacePress[button] : kNever;
 }
-void Input::QueueTouchBegin(int id, glm::vec2 p) { S().queue.push_back({EventKind::TouchBegin, id, true, p}); }
-void Input::QueueTouchMove(int id, glm::vec2 p) { S().queue.push_back({EventKind::TouchMove, id, true, p}); }
-void Input::QueueTouchEnd(int id, glm::vec2 p, bool canceled) {
-    S().queue.push_back({canceled ? EventKind::TouchCancel : EventKind::TouchEnd, id, false, p});
+double Input::GetMouseButtonDownTime(int button) {
+    return ValidButton(button) && S().down[button] ? S().downTime[button] : 0.0;
 }
-void Input::QueueKey(Key key, bool down) { S().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}}); }
+
+void Input::QueueMouseMove(glm::vec2 p) {
+    S().queue.push_back({EventKind::MouseMove, 0, false, p, {}});
+}
+void Input::QueueMouseButton(int button, bool down, glm::vec2 p, std::optional<double> time) {
+    S().queue.push_back({EventKind::MouseButton, button, down, p, time});
+}
+void Input::QueueTouchBegin(int id, glm::vec2 p, std::optional<double> time) {
+    S().queue.push_back({EventKind::TouchBegin, id, true, p, time});
+}
+void Input::QueueTouchMove(int id, glm::vec2 p) {
+    S().queue.push_back({EventKind::TouchMove, id, true, p, {}});
+}
+void Input::QueueTouchEnd(int id, glm::vec2 p, bool canceled, std::optional<double> time) {
+    S().queue.push_back({canceled ? EventKind::TouchCancel : EventKind::TouchEnd, id, false, p, time});
+}
+void Input::QueueKey(Key key, bool down) {
+    S().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}, {}});
+}
+
+void Input::SetInterfaceTest(InterfaceTest test) {
+    gInterfaceTest = test;
+}
+
+namespace {
+
+bool OnInterface(glm::vec2 at) {
+    return gInterfaceTest && gInterfaceTest(at);
+}
+
+// Whether the event must wait for the next snapshot because this frame already reported what
+// it would overwrite: a second press or release of a button, a press after a release (which
+// would read as a click), a second begin of a finger, or the end of a touch that began in this
+// frame (it is seen as begun first, as a press and release of one frame are for a button).
+bool MustWait(const RawEvent& e) {
+    const InputState& s = S();
+    switch (e.kind) {
+        case EventKind::MouseButton:
+            if (!ValidButton(e.code)) return false;
+            return e.down ? s.down[e.code] || s.up[e.code] : s.up[e.code];
+        case EventKind::TouchBegin: {
+            // A touch held since an earlier frame whose end never came is simply replaced.
+            const Touch* t = FindTouch(e.code);
+            return t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved;
+        }
+        case EventKind::TouchEnd:
+        case EventKind::TouchCancel:
+            return FindTouch(e.code) && FindTouch(e.code)->phase == TouchPhase::Began;
+        default:
+            return false;
+    }
+}
+
+void Apply(const RawEvent& e, double frameTime) {
+    InputState& s = S();
+    const double time = e.time.value_or(frameTime);
+    switch (e.kind) {
+        case EventKind::MouseMove:
+            s.mouse = e.position;
+            break;
+        case EventKind::MouseButton:
+            if (!ValidButton(e.code)) break;
+            s.mouse = e.position;
+            s.pointerEvent = true;
+            LogButton(e.code, e.down, e.position);
+            if (e.down) {
+                s.down[e.code] = true;
+                s.held[e.code] = true;
+                s.downTime[e.code] = time;
+                if (OnInterface(e.position)) s.lastInterfacePress[e.code] = time;
+            } else {
+                s.up[e.code] = true;
+                s.held[e.code] = false;
+            }
+            break;
+        case EventKind::TouchBegin: {
+            s.pointerEvent = true;
+            const bool near = glm::length(e.position - s.lastTouchEndPosition) <= Input::TAP_SLOP;
+            const bool soon = time - s.lastTouchEndTime <= Input::TAP_INTERVAL + 1e-6;
+            Touch t;
+            t.fingerId = e.code;
+            t.position = e.position;
+            t.phase = TouchPhase::Began;
+            t.onInterface = OnInterface(e.position);
+            t.tapCount = near && soon && !t.onInterface ? s.lastTapCount + 1 : 1;
+            if (Touch* old = FindTouch(e.code)) {
+                *old = t;  // its end never came
+            } else {
+                s.touches.push_back(t);
+            }
+            LogTouch("began", t);
+            break;
+        }
+        case EventKind::TouchMove:
+            if (Touch* t = FindTouch(e.code)) {
+                t->position = e.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case EventKind::TouchEnd:
+        case EventKind::TouchCancel:
+            if (Touch* t = FindTouch(e.code)) {
+                s.pointerEvent = true;
+                t->phase = e.kind == EventKind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
+                t->position = e.position;
+                s.lastTouchEndTime = time;
+                s.lastTouchEndPosition = e.position;
+                // A tap on the interface starts no sequence: the next touch counts from 1.
+                s.lastTapCount = t->onInterface ? 0 : t->tapCount;
+                LogTouch(t->phase == TouchPhase::Ended ? "ended" : "was canceled", *t);
+            }
+            break;
+        case EventKind::Key:
+            if (e.code <= 0 || e.code >= static_cast<int>(Key::Count)) break;
+            if (e.down) {
+                if (!s.keyHeld[e.code]) s.keyDown[e.code] = true;
+                s.keyHeld[e.code] = true;
+            } else {
+                s.keyHeld[e.code] = false;
+            }
+            break;
+    }
+}
+
+}  // namespace
 
 void Input::BeginFrame(double unscaledTime) {
     InputState& s = S();
@@ -136,93 +266,22 @@ void Input::BeginFrame(double unscaledTime) {
                                    }),
                     s.touches.end());
     for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
-    for (const Touch& t : s.endNextFrame) {
-        if (Touch* live = FindTouch(t.fingerId)) {
-            live->phase = t.phase;
-            live->position = t.position;
-        }
-    }
-    s.endNextFrame.clear();
 
+    // Applied in order up to the first event that must wait; it and everything after it stay
+    // queued, ahead of what the backend adds meanwhile.
     s.applying.swap(s.queue);
     s.queue.clear();
-    for (const RawEvent& e : s.applying) {
-        switch (e.kind) {
-            case EventKind::MouseMove:
-                s.mouse = e.position;
-                break;
-            case EventKind::MouseButton:
-                if (!ValidButton(e.code)) break;
-                s.mouse = e.position;
-                s.pointerEvent = true;
-                LogButton(e.code, e.down, e.position);
-                if (e.down) {
-                    s.down[e.code] = true;
-                    s.held[e.code] = true;
-                } else {
-                    s.up[e.code] = true;
-                    s.held[e.code] = false;
-                }
-                break;
-            case EventKind::TouchBegin: {
-                s.pointerEvent = true;
-                const bool near = glm::length(e.position - s.lastTouchEndPosition) <= TAP_SLOP;
-                const bool soon = unscaledTime - s.lastTouchEndTime <= TAP_INTERVAL + 1e-6;
-                Touch t;
-                t.fingerId = e.code;
-                t.position = e.position;
-                t.phase = TouchPhase::Began;
-                t.tapCount = near && soon ? s.lastTapCount + 1 : 1;
-                if (Touch* old = FindTouch(e.code)) {
-                    *old = t;
-                } else {
-                    s.touches.push_back(t);
-                }
-                LogTouch("began", t);
-                break;
-            }
-            case EventKind::TouchMove:
-                if (Touch* t = FindTouch(e.code)) {
-                    t->position = e.position;
-                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-                }
-                break;
-            case EventKind::TouchEnd:
-            case EventKind::TouchCancel:
-                if (Touch* t = FindTouch(e.code)) {
-                    s.pointerEvent = true;
-                    const TouchPhase end = e.kind == EventKind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
-                    s.lastTouchEndTime = unscaledTime;
-                    s.lastTouchEndPosition = e.position;
-                    s.lastTapCount = t->tapCount;
-                    Touch ended = *t;
-                    ended.position = e.position;
-                    LogTouch(end == TouchPhase::Ended ? "ended" : "was canceled", ended);
-                    if (t->phase == TouchPhase::Began) {
-                        Touch later = *t;
-                        later.phase = end;
-                        later.position = e.position;
-                        s.endNextFrame.push_back(later);
-                    } else {
-                        t->phase = end;
-                        t->position = e.position;
-                    }
-                }
-                break;
-            case EventKind::Key:
-                if (e.code <= 0 || e.code >= static_cast<int>(Key::Count)) break;
-                if (e.down) {
-                    if (!s.keyHeld[e.code]) s.keyDown[e.code] = true;
-                    s.keyHeld[e.code] = true;
-                } else {
-                    s.keyHeld[e.code] = false;
-                }
-                break;
-        }
-    }
+    size_t applied = 0;
+    while (applied < s.applying.size() && !MustWait(s.applying[applied]))
+        Apply(s.applying[applied++], unscaledTime);
+    s.queue.insert(s.queue.begin(), s.applying.begin() + static_cast<std::ptrdiff_t>(applied),
+                   s.applying.end());
     s.applying.clear();
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+    gInterfaceTest = nullptr;
+}
 
 }  // namespace engine

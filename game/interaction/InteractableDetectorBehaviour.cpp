@@ -9,6 +9,13 @@
 YANDREL_REGISTER_COMPONENT(yandrel::InteractableDetectorBehaviour)
 
 namespace yandrel {
+namespace {
+
+bool IsInteractable(const engine::Collider& collider) {
+    return collider.object().layer() == ToInt(PhysicsLayerIndex::Interactable);
+}
+
+}  // namespace
 
 void InteractableDetectorBehaviour::SetVolumeEnabled(bool enabled) {
     std::vector<engine::SphereCollider*> spheres;
@@ -24,16 +31,29 @@ void InteractableDetectorBehaviour::OnDisable() {
     // While the object is being torn down the volume goes with it; only an explicit switch-off
     // needs to end its overlaps.
     if (!object().IsPendingDestroy()) SetVolumeEnabled(false);
+    std::vector<engine::Handle<engine::Collider>> leaving;
+    leaving.swap(_inRange);
+    for (const auto& collider : leaving) {
+        if (engine::Collider* c = collider.get())
+            EventAggregator::OnInteractableOutOfRange.Raise(c->object());
+    }
 }
 
 void InteractableDetectorBehaviour::OnTriggerEnter(engine::Collider& other) {
-    if (other.object().layer() == ToInt(PhysicsLayerIndex::Interactable))
-        EventAggregator::OnInteractableInRange.Raise(other.object());
+    if (!IsInteractable(other)) return;
+    _inRange.emplace_back(&other);
+    EventAggregator::OnInteractableInRange.Raise(other.object());
 }
 
 void InteractableDetectorBehaviour::OnTriggerExit(engine::Collider& other) {
-    if (other.object().layer() == ToInt(PhysicsLayerIndex::Interactable))
-        EventAggregator::OnInteractableOutOfRange.Raise(other.object());
+    if (!IsInteractable(other)) return;
+    for (auto it = _inRange.begin(); it != _inRange.end(); ++it) {
+        if (it->get() == &other) {
+            _inRange.erase(it);
+            break;
+        }
+    }
+    EventAggregator::OnInteractableOutOfRange.Raise(other.object());
 }
 
 }  // namespace yandrel

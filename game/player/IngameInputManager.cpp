@@ -1,16 +1,33 @@
 #include "game/player/IngameInputManager.h"
 
+#include "engine/input/Input.h"
 #include "engine/services/Application.h"
 #include "game/player/MobileDeviceInputListener.h"
 #include "game/player/MouseInputListener.h"
+#include "game/player/PlayerExtensions.h"
 #include "game/player/UnknownDeviceException.h"
 
 namespace yandrel {
+namespace {
+
+// A new load of the in-game scene makes its manager before the old one goes.
+int gLiveManagers = 0;
+
+}  // namespace
 
 IngameInputManager::IngameInputManager() : IngameInputManager(engine::Application::Device()) {}
 
 IngameInputManager::IngameInputManager(engine::DeviceKind device)
-    : _inputListener(std::make_unique<InputFilter>(GetInputHandlerByCurrentDeviceType(device))) {}
+    : _inputListener(std::make_unique<InputFilter>(GetInputHandlerByCurrentDeviceType(device))) {
+    // A tap that closes a window and a tap on the ground right after it are two single taps:
+    // the second must not make the character run.
+    engine::Input::SetInterfaceTest(&Extensions::IsScreenPointOverUi);
+    ++gLiveManagers;
+}
+
+IngameInputManager::~IngameInputManager() {
+    if (--gLiveManagers == 0) engine::Input::SetInterfaceTest(nullptr);
+}
 
 std::unique_ptr<IInputListener> IngameInputManager::GetInputHandlerByCurrentDeviceType(engine::DeviceKind device) {
     switch (device) {

@@ -11,11 +11,14 @@ bool MouseInputListener::HasJustReceivedInputTwice() {
     const int64_t frame = engine::Time::FrameCount();
     if (_lastCheckFrame == frame) return _lastDoubleClickResult;
     if (!engine::Input::GetMouseButtonDown(LEFT_CLICK)) return false;
-    const float now = static_cast<float>(engine::Time::GameTime());
-    const float gap = now - _lastTimeClick;
+    const double now = engine::Input::GetMouseButtonDownTime(LEFT_CLICK);
+    const double gap = now - _lastTimeClick;
+    // This click, the last one timed, or one nobody asked about in between went to the
+    // interface: a click on a window and a click on the ground are two single clicks.
+    const bool interfaceBetween = engine::Input::GetLastInterfacePressTime(LEFT_CLICK) >= _lastTimeClick;
+    _lastDoubleClickResult = !interfaceBetween && gap <= MAX_TIME_BETWEEN_CLICKS;
     _lastTimeClick = now;
     _lastCheckFrame = frame;
-    _lastDoubleClickResult = gap <= MAX_TIME_BETWEEN_CLICKS;
     return _lastDoubleClickResult;
 }
 

@@ -1,5 +1,6 @@
-// The desktop input source: the left mouse button, with double clicks timed on the game
-// clock (so a click before a pause and one after it do not pair up while time stands still).
+// The desktop input source: the left mouse button. Double clicks are timed by the presses' own
+// time stamps, which run on while the game clock stands still behind a window and do not
+// depend on the frame rate.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,14 @@ public:
     const float MAX_TIME_BETWEEN_CLICKS = 0.3f;
 
     bool HasJustReceivedInput() override;
+    // The click of this frame follows the last click that somebody asked about within
+    // MAX_TIME_BETWEEN_CLICKS, and no click since went to the interface.
     bool HasJustReceivedInputTwice() override;
     glm::vec3 GetInputPosition() override;
 
 private:
-    float _lastTimeClick = 0.0f;
+    // Seconds on the clock of the input events (unscaled).
+    double _lastTimeClick = 0.0;
     // Several callers ask in one frame; the click is timed once and they share the answer.
     int64_t _lastCheckFrame = 0;
     bool _lastDoubleClickResult = false;

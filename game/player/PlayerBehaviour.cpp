@@ -8,7 +8,6 @@
 #include "game/core/AppContext.h"
 #include "game/core/Main.h"
 #include "game/player/DisableTapCommand.h"
-#include "game/player/IngameInputManager.h"
 #include "game/player/PlayerExtensions.h"
 #include "game/player/PlayerIdleStateBehaviour.h"
 #include "game/player/PlayerRunningStateBehaviour.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr float kArrivedSquaredDistance = 9.9999994e-11f;
 
 }  // namespace
-
-IInputListener* PlayerBehaviour::_inputListener() const {
-    IngameInputManager* manager = Main::InputManager();
-    return manager ? manager->InputListener() : nullptr;
-}
 
 void PlayerBehaviour::OnStart() {
     _navMeshAgent = object().GetComponent<engine::NavMeshAgent>();
@@ -51,8 +45,9 @@ void PlayerBehaviour::OnUpdate() {
         if (engine::SceneObject* listener = context->SoundManager->AudioListenerObject.get())
             listener->transform().SetPosition(transform().position());
     }
-    IInputListener* input = _inputListener();
-    if (_runningStateBehaviour && _runningStateBehaviour->IsTriggered() && !Extensions::IsPointerOverUi(*input)) {
+    IInputListener* input = Extensions::GetInputListener();
+    if (_runningStateBehaviour && _runningStateBehaviour->IsTriggered() &&
+        !Extensions::IsPointerOverUi(*input)) {
         _runningStateBehaviour->SetAsCurrentState();
     } else if (_walkingStateBehaviour && _walkingStateBehaviour->IsTriggered() &&
                !Extensions::IsPointerOverUi(*input)) {

@@ -9,7 +9,6 @@
 
 namespace yandrel {
 
-class IInputListener;
 class PlayerIdleStateBehaviour;
 class PlayerRunningStateBehaviour;
 class PlayerWalkingStateBehaviour;
@@ -23,7 +22,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    IInputListener* _inputListener() const;
     bool IsAtDestination() const;
 
     engine::Handle<engine::NavMeshAgent> _navMeshAgent;

@@ -10,6 +10,7 @@
 #include "game/core/Main.h"
 #include "game/core/PhysicsLayerIndex.h"
 #include "game/player/IInputListener.h"
+#include "game/player/IngameInputManager.h"
 
 namespace yandrel::Extensions {
 namespace {
@@ -25,8 +26,17 @@ const std::vector<engine::UiRaycastHit>& RaycastPointer(const glm::vec3& positio
 
 }  // namespace
 
+IInputListener* GetInputListener() {
+    IngameInputManager* manager = Main::InputManager();
+    return manager ? manager->InputListener() : nullptr;
+}
+
 bool IsPointerOverUi(IInputListener& listener) {
-    for (const engine::UiRaycastHit& hit : RaycastPointer(listener.GetInputPosition())) {
+    return IsScreenPointOverUi(glm::vec2(listener.GetInputPosition()));
+}
+
+bool IsScreenPointOverUi(glm::vec2 screen) {
+    for (const engine::UiRaycastHit& hit : RaycastPointer(glm::vec3(screen, 0.0f))) {
         if (hit.object && hit.object->layer() == ToInt(PhysicsLayerIndex::Ui)) return true;
     }
     return false;

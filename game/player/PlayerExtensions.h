@@ -3,6 +3,7 @@
 // (the camera's pixelation scale, published by CameraBehaviour).
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/RaycastHit.h"
@@ -13,9 +14,14 @@ class IInputListener;
 
 namespace yandrel::Extensions {
 
+// The in-game input every gameplay component asks (Main.InputManager.InputListener, through
+// the tutorial's filter); null outside the in-game scene.
+IInputListener* GetInputListener();
 // True when a UI element on the interface layer (5) lies under the unscaled pointer;
 // elements on other layers do not count.
 bool IsPointerOverUi(IInputListener& listener);
+// The same test for a screen point in window pixels.
+bool IsScreenPointOverUi(glm::vec2 screen);
 // The pointer position with every component multiplied by the projection scale.
 glm::vec3 GetScaledInputPosition(IInputListener& inputListener);
 // The ray every tap of the game casts: from the main camera through the scaled pointer, of

@@ -8,7 +8,7 @@
 #include "game/core/Main.h"
 #include "game/core/PhysicsLayerIndex.h"
 #include "game/player/ChangeTapCommand.h"
-#include "game/player/IngameInputManager.h"
+#include "game/player/PlayerBehaviour.h"
 #include "game/player/PlayerExtensions.h"
 #include "game/player/PlayerRunningStateBehaviour.h"
 #include "game/player/PlayerWalkingStateBehaviour.h"
@@ -17,20 +17,16 @@ YANDREL_REGISTER_COMPONENT(yandrel::PlayerPathfindingBehaviour)
 
 namespace yandrel {
 
-IInputListener* PlayerPathfindingBehaviour::_inputListener() const {
-    IngameInputManager* manager = Main::InputManager();
-    return manager ? manager->InputListener() : nullptr;
-}
-
 void PlayerPathfindingBehaviour::OnStart() {
     _navMeshAgent = object().GetComponent<engine::NavMeshAgent>();
+    _playerBehaviour = object().GetComponent<PlayerBehaviour>();
     _walkingState = object().GetComponent<PlayerWalkingStateBehaviour>();
     _runningState = object().GetComponent<PlayerRunningStateBehaviour>();
     _lastChangeTime = 1.0f;
 }
 
 bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
-    IInputListener* input = _inputListener();
+    IInputListener* input = Extensions::GetInputListener();
     if (!input) return false;
     engine::RaycastHit hit;
     if (!Extensions::RaycastScaledPointer(*input, hit)) return false;
@@ -43,8 +39,14 @@ bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
 }
 
 void PlayerPathfindingBehaviour::OnUpdate() {
-    bool triggered = _walkingState && _walkingState->IsTriggered();
-    if (!triggered) triggered = _runningState && _runningState->IsTriggered();
+    // Behind a window the state selection is off: a destination set now would not be walked
+    // to after the window closes, and its marker would stay.
+    const bool locked = _playerBehaviour && !_playerBehaviour->enabled();
+    bool triggered = false;
+    if (!locked) {
+        triggered = _walkingState && _walkingState->IsTriggered();
+        if (!triggered) triggered = _runningState && _runningState->IsTriggered();
+    }
     glm::vec3 point;
     if (triggered && _navMeshAgent && TryGetWalkablePoint(point) && _lastChangeTime >= DEST_CHANGE_COOLDOWN) {
         _navMeshAgent->SetDestination({point.x, 0.0f, point.z});

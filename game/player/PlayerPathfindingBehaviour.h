@@ -1,7 +1,8 @@
 // Turns taps on walkable ground into new destinations of the player's navigation agent and
 // shows the tap marker there. Taps closer together than DEST_CHANGE_COOLDOWN of game time
-// are dropped, so the two taps of a double tap move the destination once. Disabling it
-// stops the character where it is.
+// are dropped, so the two taps of a double tap move the destination once. While the controls
+// are locked (the player's state selection is off behind a window) taps set nothing: no state
+// would give the character a speed to go there. Disabling it stops the character where it is.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -10,7 +11,7 @@
 
 namespace yandrel {
 
-class IInputListener;
+class PlayerBehaviour;
 class PlayerRunningStateBehaviour;
 class PlayerWalkingStateBehaviour;
 
@@ -24,11 +25,11 @@ protected:
     void OnDisable() override;
 
 private:
-    IInputListener* _inputListener() const;
     // The tapped point when the tap landed on walkable ground outside the interface.
     bool TryGetWalkablePoint(glm::vec3& point);
 
     engine::Handle<engine::NavMeshAgent> _navMeshAgent;
+    engine::Handle<PlayerBehaviour> _playerBehaviour;
     engine::Handle<PlayerWalkingStateBehaviour> _walkingState;
     engine::Handle<PlayerRunningStateBehaviour> _runningState;
     float _lastChangeTime = 1.0f;

@@ -101,6 +101,36 @@ test('a mouse click on the desktop is a mouse press and release; ?device=handhel
   await forced.context.close();
 });
 
+// Both presses of a double tap on the test level's floor reach the page before the game's
+// next frame (dispatched in one task), as they do at a low frame rate: the game still sees two
+// presses, timed by the events' own time stamps, and the character runs.
+for (const [kind, contextOptions] of [['mouse', desktopContext], ['touch', phoneContext]]) {
+  test(`a ${kind} double tap that arrives within one frame still makes the character run`, async () => {
+    const { context, page } = await bootedPage(contextOptions, '?level=Lvl_999A&trace-events');
+    await page.waitForLine('Starting on level Lvl_999A');
+    await page.waitForTimeout(300);
+    await page.evaluate((kind) => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      const at = { clientX: box.left + box.width * 0.6, clientY: box.top + box.height * 0.55 };
+      const send = (event) => canvas.dispatchEvent(event);
+      const flags = { bubbles: true, cancelable: true };
+      for (let i = 0; i < 2; i++) {
+        if (kind === 'mouse') {
+          send(new MouseEvent('mousedown', { ...at, ...flags, button: 0, view: window }));
+          send(new MouseEvent('mouseup', { ...at, ...flags, button: 0, view: window }));
+        } else {
+          const touch = new Touch({ identifier: 0, target: canvas, ...at });
+          send(new TouchEvent('touchstart', { ...flags, touches: [touch], changedTouches: [touch] }));
+          send(new TouchEvent('touchend', { ...flags, touches: [], changedTouches: [touch] }));
+        }
+      }
+    }, kind);
+    await page.waitForLine('[event] TrackEvents.OnSprintUsed', 10000);
+    await context.close();
+  });
+}
+
 test('hiding and showing the page pauses and resumes the app', async () => {
   const { context, page } = await bootedPage(desktopContext);
   const setHidden = (hidden) => page.evaluate((hidden) => {

@@ -46,6 +46,12 @@ Key KeyFromSdl(SDL_Keycode k) {
     return Key::Unknown;
 }
 
+// SDL stamps events in milliseconds since it started; a press is timed by when it happened,
+// not by the frame that picks it up. A scripted run leaves its own taps on the frame clock.
+double EventTime(Uint32 timestamp) {
+    return static_cast<double>(timestamp) / 1000.0;
+}
+
 int ButtonFromSdl(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT:
@@ -104,7 +110,8 @@ public:
                     const int button = ButtonFromSdl(e.button.button);
                     if (button >= 0) {
                         Input::QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                                                WindowToScreen(e.button.x, e.button.y));
+                                                WindowToScreen(e.button.x, e.button.y),
+                                                EventTime(e.button.timestamp));
                     }
                     break;
                 }
@@ -116,11 +123,11 @@ public:
                     const glm::vec2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
                     const int id = static_cast<int>(e.tfinger.fingerId);
                     if (e.type == SDL_FINGERDOWN) {
-                        Input::QueueTouchBegin(id, p);
+                        Input::QueueTouchBegin(id, p, EventTime(e.tfinger.timestamp));
                     } else if (e.type == SDL_FINGERMOTION) {
                         Input::QueueTouchMove(id, p);
                     } else {
-                        Input::QueueTouchEnd(id, p);
+                        Input::QueueTouchEnd(id, p, false, EventTime(e.tfinger.timestamp));
                     }
                     break;
                 }

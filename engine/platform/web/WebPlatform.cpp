@@ -61,6 +61,12 @@ Key KeyFromCode(const char* code) {
     return Key::Unknown;
 }
 
+// The browser event's timeStamp, in milliseconds of the page's clock: a press is timed by when
+// it happened, so a quick double tap stays one however slowly the frames come.
+double EventTime(double timeStamp) {
+    return timeStamp / 1000.0;
+}
+
 // DOM buttons are left 0, middle 1, right 2; the game's are left 0, right 1, middle 2.
 int GameButton(unsigned short domButton) {
     switch (domButton) {
@@ -197,7 +203,7 @@ private:
         }
         const int button = GameButton(e->button);
         if (button < 0) return EM_FALSE;
-        Input::QueueMouseButton(button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
+        Input::QueueMouseButton(button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at, EventTime(e->timestamp));
         return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
     }
 
@@ -210,18 +216,19 @@ private:
             if (!t.isChanged) continue;
             const glm::vec2 at = p->ToScreen(t.targetX, t.targetY);
             const int id = static_cast<int>(t.identifier);
+            const double time = EventTime(e->timestamp);
             switch (type) {
                 case EMSCRIPTEN_EVENT_TOUCHSTART:
-                    Input::QueueTouchBegin(id, at);
+                    Input::QueueTouchBegin(id, at, time);
                     break;
                 case EMSCRIPTEN_EVENT_TOUCHMOVE:
                     Input::QueueTouchMove(id, at);
                     break;
                 case EMSCRIPTEN_EVENT_TOUCHEND:
-                    Input::QueueTouchEnd(id, at);
+                    Input::QueueTouchEnd(id, at, false, time);
                     break;
                 default:
-                    Input::QueueTouchEnd(id, at, true);
+                    Input::QueueTouchEnd(id, at, true, time);
                     break;
             }
         }

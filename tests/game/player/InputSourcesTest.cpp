@@ -27,10 +27,10 @@ protected:
     }
     void TearDown() override { engine::Input::Reset(); }
     // One frame lasting `seconds` with a left click pressed in it (released in the next).
-    void ClickFrame(double seconds) {
-        engine::Input::QueueMouseButton(0, true, {10, 10});
+    void ClickFrame(double seconds, glm::vec2 at = {10, 10}) {
+        engine::Input::QueueMouseButton(0, true, at);
         world.Step(seconds);
-        engine::Input::QueueMouseButton(0, false, {10, 10});
+        engine::Input::QueueMouseButton(0, false, at);
     }
     void TouchFrame(double seconds, glm::vec2 at = {50, 50}) {
         engine::Input::QueueTouchBegin(0, at);
@@ -42,24 +42,74 @@ protected:
 
 }  // namespace
 
-TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheGameClockWithAnInclusiveLimit) {
+TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheUnscaledClockWithAnInclusiveLimit) {
     struct Case {
         double gap;
+        float timeScale;  // 0 while a window locks the controls
         bool doubleClick;
     };
-    for (const Case c : {Case{0.3, true}, Case{0.31, false}}) {
+    for (const Case c : {Case{0.3, 1.0f, true}, Case{0.31, 1.0f, false}, Case{0.2, 0.0f, true},
+                         // the game clock stands still, the player's fingers do not
+                         Case{1.0, 0.0f, false}}) {
         MouseInputListener mouse;
-        world.Step(0.5 - engine::Time::GameTime());  // the clock at 0.5 s, long after time 0
+        world.Step(0.5);  // long after time 0
+        engine::Time::SetTimeScale(c.timeScale);
         ClickFrame(0.0);
         EXPECT_TRUE(mouse.HasJustReceivedInput());
         EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "the first click of the run";
         world.Step(0.0);  // release
         ClickFrame(c.gap);
         EXPECT_TRUE(mouse.HasJustReceivedInput());
-        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "gap " << c.gap;
+        EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick)
+            << "gap " << c.gap << ", scale " << c.timeScale;
         EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "asked again in the same frame";
         world.Step(0.0);
         engine::Time::Reset();
+    }
+}
+
+// Presses stamped with their own times: at a low frame rate two clicks may share a frame, or
+// the frames between them may last longer than a double click.
+TEST_F(InputFrames, DoubleClicksAndDoubleTapsCountTheirPressesNotTheFramesAtAnyFrameRate) {
+    struct Case {
+        const char* what;
+        double frame;   // length of every frame
+        bool oneFrame;  // both clicks arrive before the same frame
+    };
+    for (const Case c : {Case{"both in one frame", 0.5, true}, Case{"in frames 0.4 s apart", 0.4, false}}) {
+        MouseInputListener mouse;
+        MobileDeviceInputListener touch;
+        world.Step(1.0);
+        std::vector<std::string> seen;
+        auto ask = [&] {
+            std::string answers;
+            answers += mouse.HasJustReceivedInput() ? "click " : "- ";
+            answers += mouse.HasJustReceivedInputTwice() ? "double " : "- ";
+            answers += touch.HasJustReceivedInput() ? "tap " : "- ";
+            answers += touch.HasJustReceivedInputTwice() ? "double" : "-";
+            seen.push_back(answers);
+        };
+        const double t = engine::Time::UnscaledTime();
+        for (int i = 0; i < 2; ++i) {
+            const double at = t + 0.1 * i;  // each click and tap lasts 0.05 s, 0.1 s after the last
+            engine::Input::QueueMouseButton(0, true, {10, 10}, at);
+            engine::Input::QueueMouseButton(0, false, {10, 10}, at + 0.05);
+            engine::Input::QueueTouchBegin(0, {50, 50}, at);
+            engine::Input::QueueTouchEnd(0, {50, 50}, false, at + 0.05);
+            if (!c.oneFrame || i == 1) {
+                world.Step(c.frame);
+                ask();
+            }
+        }
+        while (seen.size() < 5) {
+            world.Step(c.frame);
+            ask();
+        }
+        // The touch's end takes a frame of its own, so its second tap comes one frame later.
+        const std::vector<std::string> expected = {"click - tap -", "click double - -", "- - tap double",
+                                                   "- - - -", "- - - -"};
+        EXPECT_EQ(seen, expected) << c.what;
+        engine::Input::Reset();
     }
 }
 
@@ -86,6 +136,23 @@ TEST_F(InputFrames, AClickNobodyTimedDoesNotPairWithTheNextOne) {
     world.Step(0.0);
     ClickFrame(0.1);
     EXPECT_FALSE(mouse.HasJustReceivedInputTwice()) << "0.35 s after the last timed click";
+}
+
+TEST_F(InputFrames, AClickOnTheInterfaceInBetweenBreaksADoubleClickEvenIfNobodyAskedAboutIt) {
+    engine::Input::SetInterfaceTest([](glm::vec2 p) { return p.x < 100.0f; });
+    MouseInputListener mouse;
+    world.Step(0.5);
+    ClickFrame(0.0, {200, 10});
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice());
+    world.Step(0.0);
+    ClickFrame(0.1, {50, 10});  // on a window's button; the game does not ask
+    world.Step(0.0);
+    ClickFrame(0.1, {200, 10});
+    EXPECT_FALSE(mouse.HasJustReceivedInputTwice())
+        << "0.2 s after the last timed click, but a window came between";
+    world.Step(0.0);
+    ClickFrame(0.1, {200, 10});
+    EXPECT_TRUE(mouse.HasJustReceivedInputTwice()) << "two clicks on the ground again";
 }
 
 TEST_F(InputFrames, TouchReportsTapsAndExactlyTwoQuickTapsAsADoubleTap) {

@@ -2,15 +2,25 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Definitions.h"
 #include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
 #include "game/interaction/InteractableDetectorBehaviour.h"
+#include "game/player/CameraBehaviour.h"
 #include "game/player/ColliderScalerBehaviour.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
@@ -18,10 +28,16 @@
 #include "game/player/PlayerPathfindingBehaviour.h"
 #include "game/player/PlayerRunningStateBehaviour.h"
 #include "game/player/PlayerWalkingStateBehaviour.h"
+#include "game/player/TapBehaviour.h"
 
 using namespace yandrel;
 
 namespace {
+
+// Screen points go through float conversions on their way to the floor.
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::length(a - b) < 1e-3f;
+}
 
 // The real game started on the test level, headless.
 class TestLevel : public ::testing::Test {
@@ -30,15 +46,19 @@ protected:
         dataDir = std::filesystem::temp_directory_path() / ("yandrel-controls-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         options.dataDir = dataDir.string();
+        options.contentDir = YANDREL_CONTENT_DIR;  // whatever an earlier test pointed the content at
         options.headless = true;
         options.seed = 1;
         options.level = "Lvl_999A";
         options.logLevel = engine::LogLevel::Error;
+        options.device = device;
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->Frame());
         player = app->world().FindFirst<PlayerBehaviour>(true);
         ASSERT_NE(player, nullptr);
+        // Far enough from time 0 that the first click is not the second of a double click.
+        Wait(0.5);
     }
     void TearDown() override {
         app.reset();
@@ -47,14 +67,91 @@ protected:
     }
     template <class T>
     T* On() const { return player->object().GetComponent<T>(); }
+    engine::NavMeshAgent* Agent() const { return player->NavMeshAgent(); }
+    bool MarkerShown() const {
+        TapBehaviour* marker = app->world().FindFirst<TapBehaviour>();
+        return marker && marker->object().GetComponent<engine::MeshRenderer>()->enabled();
+    }
 
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+    }
+    // Frames until `seconds` of unscaled time have passed.
+    void Wait(double seconds) {
+        const double until = engine::Time::UnscaledTime() + seconds - 1e-6;
+        while (engine::Time::UnscaledTime() < until) ASSERT_TRUE(app->Frame());
+    }
+    // The window pixel whose tap ray goes through a world point, as the scripts' tapworld.
+    glm::vec2 ScreenPointOf(glm::vec3 world) const {
+        const glm::vec3 target = engine::Camera::main()->WorldToScreenPoint(world);
+        return glm::vec2(target) / Main::Definitions()->CameraProjectionScaleDefinition;
+    }
+    // A press in one frame and its release in the next, with the mouse or a finger.
+    void Tap(glm::vec2 at) {
+        if (device == engine::DeviceKind::Handheld) {
+            engine::Input::QueueTouchBegin(0, at);
+        } else {
+            engine::Input::QueueMouseMove(at);
+            engine::Input::QueueMouseButton(0, true, at);
+        }
+        Frames(1);
+        if (device == engine::DeviceKind::Handheld) {
+            engine::Input::QueueTouchEnd(0, at);
+        } else {
+            engine::Input::QueueMouseButton(0, false, at);
+        }
+        Frames(1);
+    }
+    void TapWorld(glm::vec3 world) { Tap(ScreenPointOf(world)); }
+    // Two taps whose presses are 0.1 s apart.
+    void DoubleTapWorld(glm::vec3 world) {
+        TapWorld(world);
+        Wait(0.1 - 2 * options.frameTime);
+        TapWorld(world);
+    }
+    engine::SceneObject* OpenWindow() {
+        engine::SceneObject* window = app->world().CreateObject("Window");
+        window->AddComponent<GameplayControlsTriggerBehaviour>();
+        return window;
+    }
+
+    engine::DeviceKind device = engine::DeviceKind::Desktop;
     std::filesystem::path dataDir;
     app::CommandLine options;
     std::unique_ptr<app::GameApp> app;
     PlayerBehaviour* player = nullptr;
 };
 
+class SprintCounter : public engine::Object {
+public:
+    SprintCounter() { EventAggregator::TrackEvents.OnSprintUsed.Subscribe(this, &SprintCounter::OnSprint); }
+    ~SprintCounter() {
+        EventAggregator::TrackEvents.OnSprintUsed.Unsubscribe(this, &SprintCounter::OnSprint);
+    }
+    int sprints = 0;
+
+private:
+    void OnSprint() { ++sprints; }
+};
+
+// The same level with the mouse and with touch.
+class TestLevelOnEachDevice : public TestLevel, public ::testing::WithParamInterface<engine::DeviceKind> {
+protected:
+    void SetUp() override {
+        device = GetParam();
+        TestLevel::SetUp();
+    }
+};
+
+std::string DeviceName(const ::testing::TestParamInfo<engine::DeviceKind>& info) {
+    return info.param == engine::DeviceKind::Handheld ? "Touch" : "Mouse";
+}
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Devices, TestLevelOnEachDevice,
+                         ::testing::Values(engine::DeviceKind::Desktop, engine::DeviceKind::Handheld),
+                         DeviceName);
 
 TEST_F(TestLevel, AWindowWithTheTriggerFreezesThePlayerAndTheClockUntilItCloses) {
     engine::SceneObject* window = app->world().CreateObject("Window");
@@ -170,4 +267,164 @@ TEST(ColliderScalerBehaviour, StopsAtAColliderKindItCannotScale) {
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "ScaleUp(): Missing implementation for collider type"));
     EXPECT_NEAR(box->size.x, 1.08f, 1e-5) << "scaled before the sphere";
     EXPECT_EQ(after->size.x, 1.0f) << "left as it was";
+}
+
+TEST_F(TestLevel, FloorTapsWhileAWindowIsOpenSetNoDestinationAndShowNoMarker) {
+    engine::SceneObject* window = OpenWindow();
+    TapWorld({2, 0, 1});
+    Frames(5);
+    EXPECT_EQ(Agent()->destination(), glm::vec3(0.0f));
+    EXPECT_FALSE(MarkerShown());
+
+    app->world().Destroy(window);
+    Frames(30);
+    EXPECT_EQ(player->transform().position(), glm::vec3(0.0f)) << "nothing was left to walk to";
+    EXPECT_FALSE(MarkerShown());
+    TapWorld({2, 0, 1});
+    EXPECT_TRUE(Near(Agent()->destination(), {2, 0, 1})) << "after the window, taps walk again";
+    EXPECT_TRUE(MarkerShown());
+}
+
+// The window stood for a second of real time while the game clock stood still.
+TEST_P(TestLevelOnEachDevice, TheFirstTapAfterAWindowClosesWalks) {
+    SprintCounter counter;
+    TapWorld({2, 0, 1});
+    Wait(0.05);
+    engine::SceneObject* window = OpenWindow();
+    Wait(1.0);
+    app->world().Destroy(window);
+    Frames(1);
+    TapWorld({2, 0, 1.5});
+    EXPECT_EQ(counter.sprints, 0);
+    EXPECT_EQ(Agent()->speed, 3.0f);
+}
+
+// A press on a panel of the interface, then one on the floor right beside it, 0.1 s later.
+TEST_P(TestLevelOnEachDevice, ATapOnTheInterfaceIsNotTheFirstHalfOfADoubleTapOnTheFloor) {
+    const glm::vec2 floor = ScreenPointOf({2, 0, 1});
+    engine::SceneObject* panel =
+        app->world().CreateObject("Panel", app->world().FindByPath("LevelCanvas", false)[0]);
+    panel->SetLayer(5);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->anchoredPosition = floor - glm::vec2(60, 10);
+    rect->sizeDelta = {40, 20};
+    panel->AddComponent<engine::Image>();
+    SprintCounter counter;
+
+    Tap(floor - glm::vec2(40, 0));
+    EXPECT_EQ(Agent()->destination(), glm::vec3(0.0f)) << "the tap went to the panel";
+    Wait(0.1 - 2 * options.frameTime);
+    Tap(floor - glm::vec2(15, 0));  // within the touch slop of the first tap
+    EXPECT_EQ(counter.sprints, 0);
+    EXPECT_EQ(Agent()->speed, 3.0f);
+}
+
+TEST_F(TestLevel, ASingleTapWhileRunningBlendsDownToWalkingAndADoubleTapDuringTheBlendRunsAgain) {
+    SprintCounter counter;
+    DoubleTapWorld({0, 0, -5.5});
+    EXPECT_EQ(counter.sprints, 1);
+    EXPECT_EQ(Agent()->speed, 6.0f);
+    Wait(0.4);
+    TapWorld({0, 0, 5.5});
+    const float blendStart = Agent()->speed;
+    EXPECT_LT(blendStart, 6.0f);
+    EXPECT_GT(blendStart, 5.5f) << "a blend, not a jump";
+    Wait(0.5);
+    const float halfway = Agent()->speed;
+    EXPECT_LT(halfway, blendStart);
+    EXPECT_GT(halfway, 3.0f);
+    DoubleTapWorld({0, 0, 5.5});
+    EXPECT_EQ(counter.sprints, 2);
+    EXPECT_EQ(Agent()->speed, 6.0f) << "running cuts the blend short";
+    Wait(0.5);
+    EXPECT_EQ(Agent()->speed, 6.0f) << "and the blend does not come back";
+    Wait(2.0);
+    EXPECT_TRUE(Near(player->transform().position(), {0, 0, 5.5}));
+    EXPECT_EQ(Agent()->speed, 0.0f);
+}
+
+TEST_F(TestLevel, WithWalkingOrRunningSwitchedOffTheOtherTapStillActs) {
+    struct Case {
+        const char* off;
+        bool doubleTap;
+        glm::vec3 expectedDestination;
+        float expectedSpeed;
+        int expectedSprints;
+    };
+    auto& events = EventAggregator::TutorialEvents;
+    for (const Case c :
+         {Case{"walking", false, {0, 0, 0}, 0.0f, 0}, Case{"walking", true, {2, 0, 1}, 6.0f, 1},
+          Case{"running", true, {2, 0, 1}, 3.0f, 0}}) {
+        const bool walkingOff = std::string(c.off) == "walking";
+        events.OnPlayerWalkingSet.Raise(!walkingOff);
+        events.OnPlayerRunningSet.Raise(walkingOff);
+        SprintCounter counter;
+        if (c.doubleTap) {
+            DoubleTapWorld({2, 0, 1});
+        } else {
+            TapWorld({2, 0, 1});
+        }
+        const std::string what = std::string(c.off) + " off, " + (c.doubleTap ? "double tap" : "tap");
+        EXPECT_TRUE(Near(Agent()->destination(), c.expectedDestination)) << what;
+        EXPECT_EQ(Agent()->speed, c.expectedSpeed) << what;
+        EXPECT_EQ(counter.sprints, c.expectedSprints) << what;
+        // Back to the start, and long enough after the last tap, for the next case.
+        Agent()->Warp(glm::vec3(0.0f));
+        Agent()->SetDestination(glm::vec3(0.0f));
+        Wait(0.5);
+    }
+}
+
+namespace {
+
+// A camera rig copied in from a template built here, under the level's screen.
+engine::SceneObject* AddRig(engine::World& world, const char* json) {
+    const engine::Template rig("tests/Rig",
+                               std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+    return engine::Instantiate(world, rig, world.FindByPath("Lvl_999A", false)[0]);
+}
+
+}  // namespace
+
+TEST_F(TestLevel, TheCameraFollowsThePlayerOrTheObjectItWasGiven) {
+    engine::SceneObject* levelRig = app->world().FindByPath("CameraRig", false)[0];
+    engine::SceneObject* authored = AddRig(app->world(), R"({ "name": "Authored", "children": [
+        { "name": "Rig", "components": [ { "type": "CameraBehaviour", "_attachedObject": { "ref": "Marker" } } ] },
+        { "name": "Marker", "position": [4, 0, 3] } ] })");
+    engine::SceneObject* rig = authored->FindChild("Rig");
+    engine::SceneObject* marker = authored->FindChild("Marker");
+    EXPECT_EQ(rig->transform().position(), glm::vec3(4, 0, 3)) << "placed on its object when created";
+
+    player->transform().SetPosition({1, 0, -2});
+    marker->transform().SetPosition({-3, 0, 2});
+    Frames(1);
+    EXPECT_EQ(levelRig->transform().position(), glm::vec3(1, 0, -2));
+    EXPECT_EQ(rig->transform().position(), glm::vec3(-3, 0, 2)) << "never the player";
+}
+
+TEST_F(TestLevel, TheProjectionScaleIsThePixelScaleOnlyWhileTheStylizerPixelates) {
+    struct Case {
+        const char* what;
+        bool stylizer;
+        bool enabled;
+        bool pixelate;
+        float expected;
+    };
+    for (const Case c :
+         {Case{"no stylizer", false, true, true, 1.0f}, Case{"pixelating", true, true, true, 0.5f},
+          Case{"disabled", true, false, true, 1.0f}, Case{"pixelation off", true, true, false, 1.0f}}) {
+        Main::Definitions()->CameraProjectionScaleDefinition = 0.25f;  // left by an earlier camera
+        engine::SceneObject* rig = app->world().CreateObject("Rig");
+        if (c.stylizer) {
+            auto* stylizer = app->world().CreateObject("Lens", rig)->AddComponent<engine::Stylizer>();
+            stylizer->pixelate = c.pixelate;
+            stylizer->pixelScale = 0.5f;
+            stylizer->SetEnabled(c.enabled);
+        }
+        rig->AddComponent<CameraBehaviour>();
+        EXPECT_EQ(Main::Definitions()->CameraProjectionScaleDefinition, c.expected) << c.what;
+        app->world().Destroy(rig);
+        Frames(1);
+    }
 }

@@ -103,10 +103,14 @@ TEST_F(SoundManagerTest, ButtonSoundsAreRegisteredFirstSoTheyStartBeforeTheButto
     EXPECT_EQ(ok->onClick.listenerCount(), 3u) << "every call adds another handler";
 }
 
-TEST_F(SoundManagerTest, AWindowsSoundComesFromItsUISoundBehaviour) {
+// What a window plays when it opens is what its template authored on its UISoundBehaviour.
+TEST_F(SoundManagerTest, AWindowsUISoundBehaviourCarriesTheSoundAndLoopFlagOfItsTemplate) {
     auto* windowSound = Get<yandrel::UISoundBehaviour>("Canvas/Window");
     ASSERT_NE(windowSound, nullptr);
-    sounds->PlaySound(windowSound->Sound, windowSound->Loop);
-    EXPECT_EQ(LoopSource()->clip(), hum);
-    EXPECT_TRUE(LoopSource()->isPlaying());
+    EXPECT_EQ(windowSound->Sound, hum);
+    EXPECT_TRUE(windowSound->Loop);
+
+    auto* unset = world().CreateObject("Bare")->AddComponent<yandrel::UISoundBehaviour>();
+    EXPECT_FALSE(unset->Sound) << "no sound unless authored";
+    EXPECT_FALSE(unset->Loop);
 }

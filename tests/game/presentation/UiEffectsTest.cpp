@@ -151,6 +151,21 @@ struct FadeInListener : engine::Object {
     void OnFadeInFinished() { ++heard; }
 };
 
+// Counts the raises of the fade-in event, heard or not, while it is alive.
+struct FadeInRaises {
+    FadeInRaises() {
+        count() = 0;
+        yandrel::EventTrace::SetSink([](const std::string& line) {
+            if (line.find("FxAnimationEvents.OnFadeInFinished") != std::string::npos) ++count();
+        });
+    }
+    ~FadeInRaises() { yandrel::EventTrace::SetSink(nullptr); }
+    static int& count() {
+        static int raises = 0;
+        return raises;
+    }
+};
+
 }  // namespace
 
 TEST_F(UiEffectsTest, AnAnimationEventAnnouncesTheEndOfAFadeInOnTheEventHub) {
@@ -160,14 +175,16 @@ TEST_F(UiEffectsTest, AnAnimationEventAnnouncesTheEndOfAFadeInOnTheEventHub) {
     o->AddComponent<yandrel::FxAnimationHandlingProvider>();
     o->AddComponent<Animator>()->SetController(Assets::Load<AnimatorController>("animation/Flicker"));
     FadeInListener listener;
+    FadeInRaises raises;
     event.Subscribe(&listener, &FadeInListener::OnFadeInFinished);
     Run(0.9);
     EXPECT_EQ(listener.heard, 0);
     EXPECT_LT(o->GetComponent<Image>()->color().a, 1.0f);
     Run(0.2);
     EXPECT_EQ(listener.heard, 1) << "the clip's event at 1 s";
+    EXPECT_EQ(FadeInRaises::count(), 1);
     event.Unsubscribe(&listener, &FadeInListener::OnFadeInFinished);
-    Run(2.5);  // nobody listens now: the relay raises nothing
-    EXPECT_EQ(listener.heard, 1);
+    Run(2.5);  // the looping clip passes its event again at 3.5 s, with nobody listening
+    EXPECT_EQ(FadeInRaises::count(), 1) << "the relay raises nothing then";
     EXPECT_FALSE(Log::Contains(LogLevel::Warning, "has no receiver"));
 }
