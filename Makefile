@@ -1,11 +1,14 @@
-# Thin front door over CMake. `make run` plays the game, `make test` runs every test (native
-# and in the browser), `make web` builds the web version into build-web/site.
+# Thin front door over CMake. `make run` builds the game alone and plays it, `make test` runs
+# every test (native and in the browser), `make web` builds the web version into build-web/site.
 BUILD_DIR ?= build
 WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Until the front-end screens exist, `make run` opens the test level (RUN_ARGS= make run for the normal start).
+# Until the front-end screens exist, `make run` opens the test level. ARGS adds options after
+# these defaults (`make run ARGS="--device handheld"`); RUN_ARGS replaces them
+# (`make run RUN_ARGS=` for the normal start).
 RUN_ARGS ?= --level Lvl_999A
+ARGS ?=
 
 .PHONY: all setup configure build run test test-native web test-web bench bench-web clean
 
@@ -20,8 +23,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@$(BUILD_DIR)/yandrel $(RUN_ARGS)
+# Only the game and what it needs to run (its libraries and the interface font): the tests,
+# tools, benchmarks and the fuzzer wait for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel
+	@$(BUILD_DIR)/yandrel $(RUN_ARGS) $(ARGS)
 
 test: test-native test-web
 
