@@ -2,6 +2,7 @@
 # every test (native and in the browser), `make web` builds the web version into build-web/site.
 BUILD_DIR ?= build
 WEB_BUILD_DIR ?= build-web
+SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Until the front-end screens exist, `make run` opens the test level. ARGS adds options after
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?=
 RUN_ARGS ?= --level Lvl_999A
 ARGS ?=
 
-.PHONY: all setup configure build run test test-native web test-web bench bench-web clean
+.PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web clean
 
 all: build
 
@@ -43,6 +44,13 @@ web: setup
 test-web: web
 	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
 
+# The unit tests (each in a process of its own) and the play-throughs, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own build folder.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DYANDREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel_tests
+	@cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '^(unit|playthrough)\.'
+
 bench: build
 	@$(BUILD_DIR)/bench/yandrel_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
 	@$(MAKE) --no-print-directory bench-web
@@ -52,4 +60,4 @@ bench-web: web
 	@node bench/web_sizes.mjs $(abspath $(WEB_BUILD_DIR))
 
 clean:
-	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR) $(SANITIZE_BUILD_DIR)
