@@ -6,7 +6,7 @@ SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Until the front-end screens exist, `make run` opens the test level. ARGS adds options after
-# these defaults (`make run ARGS="--device handheld"`); RUN_ARGS replaces them
+# these defaults (`make run ARGS="--size 800x450"`); RUN_ARGS replaces them
 # (`make run RUN_ARGS=` for the normal start).
 RUN_ARGS ?= --level Lvl_999A
 ARGS ?=
