@@ -1,13 +1,17 @@
-# Thin front door over CMake. `make run` plays the game, `make test` runs every test (native
-# and in the browser), `make web` builds the web version into build-web/site.
+# Thin front door over CMake. `make run` builds the game alone and plays it, `make test` runs
+# every test (native and in the browser), `make web` builds the web version into build-web/site.
 BUILD_DIR ?= build
 WEB_BUILD_DIR ?= build-web
+SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Until the front-end screens exist, `make run` opens the test level (RUN_ARGS= make run for the normal start).
+# Until the front-end screens exist, `make run` opens the test level. ARGS adds options after
+# these defaults (`make run ARGS="--size 800x450"`); RUN_ARGS replaces them
+# (`make run RUN_ARGS=` for the normal start).
 RUN_ARGS ?= --level Lvl_999A
+ARGS ?=
 
-.PHONY: all setup configure build run test test-native web test-web bench bench-web clean
+.PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web clean
 
 all: build
 
@@ -20,8 +24,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@$(BUILD_DIR)/yandrel $(RUN_ARGS)
+# Only the game and what it needs to run (its libraries and the interface font): the tests,
+# tools, benchmarks and the fuzzer wait for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel
+	@$(BUILD_DIR)/yandrel $(RUN_ARGS) $(ARGS)
 
 test: test-native test-web
 
@@ -37,6 +44,13 @@ web: setup
 test-web: web
 	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
 
+# The unit tests (each in a process of its own) and the play-throughs, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own build folder.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DYANDREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel_tests
+	@cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '^(unit|playthrough)\.'
+
 bench: build
 	@$(BUILD_DIR)/bench/yandrel_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
 	@$(MAKE) --no-print-directory bench-web
@@ -46,4 +60,4 @@ bench-web: web
 	@node bench/web_sizes.mjs $(abspath $(WEB_BUILD_DIR))
 
 clean:
-	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR) $(SANITIZE_BUILD_DIR)

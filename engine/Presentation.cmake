@@ -1,12 +1,14 @@
 # Build rules of the presentation modules that live in the engine library: OpenAL for audio
-# (OpenAL Soft natively, Emscripten's own in the browser) and the interface font, which is
+# (OpenAL Soft natively, Emscripten's own in the browser; natively ALSA for its error hook) and the interface font, which is
 # copied from the system's DejaVu Sans into the build's assets at build time.
 if(EMSCRIPTEN)
   target_link_options(yandrel_engine INTERFACE -lopenal)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(YANDREL_OPENAL REQUIRED IMPORTED_TARGET openal)
-  target_link_libraries(yandrel_engine PUBLIC PkgConfig::YANDREL_OPENAL)
+  # ALSA only for its error hook: OpenAL Soft plays through it, and its messages go to our log.
+  pkg_check_modules(YANDREL_ALSA REQUIRED IMPORTED_TARGET alsa)
+  target_link_libraries(yandrel_engine PUBLIC PkgConfig::YANDREL_OPENAL PkgConfig::YANDREL_ALSA)
 endif()
 
 set(YANDREL_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "The interface font")

@@ -1,6 +1,7 @@
 # Runs the real game in a window on a small scene: under Xvfb when xvfb-run is installed,
-# otherwise in SDL's offscreen window. Checks that the script passed and that both pictures
-# (the script's screenshot and --screenshot-at) were written.
+# otherwise in SDL's offscreen window. Checks that the script passed, that both pictures
+# (the script's screenshot and --screenshot-at) were written, and that only the game itself
+# wrote to the terminal.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 find_program(XVFB_RUN xvfb-run)
@@ -19,6 +20,9 @@ endif()
 if(NOT "${out}${err}" MATCHES "Desktop window")
   message(FATAL_ERROR "the game did not open a window:\n${out}\n${err}")
 endif()
+# Where the machine has no sound card the game's one warning says so; ALSA and OpenAL keep quiet.
+include(${CMAKE_CURRENT_LIST_DIR}/own_lines.cmake)
+expect_own_lines("${err}" "the windowed run")
 foreach(picture window.png early.png)
   if(NOT EXISTS ${WORK}/${picture})
     message(FATAL_ERROR "${picture} was not written")

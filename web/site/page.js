@@ -38,6 +38,16 @@
     loading.classList.add('hidden');
   }
 
+  // The game's log lines begin with their level ("[warning] Audio: ..."); each goes to the
+  // console method of that level, so that only errors are shown as errors and debug lines stay
+  // under the console's verbose level. Other lines on the error stream (a failed script check,
+  // a bad page parameter, the runtime's own reports) are errors.
+  const consoleMethodOfLevel = { error: 'error', warning: 'warn', info: 'info', debug: 'debug' };
+  function printErr(text) {
+    const level = /^\[(error|warning|info|debug)\] /.exec(text);
+    console[level ? consoleMethodOfLevel[level[1]] : 'error'](text);
+  }
+
   function fail(title, text) {
     console.error('yandrel: ' + title + ': ' + text);
     showNotice('error', title, text, '', true);
@@ -132,7 +142,7 @@
     pageFunctions: ['open'],
     locateFile: (file) => (packs.includes(file.replace(/\.data$/, '')) ? 'packs/' + file : file),
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr,
 
     instantiateWasm(imports, receive) {
       fetchWithProgress('yandrel.wasm', 'wasm')

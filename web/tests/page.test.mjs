@@ -179,3 +179,29 @@ test('when the browser storage cannot be read the page says so and the game does
   assert.ok(!page.lines.some((l) => l.includes('World: scene 0')), 'no scene was loaded: ' + page.lines.join('\n'));
   await context.close();
 });
+
+// The console shows each log line at the game's level; an error is a real error, so a clean
+// start (a first visit: no profile yet, which is a warning) shows none.
+test('log lines reach the console at their own level, and a clean start logs no error', async () => {
+  const typeOfLevel = { '[error]': 'error', '[warning]': 'warning', '[info]': 'info', '[debug]': 'debug' };
+  const mismatched = (messages) => messages.filter((m) => {
+    const level = /^\[[a-z]+\]/.exec(m.text);
+    return level && typeOfLevel[level[0]] !== m.type;
+  });
+  const { context, page } = await bootedPage(desktopContext, '?log-level=debug');
+  await page.mouse.click(10, 630);
+  await page.waitForLine('mouse button 0 up');
+  const seen = new Set(page.messages.map((m) => m.type));
+  for (const type of ['warning', 'info', 'debug']) assert.ok(seen.has(type), `a ${type} line in\n${page.lines.join('\n')}`);
+  assert.deepEqual(page.messages.filter((m) => m.type === 'error'), []);
+  assert.deepEqual(mismatched(page.messages), []);
+  await context.close();
+
+  const broken = await openPage(await browser.newContext(desktopContext));
+  await broken.goto(server.url + '?content=/nowhere');
+  await broken.waitForLine('yandrel: exit code 1');
+  assert.ok(broken.messages.some((m) => m.type === 'error' && m.text.startsWith('[error] SceneLoader')),
+    broken.lines.join('\n'));
+  assert.deepEqual(mismatched(broken.messages), []);
+  await broken.context().close();
+});

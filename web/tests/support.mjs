@@ -78,15 +78,19 @@ export async function launchBrowser() {
 export const desktopContext = { viewport: { width: 1024, height: 640 }, deviceScaleFactor: 1 };
 export const phoneContext = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-// A page whose console lines are collected; `waitForLine` resolves with the first line (so far
-// or to come) that contains the text, or rejects after the timeout with what was seen.
+// A page whose console lines are collected (`lines`, and with the console level of each,
+// `messages`: { type: 'error' | 'warning' | 'info' | 'debug' | 'log' ..., text });
+// `waitForLine` resolves with the first line (so far or to come) that contains the text, or
+// rejects after the timeout with what was seen.
 export async function openPage(context) {
   const page = await context.newPage();
   const lines = [];
+  const messages = [];
   const waiters = [];
   page.on('console', (message) => {
     const text = message.text();
     lines.push(text);
+    messages.push({ type: message.type(), text });
     for (const waiter of waiters.slice()) {
       if (text.includes(waiter.text)) {
         waiters.splice(waiters.indexOf(waiter), 1);
@@ -96,6 +100,7 @@ export async function openPage(context) {
   });
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
   page.lines = lines;
+  page.messages = messages;
   page.waitForLine = (text, timeout = 30000) => {
     const seen = lines.find((line) => line.includes(text));
     if (seen) return Promise.resolve(seen);
@@ -108,7 +113,10 @@ export async function openPage(context) {
       waiters.push(waiter);
     });
   };
-  page.forgetLines = () => lines.splice(0, lines.length);
+  page.forgetLines = () => {
+    lines.splice(0, lines.length);
+    messages.splice(0, messages.length);
+  };
   return page;
 }
 

@@ -4,6 +4,8 @@
 
 #include <stb/stb_image_write.h>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -225,14 +227,51 @@ private:
     bool paused_ = false;
 };
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The video drivers of the displays that the environment names, in SDL's own order. Left to
+// itself SDL ends its search with the offscreen driver, so a player without a display would
+// get a window nobody sees; the game goes headless instead and says so. A driver named in
+// SDL_VIDEODRIVER (offscreen for screenshots, kmsdrm on a console) is used as it is.
+struct Displays {
+    std::string drivers;  // for SDL_HINT_VIDEODRIVER
+    std::string names;    // for messages: "DISPLAY=:0"
+};
+
+Displays NamedDisplays() {
+    Displays displays;
+    for (const auto& [variable, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        if (!IsSet(variable)) continue;
+        const char* separator = displays.drivers.empty() ? "" : ",";
+        displays.drivers += separator + std::string(driver);
+        displays.names +=
+            (displays.names.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+    }
+    return displays;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, std::string& error) {
+    const bool driverChosen = IsSet("SDL_VIDEODRIVER");
+    const Displays displays = driverChosen ? Displays{} : NamedDisplays();
+    if (!driverChosen) {
+        if (displays.drivers.empty()) {
+            error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
+    }
     // Touch and mouse stay apart: each reports through its own path.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        if (!displays.names.empty()) error += " for " + displays.names;
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

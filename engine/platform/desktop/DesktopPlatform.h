@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Null with `error` set when no window or GL ES 3 context can be had.
+// Null with `error` set when no window or GL ES 3 context can be had. Without SDL_VIDEODRIVER
+// only the displays that DISPLAY and WAYLAND_DISPLAY name are tried; with neither set nothing is.
 std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, std::string& error);
 
 }  // namespace engine

@@ -7,9 +7,17 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include <alsa/asoundlib.h>
+#endif
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
 
 // The loopback extension's names, for OpenAL headers that lack them (the browser's).
 #ifndef ALC_SOFT_loopback
@@ -123,6 +131,36 @@ private:
     float peak_ = 0.0f;
 };
 
+#if !defined(__EMSCRIPTEN__)
+// ALSA writes its own lines to stderr, about ten of them when a machine has no sound card,
+// before the game's one warning says the same. They go to the game's debug log instead.
+void RouteAlsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string message = std::string("Audio: ALSA: ") + text;
+    if (err != 0) message += std::string(": ") + snd_strerror(err);
+    Log::Debug(message + " (" + (function ? function : "?") + ", " + (file ? file : "?") + ":" +
+               std::to_string(line) + ")");
+}
+#endif
+
+// The sound libraries' own output is kept off the terminal, where the game already reports
+// in one line what happened to the sound device. With --log-level debug OpenAL Soft keeps its
+// own log, and ALSOFT_LOGLEVEL, when set, is left as the user chose it. OpenAL Soft reads the
+// variable when it is first used, so this runs before the first call into it.
+void QuietSoundLibraries() {
+    [[maybe_unused]] static const bool quiet = [] {
+#if !defined(__EMSCRIPTEN__)
+        snd_lib_error_set_handler(&RouteAlsaMessage);
+        if (Log::ConsoleLevel() != LogLevel::Debug) setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
+        return true;
+    }();
+}
+
 std::unique_ptr<AudioDevice> OpenLoopback() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LoopbackOpenFn>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -149,6 +187,7 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
 }  // namespace
 
 std::unique_ptr<AudioDevice> CreateOpenAlAudioDevice(bool wantOutput, std::string& note) {
+    QuietSoundLibraries();
     if (wantOutput) {
         if (ALCdevice* device = alcOpenDevice(nullptr)) {
             ALCcontext* context = alcCreateContext(device, nullptr);

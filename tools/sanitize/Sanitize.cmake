@@ -1,0 +1,26 @@
+# The sanitizer build (YANDREL_SANITIZE=ON, `make test-sanitize` in build-sanitize/): every
+# native target with AddressSanitizer (with its leak check) and UndefinedBehaviorSanitizer.
+# Undefined behaviour stops the program like a memory fault does, so that a test cannot pass
+# over it. -O1 keeps the run quick while the reports still point at the right lines.
+option(YANDREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(YANDREL_SANITIZE AND NOT EMSCRIPTEN)
+  add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# yandrel_sanitizer_defaults(TARGET...): the run-time options of the sanitizers built into the
+# programs, so that the game and the tests report the same way however they are started
+# (ASAN_OPTIONS and friends in the environment still add to them or override them).
+function(yandrel_sanitizer_defaults)
+  if(NOT YANDREL_SANITIZE OR EMSCRIPTEN)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SanitizerDefaults.cpp)
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+               YANDREL_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan-suppressions.txt")
+  foreach(target ${ARGN})
+    target_sources(${target} PRIVATE ${source})
+    # The libraries loaded at run time must find the program's dlclose as well.
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endforeach()
+endfunction()
