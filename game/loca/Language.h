@@ -1,3 +1,4 @@
+// The languages of the game's texts, and the default one a fresh profile carries.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,84 @@
+#include "game/loca/LevelInfoTextBehaviour.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/content/Codec.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/core/Models.h"
+#include "game/loca/LocaBehaviour.h"
+#include "game/story/LevelModel.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::LevelInfoTextBehaviour, YFIELD(_requiredTimeBetweenAnimations))
+
+namespace yandrel {
+
+void LevelInfoTextBehaviour::OnCreate() {
+    _animator = object().GetComponent<engine::Animator>();
+    _textView = object().GetComponent<engine::Text>();
+    if (!_animator || !_animator->HasState(FX_FADE_OUT)) {
+        // Asked for every frame once the time is up, so say it once here instead.
+        engine::Log::Error("LevelInfoTextBehaviour.OnCreate(): " + Describe() +
+                           " has no animation controller with the state " + FX_FADE_OUT +
+                           "; the text will not fade out");
+        _animator.reset();
+    }
+    if (!_textView) {
+        engine::Log::Error("LevelInfoTextBehaviour.OnCreate(): " + Describe() + " has no text view");
+        return;
+    }
+    LocaBehaviour* loca = _textView->object().GetComponent<LocaBehaviour>();
+    if (!loca) {
+        engine::Log::Error("LevelInfoTextBehaviour.OnCreate(): " + Describe() +
+                           " has no LocaBehaviour on its text view");
+        return;
+    }
+    const Models* models = Main::Models();
+    if (!models || !models->CurrentLevelModel) {
+        engine::Log::Error("LevelInfoTextBehaviour.OnCreate(): " + Describe() +
+                           " is not on a level screen: there is no current level");
+        return;
+    }
+    loca->SetLocaId(models->CurrentLevelModel->LevelTextLocaId);
+}
+
+void LevelInfoTextBehaviour::OnEnable() {
+    EventAggregator::FxAnimationEvents.OnFadeInFinished.Subscribe(this, &LevelInfoTextBehaviour::StartTimer);
+    EventAggregator::OnWindowPopupShow.Subscribe(this, &LevelInfoTextBehaviour::HideText);
+    EventAggregator::OnWindowPopupHide.Subscribe(this, &LevelInfoTextBehaviour::ShowText);
+}
+
+void LevelInfoTextBehaviour::OnDisable() {
+    EventAggregator::FxAnimationEvents.OnFadeInFinished.Unsubscribe(this,
+                                                                    &LevelInfoTextBehaviour::StartTimer);
+    EventAggregator::OnWindowPopupShow.Unsubscribe(this, &LevelInfoTextBehaviour::HideText);
+    EventAggregator::OnWindowPopupHide.Unsubscribe(this, &LevelInfoTextBehaviour::ShowText);
+}
+
+void LevelInfoTextBehaviour::OnUpdate() {
+    if (IsTimeUp()) {
+        if (_animator) _animator->Play(FX_FADE_OUT);
+        return;
+    }
+    // Game time: it stands still while the controls are locked, and so does the count.
+    if (_wasFadeInPlayed) _timeSinceLoad += engine::Time::DeltaTime();
+}
+
+void LevelInfoTextBehaviour::StartTimer() {
+    _wasFadeInPlayed = true;
+    _timeSinceLoad = 0.0f;
+}
+
+// The object stays active, so the animation goes on behind the popup.
+void LevelInfoTextBehaviour::HideText() {
+    if (_textView) _textView->SetEnabled(false);
+}
+
+void LevelInfoTextBehaviour::ShowText() {
+    if (_textView) _textView->SetEnabled(true);
+}
+
+}  // namespace yandrel

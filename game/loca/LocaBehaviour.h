@@ -1,0 +1,31 @@
+// Fills the text view on its own scene object from the text table: before its first frame
+// with the authored text id, or at once with a text id another component gives it (a
+// window, a slide, the level information text). It applies a text once; a later language
+// change shows when the view is made again.
+#pragma once
+
+#include <string>
+
+#include "engine/content/Registry.h"
+#include "engine/object/Component.h"
+
+namespace yandrel {
+
+class LocaBehaviour : public engine::Component {
+    YANDREL_REFLECT
+public:
+    // The write-only LocaId: shows that text id's text now. The authored _locaId stays.
+    void SetLocaId(const std::string& locaId);
+
+protected:
+    // Shows _locaId when one is authored; otherwise the view waits for SetLocaId.
+    void OnStart() override;
+
+private:
+    void Apply(const std::string& locaId);
+    bool IsLocaIdFilledManually() const { return !_locaId.empty(); }
+
+    std::string _locaId;
+};
+
+}  // namespace yandrel

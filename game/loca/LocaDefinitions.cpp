@@ -1,0 +1,65 @@
+#include "game/loca/LocaDefinitions.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "game/core/AppContext.h"
+#include "game/core/Constants.h"
+#include "game/loca/LanguageManager.h"
+#include "game/loca/LocaExtensions.h"
+
+namespace yandrel {
+namespace {
+
+constexpr const char* kLogPrefix = "LocaDefinitions.InitializeLocaDefinitions(): ";
+
+// The code of the language the profile holds. A profile read from a file may hold a number
+// that no language has; its player still gets texts, in the default language.
+std::string CurrentLanguageCode() {
+    const LanguageManager* languages = AppContext::LanguageManager.get();
+    if (!languages) return Constants::DEFAULT_LANGUAGE;
+    const Language language = languages->GetLanguage();
+    std::string code = Extensions::ToLanguageString(language);
+    if (code.empty()) {
+        engine::Log::Error(std::string(kLogPrefix) + "the profile's language " +
+                           std::to_string(static_cast<int>(language)) + " has no language code; loading " +
+                           Constants::DEFAULT_LANGUAGE + ", the default language");
+        code = Constants::DEFAULT_LANGUAGE;
+    }
+    return code;
+}
+
+}  // namespace
+
+bool LocaDefinitions::InitializeLocaDefinitions() {
+    const std::string code = CurrentLanguageCode();
+    const std::string contentPath = engine::Resources::ContentPath(Constants::LOCA_PATH_JSON);
+    std::string error;
+    const std::optional<std::string> text = engine::Resources::LoadText(Constants::LOCA_PATH_JSON, &error);
+    if (!text) {
+        engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
+        return false;
+    }
+    std::string file = engine::Content::Resolve(contentPath, {".json", ".txt"});
+    if (file.empty()) file = contentPath;
+    return InitializeLocaDefinitions(*text, code, file);
+}
+
+bool LocaDefinitions::InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,
+                                                const std::string& file) {
+    const LocaJsonParser parser(languageCode, file);
+    std::string error;
+    // Both sheets are read before either table is replaced.
+    std::optional<LocaTable> staticLoca = parser.TryParse(json, STATIC_SHEET, error);
+    std::optional<LocaTable> dynamicLoca;
+    if (staticLoca) dynamicLoca = parser.TryParse(json, DYNAMIC_SHEET, error);
+    if (!dynamicLoca) {
+        engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
+        return false;
+    }
+    _staticLoca = std::move(staticLoca);
+    _dynamicLoca = std::move(dynamicLoca);
+    _loadedLanguage = languageCode;
+    return true;
+}
+
+}  // namespace yandrel

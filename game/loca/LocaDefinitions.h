@@ -1,0 +1,40 @@
+// The two lookup tables of one language: StaticLoca from the sheet "static_loca" and
+// DynamicLoca from "dynamic_loca". Both are absent until the first load; a load replaces
+// both together, or, when any part of it fails, neither, so the game never shows two
+// languages side by side.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/loca/LocaJsonParser.h"
+
+namespace yandrel {
+
+class LocaDefinitions {
+public:
+    static constexpr const char* STATIC_SHEET = "static_loca";
+    static constexpr const char* DYNAMIC_SHEET = "dynamic_loca";
+
+    // Loads both tables from the text table at resource path "loca" for the language the
+    // language manager reports (the default language without one). On a fault: one error
+    // line naming the file and what is wrong, the tables stay as they were, false.
+    bool InitializeLocaDefinitions();
+    // The same from the table's text; `file` names it in messages.
+    bool InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,
+                                   const std::string& file);
+
+    // Null until the first load.
+    const LocaTable* StaticLoca() const { return _staticLoca ? &*_staticLoca : nullptr; }
+    const LocaTable* DynamicLoca() const { return _dynamicLoca ? &*_dynamicLoca : nullptr; }
+    // The language code of the tables; empty until the first load.
+    const std::string& LoadedLanguage() const { return _loadedLanguage; }
+
+private:
+    std::optional<LocaTable> _staticLoca;
+    std::optional<LocaTable> _dynamicLoca;
+    std::string _loadedLanguage;
+};
+
+}  // namespace yandrel
