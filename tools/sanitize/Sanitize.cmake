@@ -6,6 +6,8 @@ option(YANDREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 if(YANDREL_SANITIZE AND NOT EMSCRIPTEN)
   add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Lets a test stand aside where the checker itself cannot work (see its reason).
+  add_compile_definitions(YANDREL_SANITIZER_BUILD=1)
 endif()
 
 # yandrel_sanitizer_defaults(TARGET...): the run-time options of the sanitizers built into the

@@ -204,6 +204,11 @@ TEST_F(SaveLoad, AFileThatCanBeNeitherReadNorMovedIsNeverSavedOver) {
 // Running out of file descriptors says nothing about the file, which may be a good profile:
 // it stays where it is, and this run does not save over it.
 TEST_F(SaveLoad, AFileThatCouldNotBeOpenedForWantOfResourcesStaysAndIsNotSavedOver) {
+#ifdef YANDREL_SANITIZER_BUILD
+    // UndefinedBehaviorSanitizer's type check opens a pipe of its own to read a vtable; with
+    // every descriptor used up it reports the standard library's error category as broken.
+    GTEST_SKIP() << "needs every file descriptor, which the sanitizer's checks need too";
+#endif
     const std::vector<uint8_t> saved = ReadBytes(test::ReferenceDir() / "05_save_3.DATA");
     WriteBytes(FullPath(), saved);
     {
