@@ -60,7 +60,7 @@ struct Sprite {
 
 // A sprite covering the whole of an RGBA8 picture given in rows from the top.
 std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height, std::vector<uint8_t> rgbaTopDown);
-// Decodes a PNG (or any picture stb_image reads); null with `error` set on failure.
+// Loads a PNG file (PictureDecoder.h); null with `error`, which names the file, on failure.
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& path, std::string& error);
 
 }  // namespace engine
