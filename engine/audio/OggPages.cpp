@@ -107,9 +107,8 @@ bool ReadOggPages(std::span<const uint8_t> d, std::vector<OggPage>& pages, std::
     return true;
 }
 
-bool ReadOggPackets(const std::vector<OggPage>& pages, size_t count,
-                    std::vector<std::vector<uint8_t>>& packets, std::string& error) {
-    packets.clear();
+std::vector<std::vector<uint8_t>> ReadOggPackets(const std::vector<OggPage>& pages, size_t count) {
+    std::vector<std::vector<uint8_t>> packets;
     std::vector<uint8_t> packet;
     for (const OggPage& page : pages) {
         size_t at = 0;
@@ -119,13 +118,11 @@ bool ReadOggPackets(const std::vector<OggPage>& pages, size_t count,
             if (length < 255) {
                 packets.push_back(std::move(packet));
                 packet.clear();
-                if (packets.size() == count) return true;
+                if (packets.size() == count) return packets;
             }
         }
     }
-    error = "the stream ends after " + std::to_string(packets.size()) + " of its " + std::to_string(count) +
-            " header packets";
-    return false;
+    return packets;
 }
 
 }  // namespace engine

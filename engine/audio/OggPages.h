@@ -30,10 +30,8 @@ struct OggPage {
 // False with `error` (naming the byte offset) unless all of `data` is such pages.
 bool ReadOggPages(std::span<const uint8_t> data, std::vector<OggPage>& pages, std::string& error);
 
-// The first `count` packets, gathered across segments and pages. False with `error` when the
-// stream ends first.
-bool ReadOggPackets(const std::vector<OggPage>& pages, size_t count,
-                    std::vector<std::vector<uint8_t>>& packets, std::string& error);
+// Up to the first `count` whole packets, gathered across segments and pages.
+std::vector<std::vector<uint8_t>> ReadOggPackets(const std::vector<OggPage>& pages, size_t count);
 
 // The CRC of a whole page (header, segment table, body) as its CRC field holds it: the field
 // itself counts as zero.

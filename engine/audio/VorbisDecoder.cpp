@@ -229,13 +229,20 @@ bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
 bool CheckStream(std::span<const uint8_t> data, uint64_t& claimedFrames, std::string& error) {
     std::vector<OggPage> pages;
     if (!ReadOggPages(data, pages, error)) return false;
-    std::vector<std::vector<uint8_t>> headers;
-    if (!ReadOggPackets(pages, 3, headers, error)) return false;
+    const std::vector<std::vector<uint8_t>> headers = ReadOggPackets(pages, 3);
+    const auto missing = [&] {
+        error = "the stream ends after " + std::to_string(headers.size()) + " of its 3 header packets";
+        return false;
+    };
+    if (headers.empty()) return missing();
     if (!IsHeader(headers[0], 1)) {
         error = "the first packet is not a Vorbis identification header";
         return false;
     }
-    if (!CheckComments(headers[1], error) || !CheckCodebooks(headers[2], error)) return false;
+    if (headers.size() < 2) return missing();
+    if (!CheckComments(headers[1], error)) return false;
+    if (headers.size() < 3) return missing();
+    if (!CheckCodebooks(headers[2], error)) return false;
     claimedFrames = 0;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (page->granule != OggPage::NO_GRANULE) {

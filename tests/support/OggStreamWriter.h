@@ -1,5 +1,6 @@
-// Writes packets as a well-framed Ogg stream (the first packet alone on the first page, then
-// as many as fit a page, each page with its checksum), for tests and the fuzzer that make
+// Writes packets as a well-framed Ogg stream (like an encoder: the first packet alone on the
+// first page, the next two headers on pages of their own, then as many packets as fit a page;
+// each page with its checksum), for tests and the fuzzer that make
 // streams with headers of their own. Header-only, so the fuzzer needs no further source.
 #pragma once
 
@@ -65,7 +66,7 @@ inline std::vector<uint8_t> WriteOggStream(const std::vector<std::vector<uint8_t
             body.insert(body.end(), packet.begin() + at, packet.begin() + at + length);
             at += length;
             const bool done = length < 255;
-            if (lacing.size() == 255 || (done && p == 0)) flush(done && p + 1 == packets.size());
+            if (lacing.size() == 255 || (done && (p == 0 || p == 2))) flush(done && p + 1 == packets.size());
             if (done) break;
         }
     }
