@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/content/Assets.h"
 #include "engine/render/PictureDecoder.h"
@@ -10,19 +11,31 @@ namespace engine {
 Texture::Texture(int width, int height, Format format, std::vector<uint8_t> pixels)
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
 
+namespace {
+
+// Never destroyed: textures held by statics go after everything else at exit.
+std::unordered_map<uint32_t, std::vector<uint32_t>>& Released() {
+    static auto* lists = new std::unordered_map<uint32_t, std::vector<uint32_t>>();
+    return *lists;
+}
+
+}  // namespace
+
 Texture::~Texture() {
-    if (deviceHandle_) ReleasedHandles(deviceOwner_).push_back(deviceHandle_);
+    if (!deviceHandle_) return;
+    if (auto it = Released().find(deviceOwner_); it != Released().end()) it->second.push_back(deviceHandle_);
 }
 
 std::vector<uint32_t>& Texture::ReleasedHandles(uint32_t renderer) {
-    static uint32_t owner = 0;
-    static std::vector<uint32_t> handles;
-    if (renderer != owner) {
-        // Handles of an earlier renderer went with its context.
-        owner = renderer;
-        handles.clear();
-    }
-    return handles;
+    return Released()[renderer];
+}
+
+void Texture::AddRenderer(uint32_t renderer) {
+    Released()[renderer];
+}
+
+void Texture::RemoveRenderer(uint32_t renderer) {
+    Released().erase(renderer);
 }
 
 glm::u8vec4 Texture::Texel(int x, int y) const {
