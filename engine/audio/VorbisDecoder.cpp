@@ -179,6 +179,14 @@ bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
                     std::to_string(dimensions) + " dimensions, more than a stream may";
             return false;
         }
+        // The codes' share of the code space (2^-length each, counted in units of 2^-32).
+        uint64_t space = 0, codes = 0;
+        uint32_t longest = 0;
+        const auto code = [&](uint32_t length, uint64_t count) {
+            space += count << (32 - length);
+            codes += count;
+            longest = std::max(longest, length);
+        };
         if (ordered) {
             uint32_t length = 0;
             if (!bits.Read(5, length)) return cut(book);
@@ -190,6 +198,7 @@ bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
                     error = "codebook " + std::to_string(book) + " has invalid code lengths";
                     return false;
                 }
+                code(length, run);
                 entry += run;
             }
         } else {
@@ -203,7 +212,14 @@ bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
                     error = "codebook " + std::to_string(book) + " has a code of 32 bits";
                     return false;
                 }
+                if (present) code(length + 1, 1);
             }
+        }
+        // Like libvorbis, only whole codes (the lengths fill the code space exactly) or a single
+        // entry; and the decoder's search through a small book cannot take a 31-bit code.
+        if ((codes > 1 && space != uint64_t{1} << 32) || (entries <= 8 && longest >= 31)) {
+            error = "codebook " + std::to_string(book) + " has code lengths that do not make a whole code";
+            return false;
         }
         uint32_t lookup = 0;
         if (!bits.Read(4, lookup)) return cut(book);

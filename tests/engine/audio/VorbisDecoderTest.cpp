@@ -50,6 +50,29 @@ Bytes Header(uint8_t type, std::initializer_list<Bytes> parts) {
     return b;
 }
 
+// A setup header with one codebook (one dimension, neither ordered nor sparse, no lookup) of
+// these code lengths, and nothing after it: the codebooks are what is checked first.
+Bytes SetupWithCodebook(const std::vector<uint32_t>& lengths) {
+    Bytes b = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    uint32_t acc = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int bits) {  // lowest bit first
+        for (int i = 0; i < bits; ++i) {
+            acc |= ((value >> i) & 1u) << count;
+            if (++count == 8) b.push_back(static_cast<uint8_t>(acc)), acc = 0, count = 0;
+        }
+    };
+    put(0, 8);  // one codebook
+    put(0x564342, 24);
+    put(1, 16);
+    put(static_cast<uint32_t>(lengths.size()), 24);
+    put(0, 2);
+    for (uint32_t length : lengths) put(length - 1, 5);
+    put(0, 4);
+    put(0, 8);
+    return b;
+}
+
 std::string Decode(const Bytes& file, DecodedSound& sound) {
     std::string error;
     return engine::DecodeVorbis(file, sound, error) ? std::string() : error;
@@ -122,6 +145,15 @@ TEST(VorbisDecoder, HeadersThatLieAreRefusedWithTheirReason) {
         {"codebook size", hugeCodebook,
          "codebook 0 has 1048576 entries of 64 dimensions, more than a stream may"},
         {"codebook sync", [&](Stream& s) { s.packets[2][8] ^= 0xFF; }, "codebook 0 lacks its sync pattern"},
+        // Half, a quarter, an eighth and 2^-31 of the code space: a code with gaps, which the
+        // decoder's search through a small book reads with a 31-bit mask it cannot form.
+        {"incomplete code",
+         [&](Stream& s) {
+             s.packets[2] = SetupWithCodebook({1, 2, 3, 31});
+         },
+         "codebook 0 has code lengths that do not make a whole code"},
+        {"single 31-bit code", [&](Stream& s) { s.packets[2] = SetupWithCodebook({31}); },
+         "codebook 0 has code lengths that do not make a whole code"},
         {"not a comment header", [&](Stream& s) { s.packets[1][0] = 4; },
          "the second packet is not a Vorbis comment"},
         {"not a setup header", [&](Stream& s) { s.packets[2][1] = 'V'; },

@@ -2,7 +2,8 @@
 # Writes the fuzzers' seed files: short sounds made with sox (tools/debian-packages.txt) and
 # small PNG pictures of every colour type, bit depth and filter written byte by byte by the
 # Python below. Seeds stay small, since the fuzzer mutates them whole. Run it by hand after a
-# change; the files are kept in the repository.
+# change; the files are kept in the repository. Files ending in .fuzz are inputs the fuzzers
+# once found faults with; they stay as seeds and are not rewritten here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$here/wav" "$here/ogg" "$here/png"
