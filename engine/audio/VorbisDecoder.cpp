@@ -4,7 +4,8 @@
 //   - the comment header: every length must fit in the packet (stb allocates what they say
 //     and, when an allocation fails half-way, walks a list it never filled);
 //   - the codebooks of the setup header: the sizes libvorbis accepts (the bits for a book's
-//     dimensions and entries together at most 24), since stb multiplies them in an int;
+//     dimensions and entries together at most 24), since stb multiplies them in an int, and
+//     only whole codes, as libvorbis requires;
 //   - the last page's granule position: a claim beyond the clip limits is refused at once.
 // Then stb's pull API opens the stream from memory (its error code checked) and decodes frame
 // by frame while the total is held under the clip limits. Its memory lives in a DecoderHeap,
