@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ private:
 };
 
 // Decodes a clip from file contents ("RIFF" WAV with 8/16-bit PCM or 32-bit float, or Ogg
-// Vorbis); null with `error` set when the data is neither.
-std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, const std::vector<uint8_t>& data,
+// Vorbis; see SoundDecoding.h for the limits); null with `error` set when the data is neither,
+// is damaged or is too long.
+std::shared_ptr<AudioClip> DecodeAudioClip(const std::string& name, std::span<const uint8_t> data,
                                            std::string& error);
 
 }  // namespace engine

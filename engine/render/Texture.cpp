@@ -1,27 +1,41 @@
 #include "engine/render/Texture.h"
 
-#include <stb/stb_image.h>
+#include <fstream>
+#include <unordered_map>
 
 #include "engine/content/Assets.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace engine {
 
 Texture::Texture(int width, int height, Format format, std::vector<uint8_t> pixels)
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
 
+namespace {
+
+// Never destroyed: textures held by statics go after everything else at exit.
+std::unordered_map<uint32_t, std::vector<uint32_t>>& Released() {
+    static auto* lists = new std::unordered_map<uint32_t, std::vector<uint32_t>>();
+    return *lists;
+}
+
+}  // namespace
+
 Texture::~Texture() {
-    if (deviceHandle_) ReleasedHandles(deviceOwner_).push_back(deviceHandle_);
+    if (!deviceHandle_) return;
+    if (auto it = Released().find(deviceOwner_); it != Released().end()) it->second.push_back(deviceHandle_);
 }
 
 std::vector<uint32_t>& Texture::ReleasedHandles(uint32_t renderer) {
-    static uint32_t owner = 0;
-    static std::vector<uint32_t> handles;
-    if (renderer != owner) {
-        // Handles of an earlier renderer went with its context.
-        owner = renderer;
-        handles.clear();
-    }
-    return handles;
+    return Released()[renderer];
+}
+
+void Texture::AddRenderer(uint32_t renderer) {
+    Released()[renderer];
+}
+
+void Texture::RemoveRenderer(uint32_t renderer) {
+    Released().erase(renderer);
 }
 
 glm::u8vec4 Texture::Texel(int x, int y) const {
@@ -51,16 +65,29 @@ std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height,
 }
 
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& path, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        error =
-            path + ": not a picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "cannot open " + path;
         return nullptr;
     }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return MakeSprite(AssetNameFromPath(path), w, h, std::move(pixels));
+    // Compressed pixels are rarely larger than raw ones; a bigger file is not a picture we draw.
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > 2 * DecodedPicture::MAX_BYTES) {
+        error = path + ": the file is larger than any picture may be";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    DecodedPicture picture;
+    if (!DecodePng(bytes, picture, error)) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    return MakeSprite(AssetNameFromPath(path), picture.width, picture.height, std::move(picture.rgbaTopDown));
 }
 
 namespace {

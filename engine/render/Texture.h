@@ -28,14 +28,17 @@ public:
     glm::u8vec4 Texel(int x, int y) const;
 
     // Set by the renderer; a texture remembers its GPU copy (and the renderer that made it,
-    // since a later renderer has other handles) and hands it back when it goes.
+    // since another renderer has other handles) and hands it back when it goes.
     uint32_t deviceHandle(uint32_t renderer) const { return renderer == deviceOwner_ ? deviceHandle_ : 0; }
     void SetDeviceHandle(uint32_t handle, uint32_t renderer) const {
         deviceHandle_ = handle;
         deviceOwner_ = renderer;
     }
-    // Handles of textures that were freed, for the renderer to delete.
+    // Handles of freed textures that a renderer made, for it to delete. Each living renderer
+    // has its own list; a texture that outlives its renderer has nothing to hand back.
     static std::vector<uint32_t>& ReleasedHandles(uint32_t renderer);
+    static void AddRenderer(uint32_t renderer);
+    static void RemoveRenderer(uint32_t renderer);
 
 private:
     int width_;
@@ -60,7 +63,7 @@ struct Sprite {
 
 // A sprite covering the whole of an RGBA8 picture given in rows from the top.
 std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height, std::vector<uint8_t> rgbaTopDown);
-// Decodes a PNG (or any picture stb_image reads); null with `error` set on failure.
+// Loads a PNG file (PictureDecoder.h); null with `error`, which names the file, on failure.
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -1,10 +1,12 @@
-# Runs the profile reader fuzzer for SECONDS seconds on a fresh corpus seeded with the
-# reference profiles. Any crash, leak, sanitizer report or broken round trip fails the test.
+# Runs a fuzzer for SECONDS seconds on a fresh corpus seeded with every file of SEEDS. Any
+# crash, leak, sanitizer report, time-out, memory blow-up or broken check of the fuzzer fails
+# the test; the input that did it is left in WORK.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus)
-file(GLOB seeds ${SEEDS}/*.DATA)
+file(GLOB seeds LIST_DIRECTORIES false ${SEEDS}/*)
+list(FILTER seeds EXCLUDE REGEX "\\.(md|txt|json|py|sh)$")
 if(NOT seeds)
-  message(FATAL_ERROR "no seed profiles found in ${SEEDS}")
+  message(FATAL_ERROR "no seed files found in ${SEEDS}")
 endif()
 file(COPY ${seeds} DESTINATION ${WORK}/corpus)
 

@@ -77,6 +77,8 @@ public:
     }
 
     ~DesktopPlatform() override {
+        // The renderer deletes its GL objects, which must be this context's and no other window's.
+        SDL_GL_MakeCurrent(window_, context_);
         renderer_.reset();
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <unordered_set>
 
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -199,14 +202,23 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
+// A colour texture and depth buffer to draw into. Ensure makes them at the wanted size and
+// checks that the frame buffer is complete; an incomplete one (a size beyond what the GPU
+// takes, a driver without the format) is reported once for its size and then skipped.
 struct Target {
     GLuint framebuffer = 0;
     GLuint color = 0;
     GLuint depth = 0;
     glm::ivec2 size{0, 0};
+    bool complete = false;
 
-    void Ensure(glm::ivec2 wanted, GLint filter) {
-        if (framebuffer && size == wanted) return;
+    // True when the target can be drawn into. `what` names it in the one error for a size.
+    bool Ensure(glm::ivec2 wanted, GLint filter, const char* what) {
+        if (framebuffer && size == wanted) return complete;
+        // Whatever was bound is bound again afterwards, unless it is the buffer replaced here.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (static_cast<GLuint>(bound) == framebuffer) bound = 0;
         Release();
         size = wanted;
         glGenTextures(1, &color);
@@ -223,6 +235,20 @@ struct Target {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        complete = status == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            // The storage calls failed; their errors would otherwise surface in a later check.
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04X", status);
+            Log::Error(std::string("GlRenderer.Render(): the ") + what + " of " + std::to_string(size.x) +
+                       " x " + std::to_string(size.y) + " pixels is incomplete (frame buffer status " + hex +
+                       "), so it is not drawn");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        return complete;
     }
     void Release() {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -230,48 +256,68 @@ struct Target {
         if (depth) glDeleteRenderbuffers(1, &depth);
         framebuffer = color = depth = 0;
         size = {0, 0};
+        complete = false;
     }
 };
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
     GLsizei indexCount = 0;
 };
 
 struct UiVertex {
-    float x, y, u, v;
-    float r, g, b, a;
+    float x = 0, y = 0, u = 0, v = 0;
+    float r = 0, g = 0, b = 0, a = 0;
 };
 
 }  // namespace
 
 static uint32_t gRendererCount = 0;
 
+// Everything the renderer makes on the GPU is a member here, and Release gives each back.
 struct GlRenderer::Impl {
-    uint32_t id = ++gRendererCount;  // tells this renderer's texture handles from an earlier one's
-    GLuint meshProgram = 0, backgroundProgram = 0, stylizeProgram = 0, uiProgram = 0;
+    uint32_t id = ++gRendererCount;  // tells this renderer's texture handles from another one's
+    GLuint meshProgram = 0;
+    GLuint backgroundProgram = 0;
+    GLuint stylizeProgram = 0;
+    GLuint uiProgram = 0;
     GLuint emptyVao = 0;
     std::array<GpuMesh, static_cast<size_t>(PrimitiveMesh::Count)> meshes{};
-    GLuint uiVao = 0, uiVbo = 0;
+    GLuint uiVao = 0;
+    GLuint uiVbo = 0;
     size_t uiCapacity = 0;
     std::vector<UiVertex> uiVertices;
     GLuint white = 0;
-    Target frame;
+    std::unordered_set<GLuint> uploads;  // copies of Textures, made on their first draw
+    Target frameTarget;                  // the screen-sized frame buffer, kept for ReadPixels
     std::vector<Target> passTargets;
     glm::ivec2 lastSize{0, 0};
 
-    // Uniform locations.
-    GLint mViewProjection, mModel, mUvRect, mColor, mTexture, mTextured, mLit, mLightDirection, mLightColor,
-        mAmbient;
-    GLint bColor;
-    GLint sScene, sTargetSize, sDither, sDitherBits, sSpread, sPaletteSize, sPalette;
-    GLint uScreen, uTexture, uMode;
+    // Uniform locations (-1, which GL ignores, until the programs are linked).
+    GLint mViewProjection = -1, mModel = -1, mUvRect = -1, mColor = -1, mTexture = -1, mTextured = -1,
+          mLit = -1, mLightDirection = -1, mLightColor = -1, mAmbient = -1;
+    GLint bColor = -1;
+    GLint sScene = -1, sTargetSize = -1, sDither = -1, sDitherBits = -1, sSpread = -1, sPaletteSize = -1,
+          sPalette = -1;
+    GLint uScreen = -1, uTexture = -1, uMode = -1;
+
+    Impl() { Texture::AddRenderer(id); }
+    ~Impl() {
+        Release();
+        Texture::RemoveRenderer(id);
+    }
 
     bool Init(std::string& error);
+    void Release();
     void UploadMeshes();
     GLuint TextureOf(const Texture* texture);
+    void DeleteReleasedTextures();
     void DrawBackground(const Color& color);
     void DrawPass(const RenderFrame& frame, const CameraPass& pass);
+    void DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
+                          glm::ivec2 screen);
     void DrawUi(const RenderFrame& frame);
 };
 
@@ -326,6 +372,38 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
+void GlRenderer::Impl::Release() {
+    // A program or buffer still bound would outlive its deletion.
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameTarget.Release();
+    for (Target& t : passTargets) t.Release();
+    passTargets.clear();
+    for (GLuint name : uploads) glDeleteTextures(1, &name);
+    uploads.clear();
+    Texture::ReleasedHandles(id).clear();  // all among the uploads just deleted
+    if (white) glDeleteTextures(1, &white);
+    white = 0;
+    for (GpuMesh& m : meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = GpuMesh{};
+    }
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (uiVbo) glDeleteBuffers(1, &uiVbo);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    uiVao = uiVbo = emptyVao = 0;
+    uiCapacity = 0;
+    for (GLuint* program : {&meshProgram, &backgroundProgram, &stylizeProgram, &uiProgram}) {
+        if (*program) glDeleteProgram(*program);
+        *program = 0;
+    }
+    lastSize = {0, 0};
+}
+
 void GlRenderer::Impl::UploadMeshes() {
     for (size_t i = 0; i < meshes.size(); ++i) {
         const MeshData& data = GetPrimitiveMesh(static_cast<PrimitiveMesh>(i));
@@ -374,7 +452,17 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     texture->SetDeviceHandle(name, id);
+    uploads.insert(name);
     return name;
+}
+
+void GlRenderer::Impl::DeleteReleasedTextures() {
+    auto& released = Texture::ReleasedHandles(id);
+    for (uint32_t handle : released) {
+        const GLuint name = handle;
+        if (uploads.erase(name)) glDeleteTextures(1, &name);
+    }
+    released.clear();
 }
 
 void GlRenderer::Impl::DrawBackground(const Color& color) {
@@ -479,10 +567,7 @@ std::string GlRenderer::description() const {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-GlRenderer::~GlRenderer() {
-    impl_->frame.Release();
-    for (auto& t : impl_->passTargets) t.Release();
-}
+GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
@@ -490,18 +575,56 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return renderer;
 }
 
+// A pixelating or dithering camera draws into its own target at its pixel size, which is then
+// drawn over the frame through the stylize program (scaled up without filtering, dithered to
+// the palette). Its depth stays in its own target.
+void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
+                                        glm::ivec2 screen) {
+    if (!target.Ensure(pass.target, GL_NEAREST, "stylized camera's target")) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, pass.target.x, pass.target.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (pass.clear) DrawBackground(pass.background);
+    DrawPass(frame, pass);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget.framebuffer);
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    if (pass.clear) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glUseProgram(stylizeProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glUniform1i(sScene, 0);
+    glUniform2f(sTargetSize, static_cast<float>(pass.target.x), static_cast<float>(pass.target.y));
+    glUniform1i(sDither, pass.dither ? 1 : 0);
+    glUniform1i(sDitherBits, pass.ditherSize >= 8 ? 3 : pass.ditherSize >= 4 ? 2 : 1);
+    glUniform1f(sSpread, pass.ditherSpread);
+    glUniform1i(sPaletteSize, pass.paletteSize);
+    glUniform4fv(sPalette, CameraPass::MAX_PALETTE, glm::value_ptr(pass.palette[0]));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
     Impl& r = *impl_;
-    auto& released = Texture::ReleasedHandles(r.id);
-    for (uint32_t handle : released) {
-        const GLuint id = handle;
-        glDeleteTextures(1, &id);
-    }
-    released.clear();
+    r.DeleteReleasedTextures();
 
     const glm::ivec2 screen = glm::max(frame.screen, glm::ivec2(1));
-    r.frame.Ensure(screen, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
+    if (!r.frameTarget.Ensure(screen, GL_NEAREST, "frame buffer")) {
+        r.lastSize = {0, 0};
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);
     glViewport(0, 0, screen.x, screen.y);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
@@ -510,43 +633,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
     if (r.passTargets.size() < frame.passes.size()) r.passTargets.resize(frame.passes.size());
     for (size_t i = 0; i < frame.passes.size(); ++i) {
         const CameraPass& pass = frame.passes[i];
-        const bool stylized = pass.pixelate || pass.dither;
-        if (stylized) {
-            Target& t = r.passTargets[i];
-            t.Ensure(pass.target, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-            glViewport(0, 0, pass.target.x, pass.target.y);
-            glDepthMask(GL_TRUE);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (pass.clear) r.DrawBackground(pass.background);
-            r.DrawPass(frame, pass);
-
-            glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
-            glViewport(0, 0, screen.x, screen.y);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            if (pass.clear) {
-                glDisable(GL_BLEND);
-            } else {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glUseProgram(r.stylizeProgram);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, t.color);
-            glUniform1i(r.sScene, 0);
-            glUniform2f(r.sTargetSize, static_cast<float>(pass.target.x), static_cast<float>(pass.target.y));
-            glUniform1i(r.sDither, pass.dither ? 1 : 0);
-            glUniform1i(r.sDitherBits, pass.ditherSize >= 8 ? 3 : pass.ditherSize >= 4 ? 2 : 1);
-            glUniform1f(r.sSpread, pass.ditherSpread);
-            glUniform1i(r.sPaletteSize, pass.paletteSize);
-            glUniform4fv(r.sPalette, CameraPass::MAX_PALETTE, glm::value_ptr(pass.palette[0]));
-            glBindVertexArray(r.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            // The depth of a stylized pass stays in its own target.
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
+        if (pass.pixelate || pass.dither) {
+            r.DrawStylizedPass(frame, pass, r.passTargets[i], screen);
         } else {
             if (pass.clear) r.DrawBackground(pass.background);
             glDepthMask(GL_TRUE);
@@ -557,7 +645,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     r.DrawUi(frame);
 
     // Show it: copy the frame buffer to the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameTarget.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -566,13 +654,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
     Impl& r = *impl_;
-    if (!r.frame.framebuffer || r.lastSize.x <= 0) {
+    if (!r.frameTarget.complete || r.lastSize.x <= 0) {
         error = "nothing has been rendered yet";
         return false;
     }
     size = r.lastSize;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

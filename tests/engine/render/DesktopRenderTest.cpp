@@ -9,10 +9,15 @@
 
 #include <filesystem>
 
+#include <GLES3/gl3.h>
 #include <stb/stb_image.h>
+
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 #include <glm/vector_relational.hpp>
+#include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
@@ -20,6 +25,8 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 
@@ -180,6 +187,70 @@ TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {
     // The red box is still there, now in the palette's red.
     const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0}) * 4.0f;
     EXPECT_EQ(picture.At(static_cast<int>(box.x), static_cast<int>(box.y)), glm::ivec3(217, 64, 43));
+}
+
+// Which GL object names of each kind are alive in the current context (GL hands out small
+// numbers from 1 up, so the first few hundred cover everything a test makes).
+std::map<std::string, std::vector<GLuint>> LiveGlObjects() {
+    const std::pair<const char*, GLboolean (*)(GLuint)> kinds[] = {
+        {"program", glIsProgram},
+        {"shader", glIsShader},
+        {"texture", glIsTexture},
+        {"buffer", glIsBuffer},
+        {"vertex array", glIsVertexArray},
+        {"frame buffer", glIsFramebuffer},
+        {"render buffer", glIsRenderbuffer},
+    };
+    std::map<std::string, std::vector<GLuint>> live;
+    for (const auto& [kind, is] : kinds) {
+        for (GLuint name = 1; name < 512; ++name) {
+            if (is(name)) live[kind].push_back(name);
+        }
+    }
+    return live;
+}
+
+TEST_F(DesktopRender, ARendererGivesBackEveryGlObjectItMade) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->object().AddComponent<Stylizer>()->pixelate = true;  // a pass with a target of its own
+    Render("before_second_renderer.png");
+    const auto before = LiveGlObjects();
+
+    std::string error;
+    auto second = GlRenderer::Create(error);
+    ASSERT_NE(second, nullptr) << error;
+    second->Render(LastRenderFrame());  // meshes, the stylized target, the text's glyph texture
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(second->ReadPixels(pixels, size, error)) << error;
+    EXPECT_NE(LiveGlObjects(), before);
+    second.reset();
+    EXPECT_EQ(LiveGlObjects(), before);
+}
+
+TEST_F(DesktopRender, AFrameBufferTheGpuCannotMakeGivesOneErrorAndTheNextFrameDrawsAgain) {
+    Render("before_too_wide.png");
+    GLint textureMax = 0, renderbufferMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureMax);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferMax);
+    RenderFrame tooWide;
+    tooWide.screen = {std::min(textureMax, renderbufferMax) + 1, 1};
+    Log::ClearRecord();
+    for (int i = 0; i < 3; ++i) platform->Renderer()->Render(tooWide);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "GlRenderer.Render(): the frame buffer of " +
+                                                   std::to_string(tooWide.screen.x) +
+                                                   " x 1 pixels is incomplete"));
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size{0};
+    std::string error;
+    EXPECT_FALSE(platform->Renderer()->ReadPixels(pixels, size, error));
+
+    const Picture picture = Render("after_too_wide.png");
+    EXPECT_EQ(picture.w, 640);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 #endif
