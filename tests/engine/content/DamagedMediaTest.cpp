@@ -24,7 +24,7 @@ TEST_F(DamagedMedia, GiveOneErrorNamingTheFileAndTheGameGoesOn) {
             { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "audio/Hum", "playOnAwake": true } ] }
         ]
     })")));
-    SceneObject* radio = Instantiate(tpl);
+    SceneObject* radio = Instantiate(world(), tpl);
     ASSERT_NE(radio, nullptr);
     Step(3);
 
