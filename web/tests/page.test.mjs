@@ -65,11 +65,18 @@ test('on a phone the canvas follows the page at the device pixel ratio and taps 
   assert.equal(await page.evaluate(() => [canvas.width, canvas.height].join('x')), '780x1688');
 
   page.forgetLines();
-  await page.touchscreen.tap(100, 200);
-  await page.touchscreen.tap(100, 200);
+  // Real touches through the browser's input pipeline, each stamped with its own time: the
+  // tap counts follow those stamps, not how fast a loaded machine delivers the taps.
+  const cdp = await context.newCDPSession(page);
+  const start = Date.now() / 1000;
+  const tap = async (x, y, at) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }], timestamp: start + at });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: start + at + 0.05 });
+  };
+  await tap(100, 200, 0);
+  await tap(100, 200, 0.15);
   await page.waitForLine('tap count 2');
-  await page.waitForTimeout(500);  // longer than the double-tap interval
-  await page.touchscreen.tap(300, 700);
+  await tap(300, 700, 1.0);  // well after the double-tap interval
   await page.waitForLine('at (600, 288), tap count 1');
   await page.waitForTimeout(100);
   // CSS (100, 200) at ratio 2 is pixel (200, 400) from the top, so y = 1688 - 400 from the bottom.
