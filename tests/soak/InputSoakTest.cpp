@@ -40,6 +40,7 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -62,6 +63,11 @@ constexpr unsigned long long kDefaultSeed = 20240601;
 constexpr long long kInputsPerSceneEntry = 700;
 // The fastest any movement state makes the character go (running).
 constexpr float kFastestSpeed = 6.0f;
+// How far the character may stand off the walkable area. The area accepts a straight line that
+// grazes an obstacle's margin within NavMesh::TOLERANCE, and the float steps of an agent along
+// such a line land a hair further in (about a millionth of a unit seen); a real fault, a walk
+// through a wall or past the floor's edge, is far larger than this.
+constexpr float kWalkableSlack = 1e-3f;
 // How far the character may stand above or below the ground it walks on.
 constexpr float kHeightSlack = 1e-3f;
 
@@ -102,25 +108,44 @@ std::string Show(glm::vec2 p) {
     return text;
 }
 
+std::string Show(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(v));
+    return text;
+}
+
 std::string Show(glm::vec3 p) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f)", static_cast<double>(p.x), static_cast<double>(p.y),
+    std::snprintf(text, sizeof text, "(%.7g, %.7g, %.7g)", static_cast<double>(p.x), static_cast<double>(p.y),
                   static_cast<double>(p.z));
     return text;
 }
 
-// The outside world: a backend whose window the soak resizes, minimises and focuses.
+// The outside world: a backend whose window the soak resizes, minimises and focuses, and whose
+// frames it makes longer or shorter, as a busy or a fast machine would.
 class SoakPlatform : public engine::HeadlessPlatform {
 public:
     SoakPlatform(glm::ivec2 size, double frameTime, engine::DeviceKind device)
         : HeadlessPlatform(size, frameTime, device), size_(size) {}
     glm::ivec2 ScreenSize() const override { return size_; }
+    double FrameDelta() override {
+        if (pacedFrames_ <= 0) return HeadlessPlatform::FrameDelta();
+        --pacedFrames_;
+        return pacedDelta_;
+    }
     void Resize(glm::ivec2 size) { size_ = size; }
     void Minimise(bool minimised) { ReportPause(minimised); }
     void Focus(bool focused) { ReportFocus(focused); }
+    // The next `frames` frames last `delta` seconds each.
+    void Pace(int frames, double delta) {
+        pacedFrames_ = frames;
+        pacedDelta_ = delta;
+    }
 
 private:
     glm::ivec2 size_;
+    int pacedFrames_ = 0;
+    double pacedDelta_ = 0.0;
 };
 
 // One session: the game booted on one device, fed `inputs` random inputs.
@@ -255,7 +280,8 @@ private:
         if (roll < 0.91) return SecondFinger();
         if (roll < 0.95) return Stray();
         if (roll < 0.97) return OtherMouseButton();
-        if (roll < 0.985) return PauseOrFocus();
+        if (roll < 0.98) return PauseOrFocus();
+        if (roll < 0.99) return Pace();
         return Resize();
     }
 
@@ -442,10 +468,20 @@ private:
             platform_->Focus(true);
     }
 
+    // Frames as long as the desktop backend lets one be (a hitch), or much shorter than usual.
+    void Pace() {
+        const bool slow = Chance(0.5);
+        const int frames = Between(1, slow ? 10 : 60);
+        const double delta = slow ? Uniform(0.05, 0.1) : Uniform(0.001, 0.008);
+        Note(std::to_string(frames) + " frames of " + std::to_string(delta) + " s");
+        platform_->Pace(frames, delta);
+    }
+
     // A window dragged to another size or a phone turned on its side.
     void Resize() {
-        static const glm::ivec2 kSizes[] = {{1280, 720},  {720, 1280}, {390, 844}, {844, 390},
-                                            {1920, 1080}, {320, 240},  {1, 1},     {2560, 400}};
+        // A minimised window can report no size at all.
+        static const glm::ivec2 kSizes[] = {{1280, 720}, {720, 1280}, {390, 844}, {844, 390}, {1920, 1080},
+                                            {320, 240},  {1, 1},      {0, 0},     {2560, 400}};
         const glm::ivec2 size = kSizes[Between(0, static_cast<int>(std::size(kSizes)) - 1)];
         Note("window resized to " + std::to_string(size.x) + "x" + std::to_string(size.y));
         platform_->Resize(size);
@@ -480,7 +516,8 @@ private:
         const glm::vec3 world = collider->object().transform().position() +
                                 glm::vec3(Uniform(-2, 2), Uniform(-0.5, 1.5), Uniform(-2, 2));
         const glm::vec3 target = camera->WorldToScreenPoint(world);
-        if (target.z < 0.0f) return std::nullopt;
+        if (target.z < 0.0f || !Finite(target))
+            return std::nullopt;  // behind the camera, or no screen at all
         const Definitions* definitions = Main::Definitions();
         const float scale = definitions && definitions->CameraProjectionScaleDefinition > 0.0f
                                 ? definitions->CameraProjectionScaleDefinition
@@ -556,13 +593,25 @@ private:
         if (!std::isfinite(agent->speed) || agent->speed < 0.0f || agent->speed > kFastestSpeed + 1e-4f) {
             return Fail("the player's speed is " + std::to_string(agent->speed));
         }
+        // An agent looks its area up when it first moves or is sent somewhere; before the
+        // player's first frame it has not yet, so ask the way it will.
         const engine::NavMeshSurface* surface = agent->surface();
+        if (!surface) {
+            const engine::NavigationWorld* navigation = engine::NavigationWorld::For(app_->world());
+            surface = navigation ? navigation->SurfaceFor(player.object(), position) : nullptr;
+        }
         if (!surface || !surface->mesh().built()) return Fail("the player has no walkable area");
         const engine::NavMesh& area = surface->mesh();
-        if (!area.IsWalkable(position))
-            return Fail("the player stands off the walkable area at " + Show(position));
-        if (!area.IsWalkable(destination))
-            return Fail("the player's destination is off the walkable area: " + Show(destination));
+        if (const float off = DistanceOffTheArea(area, position); off > kWalkableSlack) {
+            std::string way;
+            for (const glm::vec3& corner : agent->corners()) way += " " + Show(corner);
+            return Fail("the player stands " + Show(off) + " off the walkable area at " + Show(position) +
+                        " on the way to " + Show(destination) + " (path" + way + ")");
+        }
+        if (const float off = DistanceOffTheArea(area, destination); off > kWalkableSlack) {
+            return Fail("the player's destination is " + Show(off) +
+                        " off the walkable area: " + Show(destination));
+        }
         const float ground = area.GroundHeight({position.x, position.z}) + agent->baseOffset;
         if (std::abs(position.y - ground) > kHeightSlack) {
             return Fail("the player is off the ground at " + Show(position) + ", ground at " +
@@ -572,6 +621,14 @@ private:
         lastDestination_ = destination;
         if (agent->speed == kFastestSpeed && lastSpeed_ != kFastestSpeed) ++runs_;
         lastSpeed_ = agent->speed;
+    }
+
+    // How far a point lies from the nearest walkable point of the area (0 on it).
+    static float DistanceOffTheArea(const engine::NavMesh& area, glm::vec3 point) {
+        if (area.IsWalkable(point)) return 0.0f;
+        glm::vec3 nearest;
+        if (!area.SamplePosition(point, nearest)) return INFINITY;
+        return glm::length(glm::vec2(nearest.x - point.x, nearest.z - point.z));
     }
 
     // ---- bookkeeping
