@@ -269,7 +269,7 @@ private:
 
     void FeedOneInput() {
         const double roll = Uniform(0, 1);
-        if (roll < 0.30) return Tap(PointerTarget(), UseTouch(), 1);
+        if (roll < 0.30) return Tap(PointerTarget(), UseTouch(), AnyFinger());
         if (roll < 0.45) return DoubleTap();
         if (roll < 0.55) return Hold(false);
         if (roll < 0.65) return Hold(true);
@@ -323,8 +323,9 @@ private:
              " to " + Show(to) + " over " + std::to_string(frames) + " frames");
         Press(from, touch, 0);
         for (int i = 1; i <= frames && failure_.empty(); ++i) {
-            if (drag)
+            if (drag) {
                 Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)), touch, 0);
+            }
             Frames(1);
         }
         Release(to, touch, 0);
@@ -387,7 +388,7 @@ private:
     void SecondFinger() {
         const glm::vec2 first = PointerTarget();
         const glm::vec2 second = PointerTarget();
-        const int finger = Chance(0.5) ? 1 : Between(2, 100000);  // the page's touch identifiers can be large
+        const int finger = Chance(0.5) ? 1 : Between(2, 100000);
         const bool firstHeld = Chance(0.6);
         Note("second finger " + std::to_string(finger) + " at " + Show(second) +
              (firstHeld ? " while finger 0 is held at " + Show(first) : ""));
@@ -556,6 +557,10 @@ private:
         stamp_ = std::max(stamp_ + 1e-4, kBackendClockStart + engine::Time::UnscaledTime());
         return stamp_;
     }
+
+    // Mostly the first finger's id; some backends number every new touch anew (the page's
+    // touch identifiers can be large).
+    int AnyFinger() { return Chance(0.8) ? 0 : Between(1, 100000); }
 
     bool UseTouch() { return Chance(device_ == engine::DeviceKind::Handheld ? 0.8 : 0.2); }
 
