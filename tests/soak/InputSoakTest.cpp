@@ -45,6 +45,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQueries.h"
 #include "game/core/Definitions.h"
@@ -52,6 +53,7 @@
 #include "game/core/SceneBuildIndex.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/TapBehaviour.h"
 
 using namespace yandrel;
 
@@ -621,6 +623,15 @@ private:
         if (std::abs(position.y - ground) > kHeightSlack) {
             return Fail("the player is off the ground at " + Show(position) + ", ground at " +
                         std::to_string(ground));
+        }
+        // The marker shows where the character is going, or nothing.
+        if (const TapBehaviour* marker = app_->world().FindFirst<TapBehaviour>()) {
+            const auto* renderer = marker->object().GetComponent<engine::MeshRenderer>();
+            const glm::vec3 shown = marker->object().transform().position();
+            if (renderer && renderer->enabled() && glm::length(shown - destination) > kWalkableSlack) {
+                return Fail("the tap marker shows " + Show(shown) + " while the player goes to " +
+                            Show(destination));
+            }
         }
         if (destination != lastDestination_) ++destinationChanges_;
         lastDestination_ = destination;
