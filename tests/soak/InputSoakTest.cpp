@@ -460,15 +460,16 @@ private:
     void PauseOrFocus() {
         const bool pause = Chance(0.5);
         Note(pause ? "app paused and resumed" : "focus lost and gained");
-        if (pause)
-            platform_->Minimise(true);
-        else
-            platform_->Focus(false);
+        const auto report = [&](bool away) {
+            if (pause) {
+                platform_->Minimise(away);
+            } else {
+                platform_->Focus(!away);
+            }
+        };
+        report(true);
         Frames(Between(0, 5));
-        if (pause)
-            platform_->Minimise(false);
-        else
-            platform_->Focus(true);
+        report(false);
     }
 
     // Frames as long as the desktop backend lets one be (a hitch), or much shorter than usual.
@@ -502,8 +503,9 @@ private:
         if (roll < 0.85) return {Uniform(0, screen.x), Uniform(0, screen.y)};
         // Outside the window, by a little or a lot.
         glm::vec2 at(Uniform(-0.5 * screen.x, 1.5 * screen.x), Uniform(-0.5 * screen.y, 1.5 * screen.y));
-        if (at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y)
+        if (at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y) {
             at.x = Chance(0.5) ? -at.x - 1 : screen.x + at.x + 1;
+        }
         return at;
     }
 
