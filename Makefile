@@ -59,5 +59,13 @@ bench: build
 bench-web: web
 	@node bench/web_sizes.mjs $(abspath $(WEB_BUILD_DIR))
 
+# A long random-input soak of the real game on the test level (the suite runs a short one),
+# from a new seed each time; a failure prints its seed, and SOAK_SEED=N SOAK_INPUTS=M repeats it.
+SOAK_INPUTS ?= 100000
+.PHONY: soak
+soak: build
+	@YANDREL_SOAK_INPUTS=$(SOAK_INPUTS) YANDREL_SOAK_SEED=$(or $(SOAK_SEED),$(shell date +%s)) \
+		$(BUILD_DIR)/yandrel_tests --gtest_filter='InputSoak.*' --gtest_brief=1
+
 clean:
 	@rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR) $(SANITIZE_BUILD_DIR)
