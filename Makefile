@@ -1,5 +1,6 @@
 # Thin front door over CMake. `make run` builds the game alone and plays it, `make test` runs
-# every test (native and in the browser), `make web` builds the web version into build-web/site.
+# every test (native, under the sanitizers, in the browser), `make web` builds the web version
+# into build-web/site.
 BUILD_DIR ?= build
 WEB_BUILD_DIR ?= build-web
 SANITIZE_BUILD_DIR ?= build-sanitize
@@ -30,7 +31,7 @@ run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel
 	@$(BUILD_DIR)/yandrel $(RUN_ARGS) $(ARGS)
 
-test: test-native test-web
+test: test-native test-sanitize test-web
 
 test-native: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
