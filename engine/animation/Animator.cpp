@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/render/Renderers.h"

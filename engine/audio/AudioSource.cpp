@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 
 YANDREL_REGISTER_COMPONENT(engine::AudioSource, ::engine::MakeField<Self>("clip", &Self::clip_),

@@ -1,45 +1,8 @@
 #include "engine/content/Codec.h"
 
-#include <cassert>
 #include <cstdlib>
 
-#include "engine/content/JsonText.h"
-
 namespace engine {
-
-ReadContext::Scope::Scope(ReadContext& ctx, std::string step) : ctx_(ctx), depth_(ctx.path_.size()) {
-    ctx_.path_.push_back(std::move(step));
-}
-
-ReadContext::Scope::~Scope() {
-    // Scopes live on the stack of the readers, so they end in the reverse order they began.
-    assert(ctx_.path_.size() == depth_ + 1);
-    ctx_.path_.resize(depth_);
-}
-
-std::string ReadContext::JsonPath() const {
-    return JsonText::Pointer(path_);
-}
-
-std::string ReadContext::Where(std::string_view message) const {
-    return JsonText::Where(file_, JsonPath(), message);
-}
-
-void ReadContext::Defer(std::function<void(const Resolver&)> fixup) {
-    fixups_.push_back(Fixup{Where(""), std::move(fixup)});
-}
-
-void ReadContext::ResolveReferences(const Resolver& resolver) {
-    std::vector<Fixup> fixups;
-    fixups.swap(fixups_);
-    for (auto& f : fixups) {
-        try {
-            f.fn(resolver);
-        } catch (const std::exception& e) {
-            errors_.push_back(f.where + e.what());
-        }
-    }
-}
 
 void ReadFields(const RecordInfo& info, void* owner, const Json& value, ReadContext& ctx,
                 const std::vector<std::string>& reservedKeys) {
@@ -95,7 +58,9 @@ void ReadFloats(const Json& v, float* out, int count) {
     }
 }
 
-void FieldCodec<Color>::Read(const Json& v, Color& out, ReadContext&) {
+namespace {
+
+void ReadColor(const Json& v, Color& out) {
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -125,6 +90,139 @@ void FieldCodec<Color>::Read(const Json& v, Color& out, ReadContext&) {
     throw ContentError("expected a colour: [r, g, b, a] or \"#RRGGBB\"");
 }
 
+long long ReadInteger(const Json& v) {
+    if (v.is_number_integer()) return v.get<long long>();
+    // A whole number written with a zero fraction (3.0) counts as one.
+    if (v.is_number_float() &&
+        v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
+        return static_cast<long long>(v.get<double>());
+    }
+    throw ContentError("expected a whole number");
+}
+
+void ReadRecord(const std::type_info& type, void* out, const Json& v, ReadContext& ctx) {
+    const RecordInfo* info = Registry::FindRecord(type);
+    if (!info) throw ContentError("record type is not registered");
+    if (!v.is_object()) throw ContentError("expected an object");
+    ReadFields(*info, out, v, ctx);
+}
+
+void ReadList(const FieldType& type, void* out, const Json& v, ReadContext& ctx) {
+    type.clear(out);
+    if (v.is_null()) return;
+    if (!v.is_array()) throw ContentError("expected a list");
+    type.resize(out, v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto at = ctx.At(i);
+        at.Try([&] { ReadField(*type.element, type.at(out, i), v[i], ctx); });
+    }
+}
+
+void ReadMap(const FieldType& type, void* out, const Json& v, ReadContext& ctx) {
+    type.clear(out);
+    if (v.is_null()) return;
+    if (!v.is_object()) throw ContentError("expected an object");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        auto at = ctx.At(it.key());
+        at.Try([&] { ReadField(*type.element, type.slot(out, it.key()), it.value(), ctx); });
+    }
+}
+
+// References name objects of the same file, so they are resolved once the whole tree exists.
+void ReadObjectReference(const FieldType& type, void* out, const Json& v, ReadContext& ctx) {
+    type.clear(out);
+    auto spec = ReadReference(v);
+    if (!spec) return;
+    // The owner does not move while its file is being read.
+    ctx.Defer([out, assign = type.assign, spec = *spec](const ReadContext::Resolver& resolve) {
+        SceneObject* object = resolve(spec.path);
+        if (!object) throw ContentError("no object at \"" + spec.path + "\"");
+        if (!assign(out, *object, spec.component)) {
+            throw ContentError("\"" + spec.path + "\" has no component of the referenced kind");
+        }
+    });
+}
+
+void ReadAsset(const FieldType& type, void* out, const Json& v) {
+    if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+        type.clear(out);
+        return;
+    }
+    if (!v.is_string()) throw ContentError("expected an asset path");
+    std::string error;
+    if (!type.load(out, v.get<std::string>(), error)) throw ContentError(error);
+}
+
+}  // namespace
+
+void ReadField(const FieldType& type, void* field, const Json& v, ReadContext& ctx) {
+    using Kind = FieldType::Kind;
+    switch (type.kind) {
+        case Kind::Bool:
+            if (!v.is_boolean()) throw ContentError("expected true or false");
+            *static_cast<bool*>(field) = v.get<bool>();
+            return;
+        case Kind::Integer:
+            type.setInteger(field, ReadInteger(v));
+            return;
+        case Kind::Float:
+            if (!v.is_number()) throw ContentError("expected a number");
+            *static_cast<float*>(field) = v.get<float>();
+            return;
+        case Kind::Double:
+            if (!v.is_number()) throw ContentError("expected a number");
+            *static_cast<double*>(field) = v.get<double>();
+            return;
+        case Kind::String: {
+            auto& out = *static_cast<std::string*>(field);
+            if (v.is_null()) {
+                out.clear();
+                return;
+            }
+            if (!v.is_string()) throw ContentError("expected a text");
+            out = v.get<std::string>();
+            return;
+        }
+        case Kind::Vec2:
+            ReadFloats(v, &static_cast<glm::vec2*>(field)->x, 2);
+            return;
+        case Kind::Vec3:
+            ReadFloats(v, &static_cast<glm::vec3*>(field)->x, 3);
+            return;
+        case Kind::Vec4:
+            ReadFloats(v, &static_cast<glm::vec4*>(field)->x, 4);
+            return;
+        case Kind::Color:
+            ReadColor(v, *static_cast<Color*>(field));
+            return;
+        case Kind::Enum:
+            type.setInteger(field, ReadEnumValue(v, *type.type));
+            return;
+        case Kind::Record:
+            ReadRecord(*type.type, field, v, ctx);
+            return;
+        case Kind::List:
+            ReadList(type, field, v, ctx);
+            return;
+        case Kind::Optional:
+            if (v.is_null()) {
+                type.clear(field);
+                return;
+            }
+            ReadField(*type.element, type.emplace(field), v, ctx);
+            return;
+        case Kind::Map:
+            ReadMap(type, field, v, ctx);
+            return;
+        case Kind::Reference:
+            ReadObjectReference(type, field, v, ctx);
+            return;
+        case Kind::Asset:
+            ReadAsset(type, field, v);
+            return;
+    }
+}
+
 std::optional<ReferenceSpec> ReadReference(const Json& v) {
     if (v.is_null()) return std::nullopt;
     if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string()) {
@@ -139,7 +237,8 @@ std::optional<ReferenceSpec> ReadReference(const Json& v) {
     return spec;
 }
 
-Component* FindComponentForReference(SceneObject& object, const std::string& componentName, std::type_index wanted,
+Component* FindComponentForReference(SceneObject& object, const std::string& componentName,
+                                     std::type_index wanted,
                                      const std::function<Component*(SceneObject&)>& byType) {
     if (componentName.empty()) return byType(object);
     for (const auto& c : object.components()) {
@@ -149,4 +248,3 @@ Component* FindComponentForReference(SceneObject& object, const std::string& com
 }
 
 }  // namespace engine
-

@@ -1,6 +1,6 @@
 // Content registry: every component type, record type and enumeration that content files
 // may name, with its authored fields. Each type registers itself once, next to its class,
-// with the macros of engine/content/Codec.h.
+// with the macros of engine/content/Registration.h.
 #pragma once
 
 #include <functional>

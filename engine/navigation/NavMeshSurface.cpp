@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/object/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/Transform.h"
 
 YANDREL_REGISTER_COMPONENT(engine::BoxCollider, YFIELD(center), YFIELD(size), YFIELD(isTrigger))

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/Transform.h"
 
 YANDREL_REGISTER_COMPONENT(engine::CapsuleCollider, YFIELD(center), YFIELD(radius), YFIELD(height),

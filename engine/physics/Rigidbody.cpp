@@ -1,5 +1,5 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 
 YANDREL_REGISTER_COMPONENT(engine::Rigidbody)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/Transform.h"
 
 YANDREL_REGISTER_COMPONENT(engine::SphereCollider, YFIELD(center), YFIELD(radius), YFIELD(isTrigger))

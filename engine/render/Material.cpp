@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 
 YANDREL_REGISTER_DATA_ASSET(engine::Material, YFIELD(color), YFIELD(texture))
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 
 YANDREL_REGISTER_ENUM(engine::PrimitiveMesh, {"Box", 0}, {"Capsule", 1}, {"Sphere", 2}, {"Plane", 3},

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/services/Application.h"
 
 YANDREL_REGISTER_COMPONENT(engine::Canvas, YFIELD(referenceResolution), YFIELD(matchWidthOrHeight),

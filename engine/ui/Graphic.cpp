@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
 

@@ -1,6 +1,6 @@
 #include "game/core/AppContext.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/loca/LanguageManager.h"

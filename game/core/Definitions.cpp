@@ -1,7 +1,7 @@
 #include "game/core/Definitions.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/Constants.h"
 #include "game/story/DecisionGraphException.h"

@@ -1,6 +1,6 @@
 #include "game/core/Main.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"

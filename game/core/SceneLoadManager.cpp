@@ -1,7 +1,7 @@
 #include "game/core/SceneLoadManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "game/core/SceneBuildIndex.h"
 

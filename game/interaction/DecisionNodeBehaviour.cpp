@@ -1,7 +1,7 @@
 #include "game/interaction/DecisionNodeBehaviour.h"
 
-#include "engine/content/Codec.h"
 #include "engine/content/Content.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"

@@ -1,6 +1,6 @@
 #include "game/interaction/InteractableDetectorBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/EventAggregator.h"

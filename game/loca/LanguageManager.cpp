@@ -1,7 +1,7 @@
 #include "game/loca/LanguageManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/loca/LocaManager.h"

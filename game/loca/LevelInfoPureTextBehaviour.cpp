@@ -1,7 +1,7 @@
 #include "game/loca/LevelInfoPureTextBehaviour.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "game/loca/LocaBehaviour.h"

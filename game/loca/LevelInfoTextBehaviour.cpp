@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/ui/Graphic.h"

@@ -1,7 +1,7 @@
 #include "game/loca/LocaBehaviour.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"

@@ -1,6 +1,6 @@
 #include "game/persistence/GameManager.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/persistence/SaveFileManager.h"

@@ -1,7 +1,7 @@
 #include "game/persistence/SaveFileManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/SaveManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/player/CameraBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/EventAggregator.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::GameplayControlsTriggerBehaviour)

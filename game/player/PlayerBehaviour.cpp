@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/AppContext.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerIdleStateBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/player/PlayerMovementAnimatorBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::PlayerIdleStateBehaviour)

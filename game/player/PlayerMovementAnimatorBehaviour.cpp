@@ -1,7 +1,7 @@
 #include "game/player/PlayerMovementAnimatorBehaviour.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/Object.h"
 #include "engine/object/SceneObject.h"

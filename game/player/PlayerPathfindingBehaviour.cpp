@@ -1,6 +1,6 @@
 #include "game/player/PlayerPathfindingBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerRunningStateBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/EventAggregator.h"
 #include "game/player/IInputListener.h"
 #include "game/player/PlayerMovementAnimatorBehaviour.h"

@@ -1,6 +1,6 @@
 #include "game/player/TapBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Renderers.h"
 

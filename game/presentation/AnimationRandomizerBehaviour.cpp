@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::AnimationRandomizerBehaviour, YFIELD(_entryStateName))

@@ -1,7 +1,7 @@
 #include "game/presentation/FxAnimationHandlingProvider.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/EventAggregator.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::FxAnimationHandlingProvider)

@@ -1,6 +1,6 @@
 #include "game/presentation/FxTransformScaleAnimation.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::FxTransformScaleAnimation, YFIELD(_animationDuration),

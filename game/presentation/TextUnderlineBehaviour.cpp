@@ -1,7 +1,7 @@
 #include "game/presentation/TextUnderlineBehaviour.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"

@@ -1,5 +1,5 @@
 #include "game/presentation/UISoundBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::UISoundBehaviour, YFIELD(Sound), YFIELD(Loop))

@@ -1,5 +1,5 @@
 #include "game/story/ComicsScreenBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::ComicsScreenBehaviour)

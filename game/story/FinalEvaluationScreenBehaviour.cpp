@@ -1,6 +1,6 @@
 #include "game/story/FinalEvaluationScreenBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "game/core/SceneBuildIndex.h"
 

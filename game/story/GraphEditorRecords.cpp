@@ -1,5 +1,5 @@
 // Field lists of the graph editor's storage types.
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/story/DecisionContainer.h"
 #include "game/story/ScreenContainer.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/core/AuthoredLocation.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"

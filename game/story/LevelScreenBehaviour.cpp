@@ -1,7 +1,7 @@
 #include "game/story/LevelScreenBehaviour.h"
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/AppContext.h"

@@ -1,6 +1,6 @@
 #include "game/story/NextLevelTriggerBehaviour.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/EventAggregator.h"
 #include "game/interaction/DecisionNodeBehaviour.h"

@@ -1,5 +1,5 @@
 // Field lists of the story files' records.
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "game/story/RawDecisionDataContainer.h"
 #include "game/story/RawDecisionScreensContainer.h"
 

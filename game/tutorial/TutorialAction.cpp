@@ -1,6 +1,6 @@
 #include "game/tutorial/TutorialAction.h"
 
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 
 YANDREL_REGISTER_ENUM(yandrel::TutorialAction, {"WalkingNearbyWindow", 1}, {"InteractWithNpc", 2},
                       {"TriggerRunning", 3}, {"InteractWithDecision", 4})

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/animation/Animator.h"
-#include "engine/content/Codec.h"
+#include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "tests/PresentationFixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
 #include "engine/content/Content.h"
+#include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/World.h"
 
