@@ -185,7 +185,7 @@ TEST(VorbisDecoder, DamagedPagesAreRefusedWithTheirByteOffset) {
     } cases[] = {
         {"a flipped bit", [&](Bytes& f) { f[f.size() - 20] ^= 0x04; },
          at + " is damaged (its checksum does not match)"},
-        {"cut short", [&](Bytes& f) { f.resize(f.size() - 10); }, at + " claims"},
+        {"cut short", [&](Bytes& f) { f.erase(f.end() - 10, f.end()); }, at + " claims"},
         {"cut in the header", [&](Bytes& f) { f.resize(last + 20); }, at + " is cut short in its header"},
         {"bytes after the last page",
          [&](Bytes& f) {
