@@ -52,9 +52,12 @@ test-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel_tests
 	@cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '^(unit|playthrough)\.'
 
+# The benchmarks, the web measurements and the game's own --stats runs, in one table that is
+# also written to $(BUILD_DIR)/bench.txt (docs/PERFORMANCE.md).
 bench: build
 	@$(BUILD_DIR)/bench/yandrel_bench --benchmark_out=$(BUILD_DIR)/bench.json --benchmark_out_format=json
 	@$(MAKE) --no-print-directory bench-web
+	@node bench/report.mjs $(BUILD_DIR) $(WEB_BUILD_DIR)
 
 # Sizes of the web build (raw, gzip, brotli) and the time to the first frame in chromium.
 bench-web: web

@@ -47,6 +47,7 @@ const char* CommandLine::Usage() {
            "  --script FILE          drive the game with a script of inputs and checks (docs/SCRIPTING.md)\n"
            "  --keep-running         keep the game running after the script's last line\n"
            "  --trace-events         print one line for every event the game raises\n"
+           "  --stats                at exit, print the time to the first screen, frame times and peak memory\n"
            "  --max-frames N         stop after N frames\n"
            "  --data-dir DIR         persistent data folder (default: the per-user data folder)\n"
            "  --content DIR          content root (default: the shipped content)\n"
@@ -90,6 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             keepRunning = true;
         } else if (a == "--trace-events") {
             traceEvents = true;
+        } else if (a == "--stats") {
+            stats = true;
         } else if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--version") {

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string script;
     bool keepRunning = false;
     bool traceEvents = false;
+    // --stats: print the start-up time, frame times and peak memory when the run ends.
+    bool stats = false;
     long long maxFrames = 0;  // 0: no limit
     std::string dataDir;
     std::string contentDir;

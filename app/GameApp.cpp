@@ -121,6 +121,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::InstallNavigation(*world_);
     engine::InstallPresentation(*world_, *platform_);
     if (options_.traceEvents) EventTrace::SetSink(&PrintEvent);
+    if (options_.stats) stats_ = std::make_unique<RunStats>();
 
     if (!options_.script.empty()) {
         script_ = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
@@ -164,6 +165,10 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
 
 bool GameApp::Frame() {
     if (!world_ || shutDown_) return false;
+    const double frameStartMs = stats_ ? RunStats::SinceLaunchMs() : 0.0;
+    // Scene loads take effect after a frame, so the scene active now is the one it shows.
+    const engine::Scene* shown = world_->activeScene();
+    const bool showsBootScene = shown && shown->buildIndex() == ToInt(SceneBuildIndex::Init);
     if (!platform_->PumpEvents()) return false;
     if (script_) {
         script_->BeforeFrame();
@@ -188,6 +193,7 @@ bool GameApp::Frame() {
     }
     platform_->Present();
     ++frames_;
+    if (stats_) stats_->FrameShown(RunStats::SinceLaunchMs() - frameStartMs, shown && !showsBootScene);
     if (options_.screenshotAt >= 0.0 && !screenshotTaken_ && engine::Time::UnscaledTime() + 1e-9 >= options_.screenshotAt) {
         screenshotTaken_ = true;
         std::string error;
@@ -232,6 +238,10 @@ int GameApp::Shutdown() {
     engine::Application::SetPlatform(nullptr);
     platform_.reset();
     engine::Log::Info("Yandrel ended after " + std::to_string(frames_) + " frames");
+    if (stats_) {
+        std::printf("%s\n", stats_->Report().c_str());
+        std::fflush(stdout);
+    }
     return exitCode_;
 }
 

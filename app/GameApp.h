@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/RunStats.h"
 #include "app/ScriptRunner.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<RunStats> stats_;  // with --stats
     long long frames_ = 0;
     int exitCode_ = 0;
     bool shutDown_ = false;

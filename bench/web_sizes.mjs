@@ -1,6 +1,6 @@
 // Measures the web build: the size of what a player downloads (raw, gzip -9, brotli -q 11)
 // and the time from page load to the first frame in headless chromium. Prints a table and
-// writes it to BUILD/bench.txt.
+// writes it to BUILD/bench.txt (and the figures to BUILD/bench.json for bench/report.mjs).
 //   node bench/web_sizes.mjs [BUILD]      (BUILD: the web build folder, default build-web)
 import { execFileSync } from 'node:child_process';
 import { statSync, writeFileSync } from 'node:fs';
@@ -68,3 +68,4 @@ for (const [name, t] of [['desktop 1024x640', desktop], ['phone 390x844 at 2x', 
 const table = lines.join('\n') + '\n';
 process.stdout.write(table);
 writeFileSync(path.join(build, 'bench.txt'), table);
+writeFileSync(path.join(build, 'bench.json'), JSON.stringify({ files, total, firstFrame: { 'desktop 1024x640': desktop, 'phone 390x844 at 2x': phone } }, null, 1));

@@ -1,0 +1,35 @@
+// The figures `--stats` prints when the run ends: time from launch to the first frame of the
+// first screen, frame time mean / p95 / worst over the frames after it, and peak memory, so
+// a player can measure the game on their own machine (make bench reads the same line).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yandrel::app {
+
+class RunStats {
+public:
+    // Milliseconds since the process started (taken when the executable's statics are made,
+    // after the dynamic loader, before main).
+    static double SinceLaunchMs();
+    // Peak resident memory of the process in bytes (0 where the system does not say).
+    static long long PeakResidentBytes();
+
+    // Reserves room for about ten minutes of frames, so recording does not allocate.
+    RunStats();
+
+    // A frame has been shown; `firstScreen` is whether it showed a scene after the boot scene.
+    void FrameShown(double frameMs, bool firstScreen);
+    bool firstScreenShown() const { return firstScreenMs_ >= 0.0; }
+
+    // "stats: first screen after 41.3 ms; 600 frames after it: mean 0.071 ms, p95 0.090 ms,
+    // worst 1.234 ms; peak memory 24.1 MB"
+    std::string Report() const;
+
+private:
+    double firstScreenMs_ = -1.0;
+    std::vector<float> frameMs_;
+};
+
+}  // namespace yandrel::app

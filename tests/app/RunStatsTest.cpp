@@ -1,0 +1,27 @@
+#include "app/RunStats.h"
+
+#include <gtest/gtest.h>
+
+namespace yandrel::app {
+namespace {
+
+// Frames before the first screen (the boot scene's) are start-up, not frame time; p95 is the
+// frame that 95 % of the frames do not exceed.
+TEST(RunStats, FrameFiguresCountOnlyTheFramesAfterTheFirstScreen) {
+    RunStats stats;
+    stats.FrameShown(500.0, false);
+    EXPECT_FALSE(stats.firstScreenShown());
+    EXPECT_NE(stats.Report().find("first screen never shown; 0 frames after it;"), std::string::npos)
+        << stats.Report();
+    stats.FrameShown(400.0, true);
+    ASSERT_TRUE(stats.firstScreenShown());
+    for (int ms = 100; ms >= 1; --ms) stats.FrameShown(ms, true);
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("; 100 frames after it: mean 50.500 ms, p95 95.000 ms, worst 100.000 ms; peak memory "),
+              std::string::npos)
+        << report;
+    EXPECT_GT(RunStats::PeakResidentBytes(), 0);
+}
+
+}  // namespace
+}  // namespace yandrel::app
