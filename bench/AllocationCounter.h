@@ -1,5 +1,16 @@
-// Counts every heap allocation of the benchmark program (the replaced global operator new
-// lives in AllocationCounter.cpp), so benchmarks can report how many one frame makes.
+// Counts every heap allocation of the benchmark program: malloc, calloc, realloc and the
+// aligned family are replaced (forwarding to the C library's own), so what operator new, the
+// C library, the GL driver's calls from our thread and our own code ask for all counts, and a
+// zero means no allocation at all. It also keeps the bytes held and their peak. Sanitizer
+// builds leave it out (their allocator must see every call): there the counts read as -1.
 #pragma once
 
+#include <cstddef>
+
+// Allocations made so far (each malloc, calloc, aligned allocation, and realloc that moves or
+// grows a block from nothing).
 long long AllocationCount();
+// Bytes held now, and the most held since the last ResetPeakBytes().
+long long AllocatedBytes();
+long long PeakAllocatedBytes();
+void ResetPeakBytes();

@@ -81,6 +81,49 @@ void BM_PathBetweenRandomPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_PathBetweenRandomPoints)->Unit(benchmark::kMicrosecond);
 
+// A generated 40 x 40 level with 50 obstacles (crates and walls, turned every way), seeded so
+// that every run measures the same level; the path runs from corner to corner.
+SceneObject* BuildLargeLevel(World& world) {
+    auto root = std::make_unique<SceneObject>("Lvl_Large");
+    root->AddComponent<NavMeshSurface>();
+    auto add = [&](int layer, glm::vec3 at, glm::vec3 size, float yaw) {
+        SceneObject* o = root->AddDetachedChild(std::make_unique<SceneObject>(layer ? "Obstacle" : "Floor"));
+        o->SetLayer(layer);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalEulerAngles({0, yaw, 0});
+        o->AddComponent<BoxCollider>()->size = size;
+    };
+    add(0, {0, -0.5f, 0}, {40, 1, 40}, 0);
+    Random::Seed(11);
+    for (int i = 0; i < 50; ++i) {
+        glm::vec3 at{Random::Range(-17.0f, 17.0f), 1, Random::Range(-17.0f, 17.0f)};
+        // Keep the two corners the path joins free.
+        if (glm::length(glm::vec2(at.x, at.z) - glm::vec2(-18, -18)) < 4.0f) at.x += 6.0f;
+        if (glm::length(glm::vec2(at.x, at.z) - glm::vec2(18, 18)) < 4.0f) at.x -= 6.0f;
+        const bool wall = i % 3 == 0;
+        add(8, at, wall ? glm::vec3{Random::Range(3.0f, 7.0f), 2, 0.6f} : glm::vec3{1.2f, 1, 1.2f},
+            Random::Range(0.0f, 180.0f));
+    }
+    return world.Attach(std::move(root));
+}
+
+void BM_PathAcrossLargeLevel(benchmark::State& state) {
+    World world;
+    InstallNavigation(world);
+    SceneObject* level = BuildLargeLevel(world);
+    NavMesh& mesh = level->GetComponent<NavMeshSurface>()->mesh();
+    std::vector<glm::vec3> corners;
+    corners.reserve(64);
+    NavPathStatus status{};
+    for (auto _ : state) {
+        status = mesh.FindPath({-18, 0, -18}, {18, 0, 18}, corners);
+        benchmark::DoNotOptimize(status);
+    }
+    state.counters["corners"] = static_cast<double>(corners.size());
+    if (status != NavPathStatus::Complete) state.SkipWithError("no complete path across the level");
+}
+BENCHMARK(BM_PathAcrossLargeLevel)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildWalkableArea(benchmark::State& state) {
     World world;
     InstallNavigation(world);
