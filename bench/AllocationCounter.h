@@ -14,3 +14,10 @@ long long AllocationCount();
 long long AllocatedBytes();
 long long PeakAllocatedBytes();
 void ResetPeakBytes();
+
+// Allocations asked for by our own code (the executable), as opposed to the libraries it
+// calls (the GL driver, SDL), counted while tracing is on. Tracing walks the stack of every
+// allocation, so it is slow: for a few hundred frames, not for timing. An allocation belongs
+// to whoever called the allocator, or operator new, or another C or C++ runtime routine.
+void TraceOwnAllocations(bool on);
+long long OwnAllocationCount();

@@ -1,6 +1,7 @@
 // The real game on the test level Lvl_999A (booted as `yandrel --level Lvl_999A` is): one
 // idle level frame headless and one drawn in an offscreen window, with the heap allocations
-// per frame after the first frames (an idle frame should make none), and path queries across
+// per frame after the first frames and those of our own code over 600 idle frames (there
+// should be none), and path queries across
 // the level's walkable area.
 #include <benchmark/benchmark.h>
 
@@ -46,12 +47,20 @@ void RunLevelFrames(benchmark::State& state, GameApp& app) {
             return;
         }
     }
+    // 600 idle frames with every allocation's caller looked up: ours should make none.
+    const long long ownBefore = OwnAllocationCount();
+    TraceOwnAllocations(true);
+    for (int i = 0; i < 600; ++i) app.Frame();
+    TraceOwnAllocations(false);
+    state.counters["own_allocs_600_frames"] = static_cast<double>(OwnAllocationCount() - ownBefore);
+
     const long long before = AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         app.Frame();
         ++frames;
     }
+    // Everything, the driver's included.
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
 }

@@ -75,7 +75,7 @@ void BM_DecisionGraphLoad(benchmark::State& state) {
         ResetPeakBytes();
         const long long before = AllocatedBytes();
         auto graph = yandrel::DecisionTreeDefinition::InitFrom("DecisionData/decisions_bench",
-                                                                "ScreenData/screens_bench");
+                                                               "ScreenData/screens_bench");
         benchmark::DoNotOptimize(graph.get());
         peak = std::max(peak, PeakAllocatedBytes() - before);
     }
@@ -94,7 +94,8 @@ std::string TextTable(int count) {
             json += std::string(i ? ",\n" : "") + "    \"loc_" + sheet + "_" + std::to_string(i) +
                     "\": { \"SK\": \"Ťukni na trávu a postava tam dôjde č. " + std::to_string(i) +
                     "\", \"CZ\": \"Ťukni na trávu a postava tam dojde č. " + std::to_string(i) +
-                    "\", \"EN\": \"Tap the grass and the figure walks there, no. " + std::to_string(i) + "\" }";
+                    "\", \"EN\": \"Tap the grass and the figure walks there, no. " + std::to_string(i) +
+                    "\" }";
         }
         json += "\n  }";
     }

@@ -40,7 +40,8 @@ void BM_WorldStep(benchmark::State& state) {
         ++frames;
     }
     state.counters["components"] = objects * 3;
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / std::max(1LL, frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / std::max(1LL, frames);
 }
 BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -37,8 +37,21 @@ std::vector<Animator*>& Animators() {
     return animators;
 }
 
-std::map<std::pair<std::type_index, std::string>, AnimationEvents::Operation, std::less<>>& Operations() {
-    static std::map<std::pair<std::type_index, std::string>, AnimationEvents::Operation, std::less<>> ops;
+// Operations by (component type, name); looked up by a name view, so that sending an event
+// builds no string (an idle frame allocates nothing, and looping clips send events in them).
+struct EventKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        if (a.first != b.first) return a.first < b.first;
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+using EventOperations =
+    std::map<std::pair<std::type_index, std::string>, AnimationEvents::Operation, EventKeyLess>;
+
+EventOperations& Operations() {
+    static EventOperations ops;
     return ops;
 }
 
@@ -301,12 +314,22 @@ void AnimationEvents::Register(std::type_index type, std::string name, Operation
 bool AnimationEvents::Send(SceneObject& object, std::string_view name) {
     auto& ops = Operations();
     bool any = false;
-    std::vector<Handle<Component>> targets;
-    for (const auto& c : object.components()) targets.emplace_back(c.get());
-    for (const auto& h : targets) {
-        Component* c = h.get();
+    // A snapshot of the components, since an operation may add or remove some; on the stack
+    // for the usual few.
+    constexpr size_t kOnStack = 16;
+    Handle<Component> onStack[kOnStack];
+    std::vector<Handle<Component>> onHeap;
+    const size_t count = object.components().size();
+    Handle<Component>* targets = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        targets = onHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) targets[i] = Handle<Component>(object.components()[i].get());
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = targets[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        auto it = ops.find(std::make_pair(std::type_index(typeid(*c)), std::string(name)));
+        auto it = ops.find(std::make_pair(std::type_index(typeid(*c)), name));
         if (it == ops.end()) continue;
         any = true;
         World::Guard(c, "animation event", [&] { it->second(*c); });

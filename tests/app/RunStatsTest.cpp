@@ -17,8 +17,9 @@ TEST(RunStats, FrameFiguresCountOnlyTheFramesAfterTheFirstScreen) {
     ASSERT_TRUE(stats.firstScreenShown());
     for (int ms = 100; ms >= 1; --ms) stats.FrameShown(ms, true);
     const std::string report = stats.Report();
-    EXPECT_NE(report.find("; 100 frames after it: mean 50.500 ms, p95 95.000 ms, worst 100.000 ms; peak memory "),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("; 100 frames after it: mean 50.500 ms, p95 95.000 ms, worst 100.000 ms; peak memory "),
+        std::string::npos)
         << report;
     EXPECT_GT(RunStats::PeakResidentBytes(), 0);
 }
