@@ -30,6 +30,12 @@ void InstallAudio(const Platform& platform) {
     // One device serves every world of the process unless a real output is wanted now.
     if (AudioSystem::device() && (!wantOutput || s.soundOutputWanted)) return;
     s.soundOutputWanted = wantOutput;
+    if (!wantOutput) {
+        // A backend without sound (headless) starts no sound library at all: sources keep
+        // their place in their clips and end on time all the same.
+        AudioSystem::SetDevice(std::make_unique<SilentAudioDevice>());
+        return;
+    }
     std::string note;
     auto device = CreateOpenAlAudioDevice(wantOutput, note);
     if (!device) {

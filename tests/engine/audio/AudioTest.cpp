@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/object/SceneObject.h"
 #include "tests/PresentationFixture.h"
 
 using namespace engine;
 
+// The headless backend has no sound device; these tests mix through an OpenAL loopback device
+// of their own, so that they can hear the mix, and leave the next test none.
 class AudioTest : public test::PresentationFixture {
 protected:
-    ~AudioTest() override { AudioListener::SetVolume(1.0f); }
+    AudioTest() {
+        std::string note;
+        AudioSystem::SetDevice(CreateOpenAlAudioDevice(false, note));
+    }
+    ~AudioTest() override {
+        AudioListener::SetVolume(1.0f);
+        AudioSystem::SetDevice(nullptr);
+    }
     AudioSource* MakeSource(const char* clip, bool loop) {
         auto* source = world().CreateObject("Source")->AddComponent<AudioSource>();
         std::string error;
