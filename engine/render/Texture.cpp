@@ -38,8 +38,23 @@ void Texture::RemoveRenderer(uint32_t renderer) {
     Released().erase(renderer);
 }
 
+uint32_t Texture::revision() const {
+    if (source_) {
+        const size_t bytes = static_cast<size_t>(width_) * height_ * (format_ == Format::R8 ? 1 : 4);
+        if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
+        if (source_(pixels_)) ++revision_;
+    }
+    return revision_;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    revision();
+    return pixels_;
+}
+
 glm::u8vec4 Texture::Texel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    pixels();
     if (format_ == Format::R8) {
         const uint8_t v = pixels_[static_cast<size_t>(y) * width_ + x];
         return {v, v, v, v};

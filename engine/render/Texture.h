@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -23,16 +24,29 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Format format() const { return format_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The pixels, rows bottom-up; those of a texture with a pixel source are made up to date
+    // first.
+    const std::vector<uint8_t>& pixels() const;
     // Rgba8 texel (r, g, b, a) in 0..255.
     glm::u8vec4 Texel(int x, int y) const;
 
+    // Pixels made on demand (a glyph atlas draws only the glyphs that texts have asked for):
+    // the source runs whenever the pixels are read, on a zeroed buffer the first time, and
+    // returns whether it changed them. Each change moves the revision on.
+    using PixelSource = std::function<bool(std::vector<uint8_t>& pixels)>;
+    void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+    // Runs the pixel source; the revision of the pixels as they are now.
+    uint32_t revision() const;
+
     // Set by the renderer; a texture remembers its GPU copy (and the renderer that made it,
-    // since another renderer has other handles) and hands it back when it goes.
+    // since another renderer has other handles, and the revision it copied) and hands it back
+    // when it goes.
     uint32_t deviceHandle(uint32_t renderer) const { return renderer == deviceOwner_ ? deviceHandle_ : 0; }
-    void SetDeviceHandle(uint32_t handle, uint32_t renderer) const {
+    uint32_t deviceRevision() const { return deviceRevision_; }
+    void SetDeviceHandle(uint32_t handle, uint32_t renderer, uint32_t revision = 0) const {
         deviceHandle_ = handle;
         deviceOwner_ = renderer;
+        deviceRevision_ = revision;
     }
     // Handles of freed textures that a renderer made, for it to delete. Each living renderer
     // has its own list; a texture that outlives its renderer has nothing to hand back.
@@ -44,9 +58,12 @@ private:
     int width_;
     int height_;
     Format format_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    PixelSource source_;
+    mutable uint32_t revision_ = 0;
     mutable uint32_t deviceHandle_ = 0;
     mutable uint32_t deviceOwner_ = 0;
+    mutable uint32_t deviceRevision_ = 0;
 };
 
 // A rectangle of a texture with its pivot and its size in world units.

@@ -1,6 +1,5 @@
 #include "engine/ui/Font.h"
 
-#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 #include <algorithm>
 #include <cmath>
@@ -87,55 +86,86 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     }
     auto atlas = std::make_unique<GlyphAtlas>();
     atlas->pixelSize_ = pixelSize;
+    const stbtt_fontinfo& info = impl_->info;
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    atlas->font_ = &info;
+    atlas->scale_ = scale;
+
+    // Every glyph's box and advance, as stb_truetype's packer measures them (one pixel of
+    // padding, no oversampling), without drawing any. A code point the font lacks shares the
+    // record of the first one it lacks, as the packer does.
     uint32_t glyphs = 0;
     for (const auto& r : kRanges) glyphs += r.last - r.first + 1;
-    // Square-ish atlas with room for every glyph cell plus padding.
+    std::vector<stbtt_packedchar> chars(glyphs);
+    atlas->glyphs_.resize(glyphs);
+    std::vector<int> cellOf(glyphs);
+    int cells = 0;
+    int missingRecord = -1;
+    int cellW = 1, cellH = 1;
+    size_t offset = 0;
+    for (const auto& r : kRanges) {
+        atlas->ranges_.push_back({r.first, r.last - r.first + 1, offset});
+        for (uint32_t cp = r.first; cp <= r.last; ++cp, ++offset) {
+            const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+            atlas->glyphs_[offset] = glyph;
+            if (glyph == 0 && missingRecord >= 0) {
+                cellOf[offset] = -1 - missingRecord;
+                continue;
+            }
+            if (glyph == 0) missingRecord = static_cast<int>(offset);
+            int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+            stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+            stbtt_packedchar& c = chars[offset];
+            c.x0 = c.y0 = 0;
+            c.x1 = static_cast<unsigned short>(x1 - x0);
+            c.y1 = static_cast<unsigned short>(y1 - y0);
+            c.xadvance = scale * static_cast<float>(advance);
+            c.xoff = static_cast<float>(x0);
+            c.yoff = static_cast<float>(y0);
+            c.xoff2 = static_cast<float>(x1);
+            c.yoff2 = static_cast<float>(y1);
+            cellW = std::max(cellW, x1 - x0 + 1);
+            cellH = std::max(cellH, y1 - y0 + 1);
+            cellOf[offset] = cells++;
+        }
+    }
+    // One cell per glyph on a fixed grid: a glyph's place does not depend on which glyphs
+    // came before it, so cached text lay-outs stay right while glyphs are added. The width is
+    // the one an atlas packed in advance would have.
     const double area = static_cast<double>(glyphs) * (pixelSize + 2) * (pixelSize + 2) * 0.75;
     int w = 64;
     while (static_cast<double>(w) * w < area) w *= 2;
-    int h = w;
-    std::vector<stbtt_packedchar> packed(glyphs);
-    std::vector<stbtt_pack_range> ranges;
-    size_t offset = 0;
-    for (const auto& r : kRanges) {
-        stbtt_pack_range pr{};
-        pr.font_size = static_cast<float>(pixelSize);
-        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-        pr.num_chars = static_cast<int>(r.last - r.first + 1);
-        pr.chardata_for_range = packed.data() + offset;
-        ranges.push_back(pr);
-        atlas->ranges_.push_back({r.first, r.last - r.first + 1, offset});
-        offset += r.last - r.first + 1;
+    while (w < cellW) w *= 2;
+    const int columns = w / cellW;
+    const int h = (cells + columns - 1) / columns * cellH;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (cellOf[i] < 0) {
+            chars[i] = chars[static_cast<size_t>(-1 - cellOf[i])];
+            continue;
+        }
+        // The glyph sits one pixel in from its cell's top-left corner (rows from the top);
+        // texture rows are kept bottom-up.
+        stbtt_packedchar& c = chars[i];
+        const int x = cellOf[i] % columns * cellW + 1;
+        const int yTop = cellOf[i] / columns * cellH + 1;
+        const int gw = c.x1, gh = c.y1;
+        c.x0 = static_cast<unsigned short>(x);
+        c.x1 = static_cast<unsigned short>(x + gw);
+        c.y0 = static_cast<unsigned short>(h - (yTop + gh));
+        c.y1 = static_cast<unsigned short>(h - yTop);
     }
-    std::vector<uint8_t> pixels;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        pixels.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_pack_context pc;
-        stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr);
-        const int ok =
-            stbtt_PackFontRanges(&pc, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-        stbtt_PackEnd(&pc);
-        if (ok) break;
-        h *= 2;
-    }
-    // The packer writes rows from the top; textures keep them bottom-up.
-    std::vector<uint8_t> flipped(pixels.size());
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(&pixels[static_cast<size_t>(y) * w], w, &flipped[static_cast<size_t>(h - 1 - y) * w]);
-    }
-    for (auto& c : packed) {
-        // Store texture rows bottom-up: flip the packed rectangles' y.
-        const unsigned short y0 = c.y0, y1 = c.y1;
-        c.y0 = static_cast<unsigned short>(h - y1);
-        c.y1 = static_cast<unsigned short>(h - y0);
-    }
-    atlas->texture_ = std::make_shared<Texture>(w, h, Texture::Format::R8, std::move(flipped));
-    atlas->chars_.resize(packed.size() * sizeof(stbtt_packedchar));
-    std::memcpy(atlas->chars_.data(), packed.data(), atlas->chars_.size());
+    atlas->texture_ = std::make_shared<Texture>(w, h, Texture::Format::R8, std::vector<uint8_t>());
+    const GlyphAtlas* self = atlas.get();
+    atlas->texture_->SetPixelSource(
+        [self](std::vector<uint8_t>& pixels) { return self->DrawPending(pixels); });
+    atlas->chars_.resize(chars.size() * sizeof(stbtt_packedchar));
+    std::memcpy(atlas->chars_.data(), chars.data(), atlas->chars_.size());
+    atlas->wanted_.assign(glyphs, 0);
+    atlas->pending_.reserve(glyphs);
 
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     atlas->ascent_ = ascent * scale;
     atlas->descent_ = descent * scale;
     atlas->lineHeight_ = (ascent - descent + gap) * scale;
@@ -144,15 +174,41 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     return *atlases_.back();
 }
 
+int GlyphAtlas::IndexOf(uint32_t codepoint) const {
+    for (const Range& r : ranges_) {
+        if (codepoint >= r.first && codepoint < r.first + r.count)
+            return static_cast<int>(r.offset + (codepoint - r.first));
+    }
+    return replacementIndex_;
+}
+
+bool GlyphAtlas::DrawPending(std::vector<uint8_t>& pixels) const {
+    if (pending_.empty()) return false;
+    const auto* info = static_cast<const stbtt_fontinfo*>(font_);
+    const auto* chars = reinterpret_cast<const stbtt_packedchar*>(chars_.data());
+    const int w = texture_->width();
+    for (int index : pending_) {
+        const stbtt_packedchar& c = chars[index];
+        const int gw = c.x1 - c.x0, gh = c.y1 - c.y0;
+        if (gw > 0 && gh > 0) {
+            scratch_.assign(static_cast<size_t>(gw) * gh, 0);
+            stbtt_MakeGlyphBitmapSubpixel(info, scratch_.data(), gw, gh, gw, scale_, scale_, 0.0f, 0.0f,
+                                          glyphs_[static_cast<size_t>(index)]);
+            // The bitmap's rows run from the top; the texture's from the bottom.
+            for (int y = 0; y < gh; ++y) {
+                std::copy_n(&scratch_[static_cast<size_t>(y) * gw], gw,
+                            &pixels[static_cast<size_t>(c.y1 - 1 - y) * w + c.x0]);
+            }
+        }
+        ++drawnCount_;
+    }
+    pending_.clear();
+    return true;
+}
+
 bool GlyphAtlas::Glyph(uint32_t codepoint, float& penX, GlyphQuad& out) const {
     const auto* chars = reinterpret_cast<const stbtt_packedchar*>(chars_.data());
-    int index = replacementIndex_;
-    for (const Range& r : ranges_) {
-        if (codepoint >= r.first && codepoint < r.first + r.count) {
-            index = static_cast<int>(r.offset + (codepoint - r.first));
-            break;
-        }
-    }
+    const int index = IndexOf(codepoint);
     if (index < 0) return false;
     const stbtt_packedchar& c = chars[index];
     const float w = static_cast<float>(texture_->width());
@@ -167,14 +223,19 @@ bool GlyphAtlas::Glyph(uint32_t codepoint, float& penX, GlyphQuad& out) const {
     out.v0 = c.y1 / h;
     out.v1 = c.y0 / h;
     penX += c.xadvance;
-    return c.x1 > c.x0;
+    if (c.x1 <= c.x0) return false;
+    if (!wanted_[static_cast<size_t>(index)]) {
+        wanted_[static_cast<size_t>(index)] = 1;
+        pending_.push_back(index);
+    }
+    return true;
 }
 
 float GlyphAtlas::Advance(uint32_t codepoint) const {
-    float pen = 0;
-    GlyphQuad q;
-    Glyph(codepoint, pen, q);
-    return pen;
+    // Measuring a glyph does not ask for it to be drawn.
+    const int index = IndexOf(codepoint);
+    if (index < 0) return 0.0f;
+    return reinterpret_cast<const stbtt_packedchar*>(chars_.data())[index].xadvance;
 }
 
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {

@@ -1,6 +1,8 @@
-// TrueType fonts (stb_truetype) and their glyph atlases: one atlas per pixel size, baked on
-// first use over Latin-1, Latin Extended-A (all Slovak and Czech letters) and the common
-// punctuation block. Text is UTF-8.
+// TrueType fonts (stb_truetype) and their glyph atlases: one atlas per pixel size over Latin-1,
+// Latin Extended-A (all Slovak and Czech letters) and the common punctuation block. An atlas
+// knows every glyph's metrics and place from the start, but draws a glyph only once a text has
+// asked for it and its pixels are read (by the renderer), so a run that draws nothing
+// rasterises nothing. Text is UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +29,16 @@ public:
     float descent() const { return descent_; }
     float lineHeight() const { return lineHeight_; }
     // The glyph of a code point (a replacement for one the atlas lacks); advances the pen.
+    // The glyph is drawn into the texture when its pixels are next read.
     bool Glyph(uint32_t codepoint, float& penX, GlyphQuad& out) const;
     float Advance(uint32_t codepoint) const;
+    // Glyphs drawn into the texture so far.
+    size_t drawnGlyphs() const { return drawnCount_; }
 
 private:
     friend class Font;
+    int IndexOf(uint32_t codepoint) const;
+    bool DrawPending(std::vector<uint8_t>& pixels) const;
     struct Range {
         uint32_t first;
         uint32_t count;
@@ -41,8 +48,15 @@ private:
     std::shared_ptr<Texture> texture_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     std::vector<Range> ranges_;
-    std::vector<uint8_t> chars_;  // stbtt_packedchar records
+    std::vector<uint8_t> chars_;  // stbtt_packedchar records, texture rows bottom-up
+    std::vector<int> glyphs_;     // the font's glyph index of each record
     int replacementIndex_ = -1;
+    const void* font_ = nullptr;  // the font's stbtt_fontinfo
+    float scale_ = 0.0f;
+    mutable std::vector<uint8_t> wanted_;  // per record: 0 not yet, 1 asked for, 2 drawn
+    mutable std::vector<int> pending_;     // records asked for and not drawn yet
+    mutable std::vector<uint8_t> scratch_;
+    mutable size_t drawnCount_ = 0;
 };
 
 class Font {

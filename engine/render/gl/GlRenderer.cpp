@@ -434,7 +434,19 @@ void GlRenderer::Impl::UploadMeshes() {
 
 GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     if (!texture) return white;
-    if (const uint32_t handle = texture->deviceHandle(id)) return handle;
+    const uint32_t revision = texture->revision();
+    if (const uint32_t handle = texture->deviceHandle(id)) {
+        if (texture->deviceRevision() == revision) return handle;
+        // Pixels made on demand changed (glyphs drawn for the first time): copy them again.
+        glBindTexture(GL_TEXTURE_2D, handle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(),
+                        texture->format() == Texture::Format::R8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture->pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        texture->SetDeviceHandle(handle, id, revision);
+        return handle;
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -451,7 +463,7 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture->SetDeviceHandle(name, id);
+    texture->SetDeviceHandle(name, id, revision);
     uploads.insert(name);
     return name;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/object/SceneObject.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "tests/PresentationFixture.h"
 
 using namespace engine;

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <stb/stb_truetype.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -222,4 +227,42 @@ TEST(Utf8, DecodesSlovakAndCzechLettersAndCountsUtf16Units) {
     i = 0;
     EXPECT_EQ(DecodeUtf8("\xC5", i), 0xFFFDu);  // cut short
     EXPECT_EQ(i, 1u);
+}
+
+// An atlas draws a glyph only once a text has asked for it and its pixels are read (as the
+// renderer does before an upload), so a run that shows nothing rasterises nothing; what it
+// draws is the font's own bitmap of the glyph, in texture rows bottom-up.
+TEST(GlyphAtlas, DrawsTheGlyphsTextsAskedForWhenThePixelsAreRead) {
+    const auto font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    const GlyphAtlas& atlas = font->Atlas(41);  // a size no other test uses
+    float pen = 0;
+    GlyphQuad q{};
+    for (uint32_t cp : {0x10Eu, uint32_t('a'), uint32_t('a'), uint32_t(' ')}) atlas.Glyph(cp, pen, q);
+    EXPECT_GT(atlas.Advance('W'), 0.0f);
+    EXPECT_EQ(atlas.drawnGlyphs(), 0u) << "laying out and measuring draw nothing";
+    const uint32_t revision = atlas.texture().revision();
+    EXPECT_EQ(atlas.drawnGlyphs(), 2u) << "D with caron and a, once each; a space has no ink";
+    EXPECT_EQ(atlas.texture().revision(), revision) << "nothing new to draw, nothing to upload again";
+
+    std::ifstream in(YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), 0));
+    int w = 0, h = 0;
+    unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, 0, stbtt_ScaleForPixelHeight(&info, 41), 'a', &w,
+                                                     &h, nullptr, nullptr);
+    pen = 0;
+    ASSERT_TRUE(atlas.Glyph('a', pen, q));
+    const Texture& texture = atlas.texture();
+    const int x0 = static_cast<int>(std::lround(q.u0 * texture.width()));
+    const int top = static_cast<int>(std::lround(q.v0 * texture.height())) - 1;  // v0 is the top edge
+    ASSERT_EQ(static_cast<int>(std::lround((q.u1 - q.u0) * texture.width())), w);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) differing += texture.Texel(x0 + x, top - y).r != bitmap[y * w + x];
+    }
+    EXPECT_EQ(differing, 0);
+    stbtt_FreeBitmap(bitmap, nullptr);
 }
