@@ -291,9 +291,12 @@ struct GlRenderer::Impl {
     std::vector<UiVertex> uiVertices;
     GLuint white = 0;
     std::unordered_set<GLuint> uploads;  // copies of Textures, made on their first draw
-    Target frameTarget;                  // the screen-sized frame buffer, kept for ReadPixels
+    Target frameTarget;                  // where ReadPixels draws the last frame again
     std::vector<Target> passTargets;
+    RenderFrame lastFrame;  // the frame last shown, for ReadPixels
     glm::ivec2 lastSize{0, 0};
+    GLint maxFrameSize = 0;        // the largest side a frame buffer can have
+    glm::ivec2 refusedSize{0, 0};  // a size already reported as too large
 
     // Uniform locations (-1, which GL ignores, until the programs are linked).
     GLint mViewProjection = -1, mModel = -1, mUvRect = -1, mColor = -1, mTexture = -1, mTextured = -1,
@@ -317,8 +320,27 @@ struct GlRenderer::Impl {
     void DrawBackground(const Color& color);
     void DrawPass(const RenderFrame& frame, const CameraPass& pass);
     void DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
-                          glm::ivec2 screen);
+                          GLuint framebuffer, glm::ivec2 screen);
     void DrawUi(const RenderFrame& frame);
+    void DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen);
+
+    // A swap does not always wait for the GPU (SDL's offscreen driver swaps nothing), and a
+    // frame that nothing reads back is never waited for: without this the game would queue
+    // frame after frame in the driver, holding their memory. Waiting for the previous frame
+    // once this one is handed over keeps one frame in flight. Browsers pace frames themselves.
+#ifndef __EMSCRIPTEN__
+    GLsync inFlight = nullptr;
+    void ThrottleToOneFrameInFlight() {
+        if (inFlight) {
+            glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+            glDeleteSync(inFlight);
+        }
+        inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+#else
+    void ThrottleToOneFrameInFlight() {}
+#endif
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -349,6 +371,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
     uTexture = glGetUniformLocation(uiProgram, "uTexture");
     uMode = glGetUniformLocation(uiProgram, "uMode");
 
+    GLint textureMax = 0, renderbufferMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureMax);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferMax);
+    maxFrameSize = std::min(textureMax, renderbufferMax);
+
     glGenVertexArrays(1, &emptyVao);
     UploadMeshes();
     glGenVertexArrays(1, &uiVao);
@@ -373,6 +400,10 @@ bool GlRenderer::Impl::Init(std::string& error) {
 }
 
 void GlRenderer::Impl::Release() {
+#ifndef __EMSCRIPTEN__
+    if (inFlight) glDeleteSync(inFlight);
+    inFlight = nullptr;
+#endif
     // A program or buffer still bound would outlive its deletion.
     glUseProgram(0);
     glBindVertexArray(0);
@@ -591,7 +622,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 // drawn over the frame through the stylize program (scaled up without filtering, dithered to
 // the palette). Its depth stays in its own target.
 void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
-                                        glm::ivec2 screen) {
+                                        GLuint framebuffer, glm::ivec2 screen) {
     if (!target.Ensure(pass.target, GL_NEAREST, "stylized camera's target")) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, pass.target.x, pass.target.y);
@@ -601,7 +632,7 @@ void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPa
     if (pass.clear) DrawBackground(pass.background);
     DrawPass(frame, pass);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -627,49 +658,64 @@ void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPa
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::Render(const RenderFrame& frame) {
-    Impl& r = *impl_;
-    r.DeleteReleasedTextures();
-
-    const glm::ivec2 screen = glm::max(frame.screen, glm::ivec2(1));
-    if (!r.frameTarget.Ensure(screen, GL_NEAREST, "frame buffer")) {
-        r.lastSize = {0, 0};
-        return;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);
+void GlRenderer::Impl::DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, screen.x, screen.y);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (r.passTargets.size() < frame.passes.size()) r.passTargets.resize(frame.passes.size());
+    if (passTargets.size() < frame.passes.size()) passTargets.resize(frame.passes.size());
     for (size_t i = 0; i < frame.passes.size(); ++i) {
         const CameraPass& pass = frame.passes[i];
         if (pass.pixelate || pass.dither) {
-            r.DrawStylizedPass(frame, pass, r.passTargets[i], screen);
+            DrawStylizedPass(frame, pass, passTargets[i], framebuffer, screen);
         } else {
-            if (pass.clear) r.DrawBackground(pass.background);
+            if (pass.clear) DrawBackground(pass.background);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
-            r.DrawPass(frame, pass);
+            DrawPass(frame, pass);
         }
     }
-    r.DrawUi(frame);
+    DrawUi(frame);
+}
 
-    // Show it: copy the frame buffer to the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameTarget.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+// The frame goes straight to the window: a camera without post-effect draws there, a
+// stylized one draws its small target and scales it up there in one pass. The frame is kept
+// (its lists, not its pixels), so that ReadPixels can draw it once more where it can read it.
+void GlRenderer::Render(const RenderFrame& frame) {
+    Impl& r = *impl_;
+    r.DeleteReleasedTextures();
+
+    const glm::ivec2 screen = glm::max(frame.screen, glm::ivec2(1));
+    if (screen.x > r.maxFrameSize || screen.y > r.maxFrameSize) {
+        if (r.refusedSize != screen) {
+            r.refusedSize = screen;
+            Log::Error("GlRenderer.Render(): the frame buffer of " + std::to_string(screen.x) + " x " +
+                       std::to_string(screen.y) + " pixels is incomplete (larger than the GPU's " +
+                       std::to_string(r.maxFrameSize) + "), so it is not drawn");
+        }
+        r.lastSize = {0, 0};
+        return;
+    }
+    r.DrawFrame(frame, 0, screen);
+    r.ThrottleToOneFrameInFlight();
+    r.lastFrame = frame;
     r.lastSize = screen;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
     Impl& r = *impl_;
-    if (!r.frameTarget.complete || r.lastSize.x <= 0) {
+    if (r.lastSize.x <= 0) {
         error = "nothing has been rendered yet";
         return false;
     }
+    // The window's pixels are gone once shown: the same passes again, into a frame buffer.
+    if (!r.frameTarget.Ensure(r.lastSize, GL_NEAREST, "frame buffer")) {
+        error = "the frame buffer for reading the frame is incomplete";
+        return false;
+    }
+    r.DrawFrame(r.lastFrame, r.frameTarget.framebuffer, r.lastSize);
     size = r.lastSize;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);

@@ -1,8 +1,8 @@
-// The GL ES 3.0 / WebGL2 renderer: draws a RenderFrame into a screen-sized frame buffer
-// (kept, so screenshots can read the last frame after it was shown), then copies it to the
-// window. Cameras that pixelate or dither draw into their own target first and are
-// stylized on the way to the frame buffer; the interface is drawn on top at full size.
-// Needs a current GL context for its whole life.
+// The GL ES 3.0 / WebGL2 renderer: draws a RenderFrame straight into the window. Cameras
+// that pixelate or dither draw into their own small target first, which is scaled up and
+// stylized into the window in one pass; the interface is drawn on top at full size. A
+// screenshot draws the last frame once more into a frame buffer and reads it there. Needs a
+// current GL context for its whole life.
 #pragma once
 
 #include <memory>
