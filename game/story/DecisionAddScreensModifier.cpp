@@ -1,6 +1,7 @@
 #include "game/story/DecisionAddScreensModifier.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "game/story/DecisionGraphException.h"
@@ -12,23 +13,37 @@ DecisionTreeDefinition::NodeMap& DecisionAddScreensModifier::Modify(DecisionTree
                                                                     const std::string& source) {
     if (!dcs.DecisionScreensData)
         throw DecisionGraphException(source + ": the key DecisionScreensData is missing");
-    std::map<std::string, size_t> firstEntry;
+    // By hash: the sorted map would compare ids over and over. Each node remembers the entry
+    // that first gave its screens.
+    struct Target {
+        DecisionNodeModel* node;
+        size_t firstEntry;
+    };
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::unordered_map<std::string_view, Target> byId;
+    byId.reserve(treeData.size());
+    for (const auto& [id, node] : treeData) byId.emplace(id, Target{node.get(), kNone});
     size_t index = 0;
     for (const RawDecisionScreensData& entry : *dcs.DecisionScreensData) {
-        const std::string where = source + ": /DecisionScreensData/" + std::to_string(index) + "/Id: ";
-        auto it = treeData.find(entry.Id);
-        if (it == treeData.end()) {
-            throw DecisionGraphException(where + "screens are given for the unknown decision \"" + entry.Id +
-                                         "\"");
+        const auto where = [&] {
+            return source + ": /DecisionScreensData/" + std::to_string(index) + "/Id: ";
+        };
+        auto it = byId.find(entry.Id);
+        if (it == byId.end()) {
+            throw DecisionGraphException(where() + "screens are given for the unknown decision \"" +
+                                         entry.Id + "\"");
         }
         // Two entries for one decision are almost always a copy-and-paste slip; the later one
         // wins, as it always has, but an author must hear of it.
-        if (const auto [first, added] = firstEntry.emplace(entry.Id, index); !added) {
-            engine::Log::Error("DecisionAddScreensModifier.Modify(): " + where + "the decision \"" +
+        if (it->second.firstEntry != kNone) {
+            engine::Log::Error("DecisionAddScreensModifier.Modify(): " + where() + "the decision \"" +
                                entry.Id + "\" has screens at /DecisionScreensData/" +
-                               std::to_string(first->second) + " already; this later entry replaces them");
+                               std::to_string(it->second.firstEntry) +
+                               " already; this later entry replaces them");
+        } else {
+            it->second.firstEntry = index;
         }
-        DecisionNodeModel& node = *it->second;
+        DecisionNodeModel& node = *it->second.node;
         node.CurrentLevelScreenId = entry.CurrentLevelScreenId;
         node.NextLevelScreenId = entry.NextLevelScreenId;
         node.NextComicsScreenId = entry.NextComicsScreenId;

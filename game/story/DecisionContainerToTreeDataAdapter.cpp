@@ -1,6 +1,7 @@
 #include "game/story/DecisionContainerToTreeDataAdapter.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "game/story/DecisionGraphException.h"
 
@@ -26,7 +27,6 @@ DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::CreateIdDeci
     const RawDecisionDataContainer& container, const std::string& source) {
     if (!container.DecisionData) throw DecisionGraphException(source + ": the key DecisionData is missing");
     DecisionTreeDefinition::NodeMap nodes;
-    std::map<std::string, size_t> firstEntry;
     size_t index = 0;
     for (const RawDecisionNodeData& entry : *container.DecisionData) {
         if (entry.Id.empty()) throw DecisionGraphException(At(source, index, "/Id", "the entry has no Id"));
@@ -38,13 +38,17 @@ DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::CreateIdDeci
             throw DecisionGraphException(At(source, index, std::string("/") + missing,
                                             "decision " + entry.Id + " has no " + missing + " list"));
         }
-        if (!nodes.emplace(entry.Id, std::make_unique<DecisionNodeModel>(entry.Id)).second) {
+        // Authors write the ids in order, so the place to insert is nearly always the end.
+        const size_t before = nodes.size();
+        nodes.emplace_hint(nodes.end(), entry.Id, std::make_unique<DecisionNodeModel>(entry.Id));
+        if (nodes.size() == before) {
+            size_t first = 0;
+            while ((*container.DecisionData)[first].Id != entry.Id) ++first;
             throw DecisionGraphException(At(source, index, "/Id",
                                             "the decision id " + entry.Id +
                                                 " is given twice (first at /DecisionData/" +
-                                                std::to_string(firstEntry[entry.Id]) + ")"));
+                                                std::to_string(first) + ")"));
         }
-        firstEntry[entry.Id] = index;
         ++index;
     }
     return nodes;
@@ -53,9 +57,13 @@ DecisionTreeDefinition::NodeMap DecisionContainerToTreeDataAdapter::CreateIdDeci
 void DecisionContainerToTreeDataAdapter::EstablishLinksInModels(const RawDecisionDataContainer& container,
                                                                 DecisionTreeDefinition::NodeMap& nodes,
                                                                 const std::string& source) {
+    // Links are looked up by hash: the sorted map would compare ids over and over.
+    std::unordered_map<std::string_view, DecisionNodeModel*> byId;
+    byId.reserve(nodes.size());
+    for (const auto& [id, node] : nodes) byId.emplace(id, node.get());
     size_t index = 0;
     for (const RawDecisionNodeData& entry : *container.DecisionData) {
-        DecisionNodeModel& node = *nodes.at(entry.Id);
+        DecisionNodeModel& node = *byId.at(entry.Id);
         const std::pair<const char*, const std::optional<std::vector<std::string>>*> lists[] = {
             {"ParentDecisions", &entry.ParentDecisions},
             {"BlockingDecisions", &entry.BlockingDecisions},
@@ -64,15 +72,16 @@ void DecisionContainerToTreeDataAdapter::EstablishLinksInModels(const RawDecisio
                                                       &node.RequiredDecisions};
         for (size_t k = 0; k < 3; ++k) {
             size_t position = 0;
+            targets[k]->reserve((*lists[k].second)->size());
             for (const std::string& id : **lists[k].second) {
-                auto it = nodes.find(id);
-                if (it == nodes.end()) {
+                auto it = byId.find(id);
+                if (it == byId.end()) {
                     throw DecisionGraphException(
                         At(source, index, std::string("/") + lists[k].first + "/" + std::to_string(position),
                            "decision " + entry.Id + " names the unknown decision " + id + " in " +
                                lists[k].first));
                 }
-                targets[k]->push_back(it->second.get());
+                targets[k]->push_back(it->second);
                 ++position;
             }
         }
