@@ -165,7 +165,9 @@ public:
         return std::clamp(elapsed, 0.0, kMaxFrameDelta);
     }
 
-    void Present() override { SDL_GL_SwapWindow(window_); }
+    void Present() override {
+        if (renderer_->hasDrawnContent()) SDL_GL_SwapWindow(window_);
+    }
 
     bool Screenshot(const std::string& path, std::string& error) override {
         std::vector<uint8_t> pixels;

@@ -297,6 +297,7 @@ struct GlRenderer::Impl {
     glm::ivec2 lastSize{0, 0};
     GLint maxFrameSize = 0;        // the largest side a frame buffer can have
     glm::ivec2 refusedSize{0, 0};  // a size already reported as too large
+    bool drawnContent = false;
 
     // Uniform locations (-1, which GL ignores, until the programs are linked).
     GLint mViewProjection = -1, mModel = -1, mUvRect = -1, mColor = -1, mTexture = -1, mTextured = -1,
@@ -699,9 +700,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
         return;
     }
     r.DrawFrame(frame, 0, screen);
+    r.drawnContent = r.drawnContent || !frame.passes.empty() || !frame.ui.empty();
     r.ThrottleToOneFrameInFlight();
     r.lastFrame = frame;
     r.lastSize = screen;
+}
+
+bool GlRenderer::hasDrawnContent() const {
+    return impl_->drawnContent;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {

@@ -20,6 +20,10 @@ public:
     std::string description() const;
 
     void Render(const RenderFrame& frame) override;
+    // Whether any frame so far had something in it (a camera or an interface). Until then
+    // the window is not shown a frame: the first picture a player sees is the first screen,
+    // not the black frame of the scene that boots the game.
+    bool hasDrawnContent() const;
     bool ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) override;
 
 private:

@@ -229,6 +229,26 @@ TEST_F(DesktopRender, ARendererGivesBackEveryGlObjectItMade) {
     EXPECT_EQ(LiveGlObjects(), before);
 }
 
+// Until a frame has something in it the window is not shown one: the boot scene's empty frame
+// would be a black flash before the first screen. A screenshot still reads what was drawn.
+TEST_F(DesktopRender, TheWindowIsShownNoFrameUntilOneHasContent) {
+    std::string error;
+    auto renderer = GlRenderer::Create(error);
+    ASSERT_NE(renderer, nullptr) << error;
+    RenderFrame empty;
+    empty.screen = {64, 36};
+    renderer->Render(empty);
+    EXPECT_FALSE(renderer->hasDrawnContent());
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size{0};
+    EXPECT_TRUE(renderer->ReadPixels(pixels, size, error)) << error;
+    Render("content.png");  // the scene of the fixture: a camera and an interface
+    renderer->Render(LastRenderFrame());
+    EXPECT_TRUE(renderer->hasDrawnContent());
+    renderer->Render(empty);
+    EXPECT_TRUE(renderer->hasDrawnContent()) << "from then on every frame is shown";
+}
+
 TEST_F(DesktopRender, AFrameBufferTheGpuCannotMakeGivesOneErrorAndTheNextFrameDrawsAgain) {
     Render("before_too_wide.png");
     GLint textureMax = 0, renderbufferMax = 0;
