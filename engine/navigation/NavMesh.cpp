@@ -11,6 +11,10 @@ constexpr float kOutlineProbe = 1e-3f;  // how far outside an edge we look for n
 constexpr int kEntryRings = 4;
 constexpr int kFallbackRings = 8;
 
+// The eight grid steps: four straight, then four diagonal.
+constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kStepY[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
 bool BoundsHold(const Footprint& f, const glm::vec2& p, float margin) {
     return p.x >= f.min.x - margin && p.x <= f.max.x + margin && p.y >= f.min.y - margin &&
            p.y <= f.max.y + margin;
@@ -19,6 +23,31 @@ bool BoundsHold(const Footprint& f, const glm::vec2& p, float margin) {
 bool BoundsHold(const Footprint& f, const glm::vec2& a, const glm::vec2& b, float margin) {
     return std::max(a.x, b.x) >= f.min.x - margin && std::min(a.x, b.x) <= f.max.x + margin &&
            std::max(a.y, b.y) >= f.min.y - margin && std::min(a.y, b.y) <= f.max.y + margin;
+}
+
+// Whether segment ab comes into f's bounds (which include its radius), by clipping the segment
+// to the box. A segment that stays outside is further than the radius from f's core on one axis
+// at least, so it cannot come nearer than the radius: the exact distance is not needed.
+bool SegmentMeetsBounds(const Footprint& f, const glm::vec2& a, const glm::vec2& b) {
+    if (!BoundsHold(f, a, b, 0.0f)) return false;
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    const glm::vec2 d = b - a;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lo = f.min[axis] - a[axis];
+        const float hi = f.max[axis] - a[axis];
+        if (d[axis] == 0.0f) {
+            if (lo > 0.0f || hi < 0.0f) return false;
+            continue;
+        }
+        float ta = lo / d[axis];
+        float tb = hi / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    // A margin for rounding: only a clear miss skips the exact test.
+    return t0 <= t1 + 1e-4f;
 }
 
 }  // namespace
@@ -74,6 +103,21 @@ void NavMesh::Build(const std::vector<Footprint>& ground, const std::vector<Foot
     const int cells = width_ * height_;
     walkable_.assign(cells, 0);
     for (int i = 0; i < cells; ++i) walkable_[i] = Walkable(CellCenter(i), 0.0f) ? 1 : 0;
+    steps_.assign(cells, 0);
+    for (int cell = 0; cell < cells; ++cell) {
+        if (!walkable_[cell]) continue;
+        const int x = cell % width_;
+        const int y = cell / width_;
+        for (int k = 0; k < 8; ++k) {
+            const int nx = x + kStepX[k];
+            const int ny = y + kStepY[k];
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+            if (!walkable_[ny * width_ + nx]) continue;
+            // No cutting corners: a diagonal step needs both cells beside it.
+            if (k >= 4 && (!walkable_[y * width_ + nx] || !walkable_[ny * width_ + x])) continue;
+            steps_[cell] |= static_cast<uint8_t>(1u << k);
+        }
+    }
     cost_.assign(cells, 0.0f);
     parent_.assign(cells, -1);
     seen_.assign(cells, 0);
@@ -148,8 +192,12 @@ bool NavMesh::Walkable(const glm::vec2& p, float slack) const {
 bool NavMesh::Clear(const glm::vec2& a, const glm::vec2& b, float slack) const {
     // Both ends on the ground and the segment nowhere near the outline: then it stays on it.
     if (!OnGround(a, slack) || !OnGround(b, slack)) return false;
+    return NoBlockerNear(a, b, slack);
+}
+
+bool NavMesh::NoBlockerNear(const glm::vec2& a, const glm::vec2& b, float slack) const {
     for (const Footprint& f : blockers_) {
-        if (BoundsHold(f, a, b, 0.0f) && f.CoreDistance(a, b) < f.radius - slack) return false;
+        if (SegmentMeetsBounds(f, a, b) && f.CoreDistance(a, b) < f.radius - slack) return false;
     }
     return true;
 }
@@ -331,8 +379,7 @@ bool NavMesh::Search(int start, int goal, int& reached) {
     heapIndex_[start] = 0;
     reached = start;
     float nearest = open_.back().f;
-    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    const int offsets[8] = {1, -1, width_, -width_, width_ + 1, -width_ + 1, width_ - 1, -width_ - 1};
     const float diagonal = cell_ * std::sqrt(2.0f);
     while (!open_.empty()) {
         const int cell = open_.front().cell;
@@ -351,14 +398,13 @@ bool NavMesh::Search(int start, int goal, int& reached) {
             nearest = h;
             reached = cell;
         }
+        const unsigned steps = steps_[cell];
         for (int k = 0; k < 8; ++k) {
-            const int nx = x + kDx[k];
-            const int ny = y + kDy[k];
-            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const int next = ny * width_ + nx;
-            if (!walkable_[next] || closed_[next] == stamp_) continue;
-            // No cutting corners: a diagonal step needs both cells beside it.
-            if (k >= 4 && (!walkable_[y * width_ + nx] || !walkable_[ny * width_ + x])) continue;
+            if (!(steps & (1u << k))) continue;
+            const int next = cell + offsets[k];
+            if (closed_[next] == stamp_) continue;
+            const int nx = x + kStepX[k];
+            const int ny = y + kStepY[k];
             const float g = cost_[cell] + (k >= 4 ? diagonal : cell_);
             if (seen_[next] == stamp_) {
                 if (g >= cost_[next]) continue;
@@ -437,12 +483,25 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
 // neighbours for as long as both legs stay clear, so the path wraps tightly around what it
 // passes. Corners that turn out to be unneeded are dropped.
 void NavMesh::Tighten() {
+    // A corner whose two neighbours and itself stayed as they were in the last pass would
+    // come out the same again: it is skipped (settled_ marks the corners moved or next to a
+    // change, which are the ones worked on).
+    settled_.assign(pulled_.size(), 0);
     for (int pass = 0; pass < 3; ++pass) {
+        bool changed = false;
         for (size_t i = 1; i + 1 < pulled_.size();) {
+            if (pass > 0 && settled_[i]) {
+                ++i;
+                continue;
+            }
             const glm::vec2 a = pulled_[i - 1];
             const glm::vec2 b = pulled_[i + 1];
             if (Clear(a, b, TOLERANCE)) {
                 pulled_.erase(pulled_.begin() + static_cast<std::ptrdiff_t>(i));
+                settled_.erase(settled_.begin() + static_cast<std::ptrdiff_t>(i));
+                settled_[i - 1] = 0;
+                if (i < settled_.size()) settled_[i] = 0;
+                changed = true;
                 continue;
             }
             const glm::vec2 c = pulled_[i];
@@ -451,14 +510,28 @@ void NavMesh::Tighten() {
             const glm::vec2 m = len2 > 0.0f ? a + ab * std::clamp(glm::dot(c - a, ab) / len2, 0.0f, 1.0f) : a;
             float lo = 0.0f;
             float hi = 1.0f;
+            // Clear(a, p) && Clear(p, b), with the ends a and b tested on the ground once.
+            const bool endsOnGround = OnGround(a, TOLERANCE) && OnGround(b, TOLERANCE);
             for (int k = 0; k < 14; ++k) {
                 const float mid = 0.5f * (lo + hi);
                 const glm::vec2 p = c + (m - c) * mid;
-                (Clear(a, p, TOLERANCE) && Clear(p, b, TOLERANCE) ? lo : hi) = mid;
+                const bool clear = endsOnGround && OnGround(p, TOLERANCE) && NoBlockerNear(a, p, TOLERANCE) &&
+                                   NoBlockerNear(p, b, TOLERANCE);
+                (clear ? lo : hi) = mid;
             }
-            pulled_[i] = c + (m - c) * lo;
+            const glm::vec2 moved = c + (m - c) * lo;
+            if (moved != c) {
+                pulled_[i] = moved;
+                settled_[i - 1] = 0;
+                settled_[i] = 0;
+                if (i + 1 < settled_.size()) settled_[i + 1] = 0;
+                changed = true;
+            } else {
+                settled_[i] = 1;
+            }
             ++i;
         }
+        if (!changed) break;
     }
 }
 

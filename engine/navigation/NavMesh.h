@@ -61,6 +61,7 @@ private:
     bool OnGround(const glm::vec2& p, float slack) const;
     bool Walkable(const glm::vec2& p, float slack) const;
     bool Clear(const glm::vec2& a, const glm::vec2& b, float slack) const;
+    bool NoBlockerNear(const glm::vec2& a, const glm::vec2& b, float slack) const;
     bool PushOut(glm::vec2& p) const;
     glm::vec2 CellCenter(int cell) const;
     int CellAt(const glm::vec2& p) const;
@@ -79,6 +80,9 @@ private:
     int height_ = 0;
     float cell_ = 0.2f;
     std::vector<uint8_t> walkable_;
+    // Per walkable cell, bit k: the k-th of the eight steps leads to a walkable cell inside
+    // the grid without cutting a corner (worked out once, so the search only reads it).
+    std::vector<uint8_t> steps_;
 
     // Search state, sized at build time and reused by every query.
     std::vector<float> cost_;
@@ -94,6 +98,7 @@ private:
     std::vector<int> heapIndex_;
     std::vector<glm::vec2> raw_;
     std::vector<glm::vec2> pulled_;
+    std::vector<uint8_t> settled_;  // per corner of pulled_, while tightening
 };
 
 }  // namespace engine
