@@ -1,7 +1,8 @@
 // Loading costs at three sizes (10, 1 000 and 10 000 entries): the decision graph from its two
 // story files and the text table, both from generated files of the real format; and the
 // player profile written and read back. Each also reports the bytes its input has and the
-// peak of the heap it used on top of what was held before (bytes_peak).
+// peak of the heap it used on top of what was held before (bytes_peak), and for the graph
+// what its result holds (bytes_kept).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -71,6 +72,7 @@ void BM_DecisionGraphLoad(benchmark::State& state) {
     StoryFiles files(static_cast<int>(state.range(0)));
     engine::Content::SetRoot(files.root.string());
     long long peak = 0;
+    long long kept = 0;
     for (auto _ : state) {
         ResetPeakBytes();
         const long long before = AllocatedBytes();
@@ -78,10 +80,12 @@ void BM_DecisionGraphLoad(benchmark::State& state) {
                                                                "ScreenData/screens_bench");
         benchmark::DoNotOptimize(graph.get());
         peak = std::max(peak, PeakAllocatedBytes() - before);
+        kept = AllocatedBytes() - before;
     }
     engine::Content::SetRoot(previous);
     state.counters["bytes"] = static_cast<double>(files.bytes);
     state.counters["bytes_peak"] = static_cast<double>(peak);
+    state.counters["bytes_kept"] = static_cast<double>(kept);  // the graph itself
 }
 BENCHMARK(BM_DecisionGraphLoad)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
