@@ -122,8 +122,10 @@ public:
     }
 
     void Present() override {
-        // The browser shows the drawing buffer when the animation frame returns.
-        if (!presented_) {
+        // The browser shows the drawing buffer when the animation frame returns. The first
+        // frame that counts is the first with something in it (the first screen), not the
+        // boot scene's empty one.
+        if (!presented_ && renderer_->hasDrawnContent()) {
             presented_ = true;
             yandrel_page_first_frame();
         }
