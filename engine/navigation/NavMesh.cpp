@@ -118,10 +118,7 @@ void NavMesh::Build(const std::vector<Footprint>& ground, const std::vector<Foot
             steps_[cell] |= static_cast<uint8_t>(1u << k);
         }
     }
-    cost_.assign(cells, 0.0f);
-    parent_.assign(cells, -1);
-    seen_.assign(cells, 0);
-    closed_.assign(cells, 0);
+    nodes_.assign(cells, SearchNode{});
     stamp_ = 0;
     open_.clear();
     open_.reserve(cells);
@@ -356,8 +353,7 @@ void NavMesh::HeapDown(int pos) {
 
 bool NavMesh::Search(int start, int goal, int& reached) {
     if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        std::fill(closed_.begin(), closed_.end(), 0u);
+        for (SearchNode& n : nodes_) n.seen = n.closed = 0;
         stamp_ = 1;
     }
     const int gx = goal % width_;
@@ -372,9 +368,9 @@ bool NavMesh::Search(int start, int goal, int& reached) {
         return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
     };
     open_.clear();
-    cost_[start] = 0.0f;
-    parent_[start] = -1;
-    seen_[start] = stamp_;
+    nodes_[start].cost = 0.0f;
+    nodes_[start].parent = -1;
+    nodes_[start].seen = stamp_;
     open_.push_back({heuristic(start % width_, start / width_), start});
     heapIndex_[start] = 0;
     reached = start;
@@ -386,7 +382,7 @@ bool NavMesh::Search(int start, int goal, int& reached) {
         open_.front() = open_.back();
         open_.pop_back();
         if (!open_.empty()) HeapDown(0);
-        closed_[cell] = stamp_;
+        nodes_[cell].closed = stamp_;
         if (cell == goal) {
             reached = goal;
             return true;
@@ -402,22 +398,22 @@ bool NavMesh::Search(int start, int goal, int& reached) {
         for (int k = 0; k < 8; ++k) {
             if (!(steps & (1u << k))) continue;
             const int next = cell + offsets[k];
-            if (closed_[next] == stamp_) continue;
+            if (nodes_[next].closed == stamp_) continue;
             const int nx = x + kStepX[k];
             const int ny = y + kStepY[k];
-            const float g = cost_[cell] + (k >= 4 ? diagonal : cell_);
-            if (seen_[next] == stamp_) {
-                if (g >= cost_[next]) continue;
+            const float g = nodes_[cell].cost + (k >= 4 ? diagonal : cell_);
+            if (nodes_[next].seen == stamp_) {
+                if (g >= nodes_[next].cost) continue;
                 const int pos = heapIndex_[next];
-                open_[pos].f -= cost_[next] - g;
-                cost_[next] = g;
-                parent_[next] = cell;
+                open_[pos].f -= nodes_[next].cost - g;
+                nodes_[next].cost = g;
+                nodes_[next].parent = cell;
                 HeapUp(pos);
                 continue;
             }
-            seen_[next] = stamp_;
-            cost_[next] = g;
-            parent_[next] = cell;
+            nodes_[next].seen = stamp_;
+            nodes_[next].cost = g;
+            nodes_[next].parent = cell;
             open_.push_back({g + heuristic(nx, ny), next});
             HeapUp(static_cast<int>(open_.size()) - 1);
         }
@@ -449,8 +445,8 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
     raw_.clear();
     raw_.push_back(complete ? goal : CellCenter(reached));
     int previousStep = 0;
-    for (int c = reached; c >= 0; c = parent_[c]) {
-        const int p = parent_[c];
+    for (int c = reached; c >= 0; c = nodes_[c].parent) {
+        const int p = nodes_[c].parent;
         const int step = p >= 0 ? c - p : 0;
         if (step != previousStep || p < 0 || c == reached) raw_.push_back(CellCenter(c));
         previousStep = step;

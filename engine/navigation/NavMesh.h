@@ -85,10 +85,14 @@ private:
     std::vector<uint8_t> steps_;
 
     // Search state, sized at build time and reused by every query.
-    std::vector<float> cost_;
-    std::vector<int> parent_;
-    std::vector<uint32_t> seen_;
-    std::vector<uint32_t> closed_;
+    // Per cell, together since the search reads them together.
+    struct SearchNode {
+        uint32_t seen = 0;    // search stamp when it was first reached
+        uint32_t closed = 0;  // search stamp when it was settled
+        float cost = 0.0f;
+        int parent = -1;
+    };
+    std::vector<SearchNode> nodes_;
     uint32_t stamp_ = 0;
     struct Open {
         float f;
