@@ -227,7 +227,8 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
                  c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
              });
          },
-         {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+         {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/",
+          "LevelName: the level \"Lvl_999A\" has a row already"}},
         {"a level id with two rows, continued game",
          true,
          [&] {
@@ -235,7 +236,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
                  c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
              });
          },
-         {"/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+         {"LevelName: the level \"Lvl_999A\" has a row already"}},
         {"no first level set, new game",
          false,
          [&] {
