@@ -477,7 +477,9 @@ def lvl_002b():
         river, jetty,
         reeds("Reeds1", -5.6, 2.1, 7, 1), reeds("Reeds2", -3.4, 2.2, 5, 2), reeds("Reeds3", 3.6, 2.2, 6, 3),
         reeds("Reeds4", 5.8, 2.5, 7, 4), reeds("Reeds5", -1.2, 2.3, 4, 5),
-        obj("ReedBank", layer=OBSTACLE, components=[box_collider([14, 0.5, 0.3], [0, 0.25, 2.45])]),
+        # The reeds keep the player off the water's edge, except where the jetty begins.
+        obj("ReedBankWest", layer=OBSTACLE, components=[box_collider([7.8, 0.5, 0.3], [-3.1, 0.25, 2.45])]),
+        obj("ReedBankEast", layer=OBSTACLE, components=[box_collider([4.6, 0.5, 0.3], [4.7, 0.25, 2.45])]),
         house("Boathouse", 5.2, -3.6, 250, w=2.2, d=2.0, h=1.5, walls="Wood", windows=1, chimney=False),
         obj("Barrels", [3.6, 0, -4.2], layer=OBSTACLE, components=[box_collider([1.3, 0.8, 0.7], [0, 0.4, 0])], children=[
             mesh("Barrel1", "Capsule", "Wood", [-0.35, 0.38, 0], [0.5, 0.38, 0.5]),
@@ -550,7 +552,7 @@ def lvl_003a():
         tower(2.6, 2.4),
         rock("Rock1", -5.6, 3.6, 1.2), rock("Rock2", 5.8, -3.8, 1.0), rock("Rock3", -1.8, 4.2, 0.8),
         rock("Rock4", 6.0, 3.6, 1.1), rock("Rock5", -6.0, -1.0, 0.7),
-        pine("Pine1", -6.0, -2.6, 3.0, 1.3), pine("Pine2", 6.2, -1.2, 2.8, 1.2), pine("Pine3", -3.6, 4.2, 3.2, 1.3),
+        pine("Pine1", -6.0, -2.6, 3.0, 1.3), pine("Pine2", 6.2, -1.2, 2.8, 1.2), pine("Pine3", 6.3, 1.4, 3.2, 1.3),
         bush("Heather1", 4.4, -4.4, 0.7, "Flower"), bush("Heather2", -4.6, -4.2, 0.6, "Moss"),
         obj("Bench", [0.6, 0, 0.6], [0, 20, 0], layer=OBSTACLE, components=[box_collider([1.0, 0.45, 0.5], [0, 0.22, 0])],
             children=[mesh("Seat", "Box", "StoneDark", [0, 0.22, 0], [1.0, 0.44, 0.5])]),
