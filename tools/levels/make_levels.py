@@ -185,10 +185,10 @@ def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False):
 def character(name, x, z, yaw, fig, dialogue_id):
     """A character to talk to: the figure in its own colours and, beside it, the dialogue
     point: a layer-9 box round the figure (taps on the figure hit it first; it is also what
-    the player's detector finds) with a ring at the figure's feet as the point's look, so the
+    the player's detector finds; 1.2 m wide, so about 47 px on a portrait phone) with a ring at the figure's feet as the point's look, so the
     talked-to look colours the ring and not the character."""
     talk = obj("Talk", layer=INTERACTABLE,
-               components=[box_collider([1.0, 1.9, 1.0], [0, 0.95, 0])] + dialogue_components(dialogue_id),
+               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])] + dialogue_components(dialogue_id),
                children=[mesh("Ring", "Sphere", "TalkMarker", [0, 0.015, 0], [1.0, 0.02, 1.0])])
     return obj(name, [x, 0, z], [0, yaw, 0], children=[fig, talk])
 
@@ -321,13 +321,13 @@ def lvl_001a():
         decision_point("ForestSignpost", -1.5, 3.1, 0, "dec_000",
                        signpost_decor([(1.45, 100, "Wood"), (1.15, -20, "WoodDark")]),
                        [lantern_head("Lamp", 1.95, size=0.26), mesh("Sign", "Box", "LanternGlass", [0, 1.45, 0.05], [0.16, 0.16, 0.06])],
-                       [0.9, 2.3, 0.9], [0, 1.15, 0]),
+                       [1.2, 2.3, 1.2], [0, 1.15, 0]),
         # East: the waymark where the path goes down to the river jetty.
         decision_point("RiverWaymark", 4.6, -3.4, 50, "dec_001",
                        signpost_decor([(1.3, 0, "Wood")]) + [mesh("Oar", "Box", "Wood", [0.25, 0.8, -0.1], [0.08, 1.4, 0.08], [0, 0, 20]),
                                                              mesh("Blade", "Box", "Wood", [0.45, 0.2, -0.1], [0.2, 0.45, 0.04], [0, 0, 20])],
                        [lantern_head("Lamp", 1.95, size=0.26)],
-                       [0.9, 2.3, 0.9], [0, 1.15, 0]),
+                       [1.2, 2.3, 1.2], [0, 1.15, 0]),
         backdrop_hill(),
     ]
     return level("Lvl_001A", kids, (-3.0, -2.0, 200), "#D7A488", [40, -60, 0], "#FFC89A", 0.95, "#6A6C8E")
@@ -574,9 +574,9 @@ def lvl_003a():
         # Hedviga's hand lamp, empty, on a stone beside her.
         decision_point("HandLamp", 2.0, -0.6, 0, "dec_005",
                        [mesh("Stone", "Box", "StoneDark", [0, 0.18, 0], [0.5, 0.36, 0.45], [0, 15, 0])],
-                       [lantern_head("Lamp", 0.55, size=0.24),
-                        mesh("Handle", "Box", "Metal", [0, 0.85, 0], [0.2, 0.04, 0.04])],
-                       [0.8, 1.0, 0.8], [0, 0.5, 0]),
+                       [lantern_head("Lamp", 0.58, size=0.3),
+                        mesh("Handle", "Box", "Metal", [0, 0.92, 0], [0.24, 0.04, 0.04])],
+                       [1.2, 1.1, 1.2], [0, 0.55, 0]),
         valley(),
     ]
     return level("Lvl_003A", kids, (-3.4, -2.4, 200), "#8A86A8", [30, -40, 0], "#FFB08A", 0.85, "#5A5C86")
