@@ -27,6 +27,10 @@ struct CommandLine {
     std::optional<engine::DeviceKind> device;
     // --level ID: an authors' shortcut into the in-game scene with only that level queued.
     std::string level;
+    // --new-game, --tutorial, --continue: into the in-game scene as the menu's buttons would.
+    // These three and --level exclude each other.
+    enum class Start { Normal, NewGame, Tutorial, Continue };
+    Start start = Start::Normal;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

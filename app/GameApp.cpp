@@ -3,26 +3,27 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderers.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/Renderers.h"
 #include "engine/services/Application.h"
-#include "engine/ui/UiQueries.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "engine/ui/UiQueries.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
+#include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"
 #include "game/core/GameShutdown.h"
 #include "game/core/Main.h"
@@ -149,6 +150,19 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
         runOptions_.DevelopmentLevelId = options_.level;
     }
+    switch (options_.start) {
+        case CommandLine::Start::Normal:
+            break;
+        case CommandLine::Start::NewGame:
+            runOptions_.Start = DevelopmentStart::NewGame;
+            break;
+        case CommandLine::Start::Tutorial:
+            runOptions_.Start = DevelopmentStart::Tutorial;
+            break;
+        case CommandLine::Start::Continue:
+            runOptions_.Start = DevelopmentStart::Continue;
+            break;
+    }
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();
@@ -173,10 +187,16 @@ bool GameApp::Frame() {
         }
     }
     world_->Step(platform_->FrameDelta());
-    if (frames_ == 0 && !runOptions_.DevelopmentLevelId.empty()) {
-        // The first scene has set up the app-wide holder; go straight on into the level
-        // instead of the front-end screens, before the scene it asked for starts.
-        world_->LoadScene(ToInt(SceneBuildIndex::Ingame));
+    if (frames_ == 0 && runOptions_.SkipsFrontEnd()) {
+        // The first scene has set up the app-wide holder and read the profile; go straight
+        // on into the in-game scene instead of the front-end screens, before the scene it
+        // asked for starts.
+        const std::string refused = DevelopmentStarter::Enter(*world_, runOptions_);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "yandrel: %s\n", refused.c_str());
+            exitCode_ = 2;
+            return false;
+        }
         world_->FlushEndOfFrame();
     }
     // A scene the game had to stop leaves nothing for the script to check.
