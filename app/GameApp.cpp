@@ -20,6 +20,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "engine/ui/LayoutReport.h"
 #include "engine/ui/UiQueries.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
@@ -64,6 +65,17 @@ std::string DetailsOf(const engine::SceneObject& o) {
         if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
     }
     return line;
+}
+
+// The layout report with the game's own fallback: the text a view shows for an id that the
+// text tables lack.
+std::vector<std::string> LayoutProblems() {
+    engine::LayoutReportOptions options;
+    options.fallbackTexts = {"Invalid locaId"};
+    std::vector<std::string> lines;
+    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(options))
+        lines.push_back(p.path + ": " + p.message);
+    return lines;
 }
 
 }  // namespace
@@ -131,6 +143,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
         services.worldToTapPoint = &WorldToTapPoint;
         services.detailsOf = &DetailsOf;
+        services.layoutProblems = &LayoutProblems;
         script_->SetServices(std::move(services));
         std::string error;
         if (!script_->Load(options_.script, error)) {
