@@ -166,9 +166,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             level = v;
         } else if (a == "--new-game" || a == "--tutorial" || a == "--continue") {
             if (!startSwitch(a)) return false;
-            start = a == "--new-game"   ? Start::NewGame
-                    : a == "--tutorial" ? Start::Tutorial
-                                        : Start::Continue;
+            start = a == "--new-game"   ? DevelopmentStart::NewGame
+                    : a == "--tutorial" ? DevelopmentStart::Tutorial
+                                        : DevelopmentStart::Continue;
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (!engine::Log::ParseLevel(v, logLevel)) {

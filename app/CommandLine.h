@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/core/RunOptions.h"
 
 namespace yandrel::app {
 
@@ -29,8 +30,7 @@ struct CommandLine {
     std::string level;
     // --new-game, --tutorial, --continue: into the in-game scene as the menu's buttons would.
     // These three and --level exclude each other.
-    enum class Start { Normal, NewGame, Tutorial, Continue };
-    Start start = Start::Normal;
+    DevelopmentStart start = DevelopmentStart::None;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -163,19 +163,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
         runOptions_.DevelopmentLevelId = options_.level;
     }
-    switch (options_.start) {
-        case CommandLine::Start::Normal:
-            break;
-        case CommandLine::Start::NewGame:
-            runOptions_.Start = DevelopmentStart::NewGame;
-            break;
-        case CommandLine::Start::Tutorial:
-            runOptions_.Start = DevelopmentStart::Tutorial;
-            break;
-        case CommandLine::Start::Continue:
-            runOptions_.Start = DevelopmentStart::Continue;
-            break;
-    }
+    runOptions_.Start = options_.start;
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();

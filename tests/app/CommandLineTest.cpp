@@ -77,9 +77,10 @@ TEST(CommandLine, TheWaysIntoTheIngameSceneExcludeEachOther) {
 }
 
 TEST(CommandLine, EachStartSwitchChoosesItsStart) {
-    using Start = CommandLine::Start;
-    const std::pair<const char*, Start> cases[] = {
-        {"--new-game", Start::NewGame}, {"--tutorial", Start::Tutorial}, {"--continue", Start::Continue}};
+    using yandrel::DevelopmentStart;
+    const std::pair<const char*, DevelopmentStart> cases[] = {{"--new-game", DevelopmentStart::NewGame},
+                                                              {"--tutorial", DevelopmentStart::Tutorial},
+                                                              {"--continue", DevelopmentStart::Continue}};
     for (const auto& [name, start] : cases) {
         CommandLine options;
         std::string error;
@@ -87,5 +88,5 @@ TEST(CommandLine, EachStartSwitchChoosesItsStart) {
         EXPECT_EQ(options.start, start) << name;
         EXPECT_EQ(options.level, "");
     }
-    EXPECT_EQ(CommandLine().start, Start::Normal);
+    EXPECT_EQ(CommandLine().start, DevelopmentStart::None);
 }

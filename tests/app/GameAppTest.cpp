@@ -149,18 +149,18 @@ TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) 
     savedInTutorial.HasSavedInTutorial = true;
     savedInTutorial.SavedLevelId = "Lvl_001A";
     struct Case {
-        app::CommandLine::Start start;
+        DevelopmentStart start;
         const PlayerProfileModel* profile;
         bool load;
         bool tutorial;
         const char* level;
     };
     const Case cases[] = {
-        {app::CommandLine::Start::NewGame, &saved, false, false, "Lvl_001A"},
-        {app::CommandLine::Start::Tutorial, &saved, false, true, "Lvl_001A"},
-        {app::CommandLine::Start::Continue, &saved, true, false, "Lvl_999A"},
+        {DevelopmentStart::NewGame, &saved, false, false, "Lvl_001A"},
+        {DevelopmentStart::Tutorial, &saved, false, true, "Lvl_001A"},
+        {DevelopmentStart::Continue, &saved, true, false, "Lvl_999A"},
         // A game saved in the tutorial goes on as the tutorial, as from the load screen.
-        {app::CommandLine::Start::Continue, &savedInTutorial, true, true, "Lvl_001A"},
+        {DevelopmentStart::Continue, &savedInTutorial, true, true, "Lvl_001A"},
     };
     for (const Case& c : cases) {
         WriteProfile(*c.profile);
@@ -189,7 +189,7 @@ TEST_F(GameAppTest, ContinueWithoutASavedGameIsRefusedAndTheProfileIsLeftAlone) 
         if (profile) WriteProfile(*profile);
         const auto before = profile ? test::ReadBytes(dataDir / "profile.DATA") : std::vector<uint8_t>{};
         app::CommandLine options = Options();
-        options.start = app::CommandLine::Start::Continue;
+        options.start = DevelopmentStart::Continue;
         app::GameApp app(options);
         ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(options)));
         EXPECT_FALSE(app.Frame());
