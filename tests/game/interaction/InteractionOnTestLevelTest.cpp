@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/input/Input.h"
@@ -33,6 +35,7 @@
 #include "game/loca/LocaManager.h"
 #include "game/player/InputFilterBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/presentation/SoundManager.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/DecisionTreeDefinition.h"
@@ -225,6 +228,10 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
         }));
     ASSERT_EQ(Count<DialogueWindowBehaviour>(), 1);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the window's trigger stops the clock";
+    const auto* oneShots =
+        Main::AppContext()->SoundManager->AudioSourceOneshotObject->GetComponent<engine::AudioSource>();
+    ASSERT_NE(oneShots, nullptr);
+    EXPECT_EQ(oneShots->clip().name(), "WindowOpen") << "the window opens with its sound";
     // The text begins with the speaker's name, which the window shows above it.
     std::string speaker, said;
     ASSERT_TRUE(DialogueWindowBehaviour::SplitSpeaker(Loca("loc_dialogue_tester"), speaker, said));
@@ -369,6 +376,15 @@ TEST_F(InteractionTest, ADecisionPointFindsItsNextLevelWithACapitalL) {
     trigger->NextLevelScreen = kept;
     Frames(1);
     EXPECT_EQ(trigger->NextLevelScreen, kept);
+
+    // Without a trigger the point cannot move the story on: said once, naming the point.
+    engine::Log::ClearRecord();
+    DecisionNodeBehaviour* lone = AddDecisionPoint("dec_000");
+    app->world().Destroy(lone->object().GetComponent<NextLevelTriggerBehaviour>());
+    Frames(1);
+    EXPECT_TRUE(
+        engine::Log::Contains("DecisionNodeBehaviour.Start(): Ingame/Lvl_999A/Point_dec_000 "
+                              "(DecisionNodeBehaviour) has no NextLevelTriggerBehaviour"));
 }
 
 // ---- the decision window
