@@ -8,6 +8,8 @@
 #   # expect-exit: N                           the run ends with exit code N (default 0)
 #   # expect-error: TEXT                       a line of standard error contains TEXT, in order
 #   # expect-error-count: N TEXT               exactly N lines of standard error contain TEXT
+#   # profile: JSON                            the data folder starts with this profile, written
+#                                               by yandrel-profile (-DPROFILE_TOOL) before the run
 # With -DSOURCE=DIR the game runs in DIR, so that switches can name repository paths.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -19,6 +21,7 @@ set(counts "")
 set(exit_code 0)
 set(expected_errors "")
 set(error_counts "")
+set(profile_json "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -35,8 +38,20 @@ foreach(line IN LISTS lines)
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-error-count: ([0-9]+) (.*)$")
     list(APPEND error_counts "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^# profile: (.*)$")
+    set(profile_json "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+if(NOT profile_json STREQUAL "")
+  if(NOT DEFINED PROFILE_TOOL)
+    message(FATAL_ERROR "play-through ${SCRIPT} wants a profile, and the runner was given no PROFILE_TOOL")
+  endif()
+  execute_process(COMMAND ${PROFILE_TOOL} write ${WORK}/profile.DATA "${profile_json}"
+                  RESULT_VARIABLE profile_rc ERROR_VARIABLE profile_err)
+  if(NOT profile_rc EQUAL 0)
+    message(FATAL_ERROR "play-through ${SCRIPT}: the profile could not be written: ${profile_err}")
+  endif()
+endif()
 if(NOT DEFINED SOURCE)
   set(SOURCE ${WORK})
 endif()
