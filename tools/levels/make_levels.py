@@ -194,9 +194,7 @@ def character(name, x, z, yaw, fig, dialogue_id):
 
 
 def dialogue_components(loca_id):
-    # The dialogue point's behaviours arrive with the interaction work; until then the text
-    # id is kept here so that the level says who says what.
-    return []
+    return [{"type": "DialogueInteractable", "_locaId": loca_id}, {"type": "InteractableRendererBehaviour"}]
 
 
 def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, collider_center):
@@ -205,13 +203,10 @@ def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, c
     point = obj("Decision", layer=INTERACTABLE,
                 components=[box_collider(collider_size, collider_center),
                             {"type": "DecisionNodeBehaviour", "_id": decision_id},
-                            {"type": "NextLevelTriggerBehaviour"}] + decision_extra_components(),
+                            {"type": "NextLevelTriggerBehaviour"},
+                            {"type": "InteractableRendererBehaviour"}],
                 children=marker)
     return obj(name, [x, 0, z], [0, yaw, 0], children=decor + [point])
-
-
-def decision_extra_components():
-    return []
 
 
 # --- the level frame ----------------------------------------------------------------------
