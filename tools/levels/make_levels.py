@@ -330,7 +330,7 @@ def lvl_001a():
 
 def backdrop_hill():
     """The wooded hill with the watchtower beyond the far edge, a faint light at its top."""
-    return obj("Hill", [10.5, -1.2, 10.5], children=[
+    return obj("Hill", [13.0, -1.2, 8.0], children=[
         mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [16, 7, 9], [0, -45, 0]),
         mesh("Woods1", "Sphere", "HillFarWoods", [-3, 2.2, 1.2], [3.5, 2.2, 3.0]),
         mesh("Woods2", "Sphere", "HillFarWoods", [2.5, 2.0, -2.0], [3.8, 2.0, 3.0]),
@@ -574,7 +574,7 @@ def lvl_003a():
                        [1.2, 1.1, 1.2], [0, 0.55, 0]),
         valley(),
     ]
-    return level("Lvl_003A", kids, (-3.4, -2.4, 200), "#8A86A8", [30, -40, 0], "#FFB08A", 0.85, "#5A5C86")
+    return level("Lvl_003A", kids, (-3.4, -2.4, 200), "#A8A3C6", [30, -40, 0], "#FFB08A", 0.85, "#5A5C86")
 
 
 # --- writing ------------------------------------------------------------------------------
