@@ -293,7 +293,7 @@ def lvl_001a():
         strip("ForestPath", "Path", [-1.6, 4.2], [1.2, 2.2], yaw=10),
         strip("RiverPath", "Path", [5.2, -3.6], [1.3, 3.4], yaw=50),
         great_lantern(0.3, 0.5),
-        well(-2.2, 1.6),
+        well(0.9, 2.6),
         house("HouseNorth", 4.6, 3.0, 225, w=2.8, d=2.2, h=1.9),
         house("HouseBakery", 5.6, -0.4, 270, w=2.4, d=2.2, h=1.7, windows=1),
         house("HouseWest", 1.6, 3.9, 180, w=2.6, d=1.8, h=1.8),
