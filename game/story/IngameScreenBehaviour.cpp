@@ -11,8 +11,40 @@ std::string IngameScreenBehaviour::SpecialParseString(std::string_view name) {
     return std::string(name.substr(0, 8));
 }
 
-std::string IngameScreenBehaviour::GetScreenName() const { return SpecialParseString(object().name()); }
+std::string IngameScreenBehaviour::GetScreenName() const {
+    return SpecialParseString(object().name());
+}
 
-void IngameScreenBehaviour::OnStart() { EventAggregator::TrackEvents.OnScreenStarted.Raise(GetScreenName()); }
+void IngameScreenBehaviour::OnStart() {
+    EventAggregator::TrackEvents.OnScreenStarted.Raise(GetScreenName());
+}
+
+void IngameScreenBehaviour::Finish() {
+    if (_finished) return;
+    _finished = true;
+    const IngameScreenBehaviour* outer = finishing_;
+    finishing_ = this;
+    // The event's listeners are logged and skipped when they throw, so the raise returns.
+    EventAggregator::OnScreenFinished.Raise();
+    finishing_ = outer;
+}
+
+IngameScreenBehaviour* IngameScreenBehaviour::Of(const engine::Component& part) {
+    for (const engine::SceneObject* o = &part.object(); o; o = o->parent()) {
+        if (auto* screen = o->GetComponent<IngameScreenBehaviour>()) return screen;
+    }
+    return nullptr;
+}
+
+void IngameScreenBehaviour::FinishScreenOf(const engine::Component& part) {
+    if (IngameScreenBehaviour* screen = Of(part)) {
+        screen->Finish();
+        return;
+    }
+    const IngameScreenBehaviour* outer = finishing_;
+    finishing_ = nullptr;
+    EventAggregator::OnScreenFinished.Raise();
+    finishing_ = outer;
+}
 
 }  // namespace yandrel
