@@ -30,10 +30,14 @@ void IngameScreenBehaviour::Finish() {
 }
 
 IngameScreenBehaviour* IngameScreenBehaviour::Of(const engine::Component& part) {
+    // The outermost one: a screen template may place another screen's template inside it
+    // (the tutorial level places the first level), and the screen is the copy made of the
+    // outer one.
+    IngameScreenBehaviour* outermost = nullptr;
     for (const engine::SceneObject* o = &part.object(); o; o = o->parent()) {
-        if (auto* screen = o->GetComponent<IngameScreenBehaviour>()) return screen;
+        if (auto* screen = o->GetComponent<IngameScreenBehaviour>()) outermost = screen;
     }
-    return nullptr;
+    return outermost;
 }
 
 void IngameScreenBehaviour::FinishScreenOf(const engine::Component& part) {

@@ -25,7 +25,8 @@ public:
     // The screen whose Finish() is raising OnScreenFinished right now; null during a raise
     // that does not come from a screen.
     static const IngameScreenBehaviour* Finishing() { return finishing_; }
-    // The screen `part` belongs to: on its own object or an ancestor; null outside screens.
+    // The screen `part` belongs to: the outermost one on its own object or an ancestor; null
+    // outside screens.
     static IngameScreenBehaviour* Of(const engine::Component& part);
     // Finishes the screen that `part` belongs to; outside a screen it raises the event
     // without a screen, which no screen manager acts on.

@@ -246,6 +246,20 @@ TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
         << "a second finish would have ended the story";
 }
 
+// A screen template may place another screen's template (the tutorial level places the first
+// level): what is inside finishes the outer screen, the one the screen manager made.
+TEST(IngameScreenBehaviour, APartBelongsToTheOutermostScreen) {
+    struct Screen : IngameScreenBehaviour {};
+    engine::World world;
+    engine::SceneObject* outer = world.CreateObject("Tutorial");
+    auto* outerScreen = outer->AddComponent<Screen>();
+    engine::SceneObject* inner = world.CreateObject("Lvl_001A", outer);
+    inner->AddComponent<Screen>();
+    auto* point = world.CreateObject("DecisionPoint", inner)->AddComponent<Screen>();
+    EXPECT_EQ(IngameScreenBehaviour::Of(*point), outerScreen);
+    EXPECT_EQ(IngameScreenBehaviour::Of(*outerScreen), outerScreen);
+}
+
 // A comics screen whose template names its comics plays that one and leaves the shared queue
 // (and the comics' own slides) as they were.
 TEST_F(ComicsSlideshowTest, AuthoredComicsDataLeavesTheQueueAlone) {
@@ -296,6 +310,7 @@ TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) 
         EXPECT_EQ(SlideText().rfind("Invalid", 0), std::string::npos) << SlideText();
         Click("PlayButton");
     }
+    EXPECT_EQ(finishes.count, 1);
     Frames(1);
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(All("com_001_opening").empty());
