@@ -1,7 +1,8 @@
 // Queues a decision's comics and next level, then announces that the screen is finished
 // (also when nothing was queued: the story then ends). The finish is that of the screen the
 // trigger (or the given screen part) belongs to, so the screen manager acts on it only while
-// that screen is the current one.
+// that screen is the current one; for a screen that has finished or is not shown any more
+// nothing is queued either.
 #pragma once
 
 #include "engine/content/Assets.h"

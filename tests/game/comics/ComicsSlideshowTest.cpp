@@ -34,6 +34,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/story/IngameScreenBehaviour.h"
 #include "game/story/IngameScreenManager.h"
+#include "game/story/LoadNextLevelCommand.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -244,6 +245,24 @@ TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty())
         << "a second finish would have ended the story";
+}
+
+// A decision accepted twice on one level (two clicks in one frame) queues its screens once:
+// the second command belongs to a screen that has finished.
+TEST_F(ComicsSlideshowTest, AFinishedScreenQueuesNothingMore) {
+    StartNewGame("empty");  // finishes in its first frame: the first level follows
+    Frames(1);
+    IngameScreenBehaviour* level = Main::ScreenManager()->CurrentScreen();
+    ASSERT_EQ(Current(), "Lvl_001A");
+    const auto next = engine::Assets::Load<engine::Template>("templates/Lvl_999A");
+    const auto comics = engine::Assets::Load<SlideshowComicsData>("Resources/Comics/c01");
+    finishes.count = 0;
+    LoadNextLevelCommand(next, comics, level).Execute();
+    LoadNextLevelCommand(next, comics, level).Execute();
+    EXPECT_EQ(finishes.count, 1);
+    EXPECT_EQ(Current(), "ComicsScreen(Clone)");
+    EXPECT_EQ(Main::ScreenManager()->NextScreens().size(), 1u) << "only the one next level";
+    EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.size(), 1u);
 }
 
 // A screen template may place another screen's template (the tutorial level places the first
