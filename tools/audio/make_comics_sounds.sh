@@ -24,14 +24,14 @@ ogg "$TMP/wind.wav" DuskWind
 $SOX -n -r $RATE -c 1 "$TMP/leaves.wav" synth 6 pinknoise lowpass 1100 highpass 180 \
     tremolo 0.5 45 gain -n -14
 $SOX -n -r $RATE -c 1 "$TMP/cricket.wav" synth 6 sine 4300 tremolo 28 100 tremolo 0.6667 100 gain -n -30
-$SOX -m "$TMP/leaves.wav" "$TMP/cricket.wav" "$TMP/forest.wav" fade 0.02 6 0.02
+$SOX -m "$TMP/leaves.wav" "$TMP/cricket.wav" "$TMP/forest.wav" gain -n -10 fade 0.02 6 0.02
 ogg "$TMP/forest.wav" ForestNight
 
 # River lap: slow water against wood, with a thin shimmer on top.
 $SOX -n -r $RATE -c 1 "$TMP/lap.wav" synth 6 brownnoise lowpass 500 tremolo 0.6667 70 gain -n -10
 $SOX -n -r $RATE -c 1 "$TMP/shimmer.wav" synth 6 pinknoise highpass 1800 lowpass 4500 \
     tremolo 1.3333 60 gain -n -26
-$SOX -m "$TMP/lap.wav" "$TMP/shimmer.wav" "$TMP/river.wav" fade 0.02 6 0.02
+$SOX -m "$TMP/lap.wav" "$TMP/shimmer.wav" "$TMP/river.wav" gain -n -9 fade 0.02 6 0.02
 ogg "$TMP/river.wav" RiverLap
 
 # Crackling fire: a low breath of flame and short bright pops at fixed moments of a
@@ -48,14 +48,15 @@ for t in 0.11 0.37 0.42 0.95 1.31 1.36 1.80 2.05 2.52 2.58 2.97 3.30 3.62 3.71; 
     pops="$pops $TMP/p$i.wav"
 done
 # shellcheck disable=SC2086
-$SOX -m "$TMP/flame.wav" $pops "$TMP/fire.wav" fade 0.01 4 0.01
+# sox -m scales every input down by their number; the mix is brought back up afterwards.
+$SOX -m "$TMP/flame.wav" $pops "$TMP/fire.wav" gain -n -6 fade 0.01 4 0.01
 ogg "$TMP/fire.wav" FireCrackle
 
 # A distant bell: inharmonic partials dying away, dulled by distance, with a little room.
 $SOX -n -r $RATE -c 4 "$TMP/bell4.wav" synth 4 sine 392 sine 784 sine 1046 sine 1487 \
     fade h 0.004 4 3.9
 $SOX "$TMP/bell4.wav" -c 1 "$TMP/bell.wav" remix 1v0.5,2v0.25,3v0.18,4v0.1 lowpass 2200 \
-    reverb 40 50 60 gain -n -6 fade 0 0 0.5
+    reverb 40 50 60 gain -n -6
 ogg "$TMP/bell.wav" DistantBell
 
 # The beacon catching: a swelling rush of air that settles into the fire.
