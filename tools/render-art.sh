@@ -17,7 +17,20 @@ for flag in FlagSlovak FlagCzech FlagEnglish; do
     "$art/$flag.svg" > "$tmp/$flag.svg"
   rsvg-convert -o "$out/${flag}Unselected.png" "$tmp/$flag.svg"
 done
-# The first credits picture, once per language code (the credits find it by that name).
-for code in SK CZ EN; do
-  rsvg-convert -o "$out/loc_credits_1_sprite_$code.png" "$art/CreditsEmblem.svg"
-done
+# The credits pictures, once per language code: the credits find a picture by the name
+# "loc_credits_<sequence>_sprite_<code>", so a language can have a picture of its own.
+render_credits() {  # SEQUENCE SOURCE CODES...
+  sequence=$1; source=$2; shift 2
+  for code in "$@"; do
+    rsvg-convert -o "$out/loc_credits_${sequence}_sprite_$code.png" "$art/$source.svg"
+  done
+}
+render_credits 1 CreditsEmblem SK CZ EN
+render_credits 2 CreditsStory SK CZ EN
+render_credits 3 CreditsCode SK CZ EN
+render_credits 4 CreditsArt SK CZ EN
+render_credits 5 CreditsLibraries SK CZ EN
+render_credits 6 CreditsTools SK CZ EN
+render_credits 7 CreditsThanks SK CZ
+render_credits 7 CreditsLanguages EN
+render_credits 8 CreditsThanks EN
