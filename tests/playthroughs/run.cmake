@@ -8,6 +8,11 @@
 #   # expect-exit: N                           the run ends with exit code N (default 0)
 #   # expect-error: TEXT                       a line of standard error contains TEXT, in order
 #   # expect-error-count: N TEXT               exactly N lines of standard error contain TEXT
+#   # restart: restart/NAME.yscript            afterwards the game starts again on the same data
+#                                               folder and runs that script (paths from this
+#                                               folder; several run in order); each run must
+#                                               end with exit code 0, and the checks above see
+#                                               the output of all runs one after the other
 # With -DSOURCE=DIR the game runs in DIR, so that switches can name repository paths.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -19,6 +24,7 @@ set(counts "")
 set(exit_code 0)
 set(expected_errors "")
 set(error_counts "")
+set(restarts "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -35,6 +41,9 @@ foreach(line IN LISTS lines)
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-error-count: ([0-9]+) (.*)$")
     list(APPEND error_counts "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^# restart: (.*)$")
+    get_filename_component(folder ${SCRIPT} DIRECTORY)
+    list(APPEND restarts "${folder}/${CMAKE_MATCH_1}")
   endif()
 endforeach()
 if(NOT DEFINED SOURCE)
@@ -49,6 +58,20 @@ if(NOT rc EQUAL exit_code)
   message("${err}")
   message(FATAL_ERROR "play-through ${SCRIPT} ended with exit code ${rc}, not ${exit_code}")
 endif()
+# A restart is a new process on the data folder the runs before it left behind.
+foreach(next IN LISTS restarts)
+  execute_process(COMMAND ${YANDREL} --headless --script ${next} --data-dir ${WORK} --seed 1 ${extra_args}
+                  WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE more_out ERROR_VARIABLE more_err)
+  string(APPEND out "${more_out}")
+  string(APPEND err "${more_err}")
+  file(WRITE ${WORK}/output.txt "${out}")
+  file(WRITE ${WORK}/errors.txt "${err}")
+  if(NOT rc EQUAL 0)
+    message("${out}")
+    message("${err}")
+    message(FATAL_ERROR "play-through ${SCRIPT}: the restart with ${next} ended with exit code ${rc}")
+  endif()
+endforeach()
 # Expected lines in order: each search starts after the previous match.
 function(expect_in_order stream what texts)
   set(rest "${stream}")
