@@ -13,6 +13,8 @@
 #                                               folder; several run in order); each run must
 #                                               end with exit code 0, and the checks above see
 #                                               the output of all runs one after the other
+#   # expect-profile-file: JSON                 at the end, `yandrel-profile show` (beside the
+#                                               game) prints exactly JSON for the profile file
 # With -DSOURCE=DIR the game runs in DIR, so that switches can name repository paths.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -25,6 +27,7 @@ set(exit_code 0)
 set(expected_errors "")
 set(error_counts "")
 set(restarts "")
+set(profile_file "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -41,6 +44,8 @@ foreach(line IN LISTS lines)
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-error-count: ([0-9]+) (.*)$")
     list(APPEND error_counts "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^# expect-profile-file: (.*)$")
+    set(profile_file "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# restart: (.*)$")
     get_filename_component(folder ${SCRIPT} DIRECTORY)
     list(APPEND restarts "${folder}/${CMAKE_MATCH_1}")
@@ -117,3 +122,15 @@ function(expect_counts stream what entries)
 endfunction()
 expect_counts("${out}" "output" "${counts}")
 expect_counts("${err}" "error" "${error_counts}")
+# The profile file as the inspector reads it, with nothing of the game's own code in between.
+get_filename_component(tools ${YANDREL} DIRECTORY)
+# The sanitizer build makes only the game and the unit tests, not the inspector.
+if(NOT profile_file STREQUAL "" AND NOT EXISTS ${tools}/yandrel-profile)
+  message(STATUS "play-through ${SCRIPT}: no yandrel-profile beside the game; the profile file is not inspected")
+elseif(NOT profile_file STREQUAL "")
+  execute_process(COMMAND ${tools}/yandrel-profile show ${WORK}/profile.DATA
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown_err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0 OR NOT shown STREQUAL profile_file)
+    message(FATAL_ERROR "play-through ${SCRIPT}: yandrel-profile show gives ${shown}${shown_err} (exit code ${rc}), not ${profile_file}")
+  endif()
+endif()
