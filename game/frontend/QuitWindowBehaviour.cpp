@@ -43,14 +43,22 @@ void QuitWindowBehaviour::ToggleVisibility() {
 
 void QuitWindowBehaviour::Show() {
     if (engine::Image* blocker = _raycastBlocker.get()) blocker->SetEnabled(true);
+    SetButtonsEnabled(true);
     if (FxTransformScaleAnimation* window = _animatedWindow.get()) window->ScaleUp();
     _isWindowVisible = true;
 }
 
 void QuitWindowBehaviour::Hide() {
     if (engine::Image* blocker = _raycastBlocker.get()) blocker->SetEnabled(false);
+    SetButtonsEnabled(false);
     if (FxTransformScaleAnimation* window = _animatedWindow.get()) window->ScaleDown();
     _isWindowVisible = false;
+}
+
+void QuitWindowBehaviour::SetButtonsEnabled(bool enabled) {
+    for (auto* button : {&_quitButton, &_closeButton}) {
+        if (engine::Button* b = button->get()) b->SetEnabled(enabled);
+    }
 }
 
 }  // namespace yandrel

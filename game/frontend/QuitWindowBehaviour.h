@@ -1,7 +1,8 @@
 // The quit confirmation over the main menu. Hidden at scene start (authored: window scale
-// 0, blocker disabled); the back key toggles it (MenuWindowBehaviour). While shown, the
-// full-screen raycast blocker keeps taps from the menu beneath. The visible state changes at
-// once, before the scale animation ends, so a second press during the animation reverses it.
+// 0, blocker and both buttons disabled); the back key toggles it (MenuWindowBehaviour). While
+// shown, the full-screen raycast blocker keeps taps from the menu beneath; while hidden, its
+// buttons are disabled, so that a window scaled to nothing (or still shrinking) takes no tap. The visible
+// state changes at once, before the scale animation ends, so a second press during the animation reverses it.
 #pragma once
 
 #include "engine/content/Registry.h"
@@ -32,6 +33,7 @@ protected:
 private:
     void Show();
     void Hide();
+    void SetButtonsEnabled(bool enabled);
 
     engine::Handle<engine::Button> _quitButton;
     engine::Handle<engine::Button> _closeButton;

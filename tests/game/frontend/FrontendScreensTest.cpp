@@ -132,9 +132,11 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     Load(SceneBuildIndex::MainMenu);
     auto* window = Get<QuitWindowBehaviour>("Canvas/QuitWindow");
     auto* blocker = Get<engine::Image>("QuitWindow/Blocker");
-    ASSERT_TRUE(window && blocker);
+    auto* quit = Get<engine::Button>("QuitWindow/Window/QuitButton");
+    ASSERT_TRUE(window && blocker && quit);
     EXPECT_FALSE(window->IsWindowVisible());
     EXPECT_FALSE(blocker->enabled());
+    EXPECT_FALSE(quit->enabled()) << "a hidden window takes no taps";
     const auto press = [&] {
         engine::Input::QueueKey(engine::Key::Escape, true);
         Frames(1);
@@ -144,9 +146,11 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     press();
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_TRUE(blocker->enabled());
+    EXPECT_TRUE(quit->enabled());
     press();  // still scaling up: the second press turns it round at once
     EXPECT_FALSE(window->IsWindowVisible());
     EXPECT_FALSE(blocker->enabled());
+    EXPECT_FALSE(quit->enabled());
     press();
     ASSERT_GT(engine::Tweens::ActiveCount(), 0);
     Load(SceneBuildIndex::Settings);
