@@ -153,11 +153,11 @@ TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) 
         const PlayerProfileModel* profile;
         bool load;
         bool tutorial;
-        const char* level;
+        const char* firstScreen;  // a new game opens with the opening comics
     };
     const Case cases[] = {
-        {DevelopmentStart::NewGame, &saved, false, false, "Lvl_001A"},
-        {DevelopmentStart::Tutorial, &saved, false, true, "Lvl_001A"},
+        {DevelopmentStart::NewGame, &saved, false, false, "ComicsScreen"},
+        {DevelopmentStart::Tutorial, &saved, false, true, "ComicsScreen"},
         {DevelopmentStart::Continue, &saved, true, false, "Lvl_999A"},
         // A game saved in the tutorial goes on as the tutorial, as from the load screen.
         {DevelopmentStart::Continue, &savedInTutorial, true, true, "Lvl_001A"},
@@ -175,7 +175,8 @@ TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) 
         ASSERT_TRUE(app.Frame());
         EXPECT_EQ(app.world().activeScene()->name(), "Ingame");
         ASSERT_NE(Main::ScreenManager(), nullptr);
-        EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName().substr(0, 8), c.level);
+        const std::string screen = Main::ScreenManager()->GetCurrentScreenName();
+        EXPECT_EQ(screen.substr(0, std::string(c.firstScreen).size()), c.firstScreen);
         EXPECT_EQ(app.Shutdown(), 0);
     }
 }
