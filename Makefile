@@ -6,13 +6,13 @@ WEB_BUILD_DIR ?= build-web
 SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Until the front-end screens exist, `make run` opens the test level. ARGS adds options after
-# these defaults (`make run ARGS="--size 800x450"`); RUN_ARGS replaces them
-# (`make run RUN_ARGS=` for the normal start).
-RUN_ARGS ?= --level Lvl_999A
+# Until the main menu exists, `make run` starts a new game. ARGS adds options after these
+# defaults (`make run ARGS="--size 390x844"`); RUN_ARGS replaces them
+# (`make run RUN_ARGS=` for the normal start, `RUN_ARGS="--level Lvl_999A"` for the test level).
+RUN_ARGS ?= --new-game
 ARGS ?=
 
-.PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web clean
+.PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web screenshots clean
 
 all: build
 
@@ -35,6 +35,15 @@ test: test-native test-sanitize test-web
 
 test-native: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Screenshots of the scripts in tests/screenshots/ in a window (SDL's offscreen driver) at
+# 1280x720 and 390x844 in each language, into $(BUILD_DIR)/screenshots/; fails when a run does
+# (a check-layout problem, a failed check). SCREENSHOT=NAME makes one script's only.
+screenshots: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel yandrel-profile
+	@cmake -DYANDREL=$(abspath $(BUILD_DIR))/yandrel -DPROFILE_TOOL=$(abspath $(BUILD_DIR))/yandrel-profile \
+		-DSCRIPTS=$(abspath tests/screenshots) -DOUT=$(abspath $(BUILD_DIR))/screenshots -DONLY=$(SCREENSHOT) \
+		-P tests/screenshots/run.cmake
 
 # The web build: Debian's Emscripten, its own build folder; the site is $(WEB_BUILD_DIR)/site.
 web: setup

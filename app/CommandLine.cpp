@@ -55,6 +55,11 @@ const char* CommandLine::Usage() {
            "  --size WxH             window or screen size in pixels (default 1280x720)\n"
            "  --device KIND          desktop (mouse) or handheld (touch) input\n"
            "  --level ID             go from the first scene straight into the level ID (for authors)\n"
+           "  --new-game             go from the first scene straight into a new game\n"
+           "  --tutorial             go from the first scene straight into the tutorial\n"
+           "  --continue             go from the first scene straight into the saved game (exit code 2\n"
+           "                         when the profile holds none); these three and --level exclude\n"
+           "                         each other\n"
            "  --log-level LEVEL      error, warning, info or debug (default info)\n"
            "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
            "  --version              print the version and exit\n"
@@ -62,6 +67,19 @@ const char* CommandLine::Usage() {
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    // The first way into the in-game scene that was given; a second one is refused, since
+    // either choice would quietly drop the other.
+    std::string startGiven;
+    const auto startSwitch = [&](const std::string& name) {
+        if (!startGiven.empty()) {
+            error = (startGiven == name ? name + " is given twice"
+                                        : startGiven + " and " + name + " exclude each other") +
+                    ": --new-game, --tutorial, --continue and --level each choose how the game starts";
+            return false;
+        }
+        startGiven = name;
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         // An empty value is refused: it would read as "not given" and quietly fall back to the
@@ -147,8 +165,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
         } else if (a == "--level") {
-            if (!value(v)) return false;
+            if (!startSwitch(a) || !value(v)) return false;
             level = v;
+        } else if (a == "--new-game" || a == "--tutorial" || a == "--continue") {
+            if (!startSwitch(a)) return false;
+            start = a == "--new-game"   ? DevelopmentStart::NewGame
+                    : a == "--tutorial" ? DevelopmentStart::Tutorial
+                                        : DevelopmentStart::Continue;
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (!engine::Log::ParseLevel(v, logLevel)) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/core/RunOptions.h"
 
 namespace yandrel::app {
 
@@ -29,6 +30,9 @@ struct CommandLine {
     std::optional<engine::DeviceKind> device;
     // --level ID: an authors' shortcut into the in-game scene with only that level queued.
     std::string level;
+    // --new-game, --tutorial, --continue: into the in-game scene as the menu's buttons would.
+    // These three and --level exclude each other.
+    DevelopmentStart start = DevelopmentStart::None;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

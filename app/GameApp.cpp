@@ -3,26 +3,28 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderers.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/Renderers.h"
 #include "engine/services/Application.h"
-#include "engine/ui/UiQueries.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "engine/ui/LayoutReport.h"
+#include "engine/ui/UiQueries.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
+#include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"
 #include "game/core/GameShutdown.h"
 #include "game/core/Main.h"
@@ -63,6 +65,17 @@ std::string DetailsOf(const engine::SceneObject& o) {
         if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
     }
     return line;
+}
+
+// The layout report with the game's own fallback: the text a view shows for an id that the
+// text tables lack.
+std::vector<std::string> LayoutProblems() {
+    engine::LayoutReportOptions options;
+    options.fallbackTexts = {"Invalid locaId"};
+    std::vector<std::string> lines;
+    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(options))
+        lines.push_back(p.path + ": " + p.message);
+    return lines;
 }
 
 }  // namespace
@@ -131,6 +144,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
         services.worldToTapPoint = &WorldToTapPoint;
         services.detailsOf = &DetailsOf;
+        services.layoutProblems = &LayoutProblems;
         script_->SetServices(std::move(services));
         std::string error;
         if (!script_->Load(options_.script, error)) {
@@ -150,6 +164,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
         runOptions_.DevelopmentLevelId = options_.level;
     }
+    runOptions_.Start = options_.start;
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();
@@ -178,10 +193,16 @@ bool GameApp::Frame() {
         }
     }
     world_->Step(platform_->FrameDelta());
-    if (frames_ == 0 && !runOptions_.DevelopmentLevelId.empty()) {
-        // The first scene has set up the app-wide holder; go straight on into the level
-        // instead of the front-end screens, before the scene it asked for starts.
-        world_->LoadScene(ToInt(SceneBuildIndex::Ingame));
+    if (frames_ == 0 && runOptions_.SkipsFrontEnd()) {
+        // The first scene has set up the app-wide holder and read the profile; go straight
+        // on into the in-game scene instead of the front-end screens, before the scene it
+        // asked for starts.
+        const std::string refused = DevelopmentStarter::Enter(*world_, runOptions_);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "yandrel: %s\n", refused.c_str());
+            exitCode_ = 2;
+            return false;
+        }
         world_->FlushEndOfFrame();
     }
     // A scene the game had to stop leaves nothing for the script to check.

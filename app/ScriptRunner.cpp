@@ -81,6 +81,7 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"expect-log", 1, true, &ScriptRunner::ExpectLog},
         {"print", 1, false, &ScriptRunner::Print},
         {"screenshot", 1, false, &ScriptRunner::Screenshot},
+        {"check-layout", 0, false, &ScriptRunner::CheckLayout},
         {"profile", 2, false, &ScriptRunner::SetProfile},
         {"expect-profile", 2, false, &ScriptRunner::ExpectProfile},
         {"quit", 0, false, &ScriptRunner::Quit},
@@ -371,6 +372,18 @@ void ScriptRunner::Print(const Command& c) {
 void ScriptRunner::Screenshot(const Command& c) {
     std::string error;
     if (!platform_.Screenshot(c.args[0], error)) Fail(c, error);
+}
+
+void ScriptRunner::CheckLayout(const Command& c) {
+    if (!services_.layoutProblems) {
+        Fail(c, "the layout report is not available in this build");
+        return;
+    }
+    const std::vector<std::string> problems = services_.layoutProblems();
+    if (problems.empty()) return;
+    std::string message = std::to_string(problems.size()) + " problem(s) in the laid-out interface:";
+    for (const std::string& p : problems) message += "\n  " + p;
+    Fail(c, message);
 }
 
 void ScriptRunner::SetProfile(const Command& c) {

@@ -32,6 +32,8 @@ struct ScriptServices {
     std::function<std::optional<glm::vec2>(const glm::vec3&)> worldToTapPoint;
     // Further facts that print appends about an object (its agent, renderer, animator).
     std::function<std::string(const engine::SceneObject&)> detailsOf;
+    // Every problem of the laid-out interface, as "PATH: what is wrong" (check-layout).
+    std::function<std::vector<std::string>()> layoutProblems;
 };
 
 class ScriptRunner {
@@ -101,6 +103,7 @@ private:
     void ExpectLog(const Command& c);
     void Print(const Command& c);
     void Screenshot(const Command& c);
+    void CheckLayout(const Command& c);
     void SetProfile(const Command& c);
     void ExpectProfile(const Command& c);
     void Quit(const Command& c);

@@ -6,6 +6,7 @@
 //   - the codebooks of the setup header: the sizes libvorbis accepts (the bits for a book's
 //     dimensions and entries together at most 24), since stb multiplies them in an int, and
 //     only whole codes, as libvorbis requires;
+//   - the mappings: at most 15 submaps, the size of stb's table (the format allows 16);
 //   - the last page's granule position: a claim beyond the clip limits is refused at once.
 // Then stb's pull API opens the stream from memory (its error code checked) and decodes frame
 // by frame while the total is held under the clip limits. Its memory lives in a DecoderHeap,
@@ -144,9 +145,91 @@ bool Lookup1Values(uint32_t entries, uint32_t dimensions, uint32_t& values) {
     return true;
 }
 
+// Walks the rest of the setup header (time domain, floors, residues) to its mappings and
+// refuses a mapping of 16 submaps: the format allows 16, but stb_vorbis keeps room for 15 and
+// would write past its table and then pick a residue nobody checked. What this walk cannot
+// follow (a header cut short, an unknown floor or residue type) is left to the decoder, which
+// refuses it itself.
+bool CheckSubmapCounts(BitReader& bits, uint32_t channels, std::string& error) {
+    uint32_t count = 0, value = 0;
+    const auto skip = [&](int n) { return bits.Read(n, value); };
+    if (!bits.Read(6, count)) return true;
+    for (uint32_t i = 0; i <= count; ++i)
+        if (!skip(16)) return true;
+    if (!bits.Read(6, count)) return true;
+    for (uint32_t floor = 0; floor <= count; ++floor) {
+        uint32_t type = 0;
+        if (!bits.Read(16, type) || type != 1) return true;
+        uint32_t partitions = 0;
+        if (!bits.Read(5, partitions)) return true;
+        uint32_t classOf[32] = {}, dimensions[16] = {};
+        int maxClass = -1;
+        for (uint32_t p = 0; p < partitions; ++p) {
+            if (!bits.Read(4, classOf[p])) return true;
+            maxClass = std::max(maxClass, static_cast<int>(classOf[p]));
+        }
+        for (int c = 0; c <= maxClass; ++c) {
+            uint32_t subclasses = 0;
+            if (!bits.Read(3, dimensions[c]) || !bits.Read(2, subclasses)) return true;
+            ++dimensions[c];
+            if (subclasses && !skip(8)) return true;
+            for (uint32_t j = 0; j < (1u << subclasses); ++j)
+                if (!skip(8)) return true;
+        }
+        uint32_t rangeBits = 0;
+        if (!skip(2) || !bits.Read(4, rangeBits)) return true;
+        for (uint32_t p = 0; p < partitions; ++p)
+            for (uint32_t j = 0; j < dimensions[classOf[p]]; ++j)
+                if (!bits.Read(static_cast<int>(rangeBits), value)) return true;
+    }
+    if (!bits.Read(6, count)) return true;
+    for (uint32_t residue = 0; residue <= count; ++residue) {
+        uint32_t type = 0, classifications = 0;
+        if (!bits.Read(16, type) || type > 2) return true;
+        if (!skip(24) || !skip(24) || !skip(24) || !bits.Read(6, classifications) || !skip(8)) return true;
+        std::vector<uint32_t> cascade(classifications + 1);
+        for (uint32_t& c : cascade) {
+            uint32_t low = 0, more = 0, high = 0;
+            if (!bits.Read(3, low) || !bits.Read(1, more) || (more && !bits.Read(5, high))) return true;
+            c = high * 8 + low;
+        }
+        for (uint32_t c : cascade)
+            for (int j = 0; j < 8; ++j)
+                if ((c >> j) & 1 && !skip(8)) return true;
+    }
+    if (!bits.Read(6, count)) return true;
+    const int channelBits = BitLength(channels - 1);
+    for (uint32_t mapping = 0; mapping <= count; ++mapping) {
+        uint32_t type = 0, several = 0, submaps = 1, coupled = 0;
+        if (!bits.Read(16, type) || type != 0 || !bits.Read(1, several)) return true;
+        if (several) {
+            if (!bits.Read(4, submaps)) return true;
+            ++submaps;
+        }
+        if (submaps > 15) {
+            error = "mapping " + std::to_string(mapping) + " has 16 submaps, more than the decoder can hold";
+            return false;
+        }
+        if (!bits.Read(1, coupled)) return true;
+        if (coupled) {
+            uint32_t steps = 0;
+            if (!bits.Read(8, steps)) return true;
+            for (uint32_t k = 0; k <= steps; ++k)
+                if (!bits.Read(channelBits, value) || !bits.Read(channelBits, value)) return true;
+        }
+        if (!skip(2)) return true;
+        if (submaps > 1)
+            for (uint32_t c = 0; c < channels; ++c)
+                if (!skip(4)) return true;
+        for (uint32_t j = 0; j < submaps; ++j)
+            if (!skip(8) || !skip(8) || !skip(8)) return true;
+    }
+    return true;
+}
+
 // Walks the codebooks at the start of the setup header as the decoder will, refusing sizes
 // that libvorbis would refuse too.
-bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
+bool CheckCodebooks(const std::vector<uint8_t>& packet, uint32_t channels, std::string& error) {
     if (!IsHeader(packet, 5)) {
         error = "the third packet is not a Vorbis setup header";
         return false;
@@ -239,7 +322,7 @@ bool CheckCodebooks(const std::vector<uint8_t>& packet, std::string& error) {
         }
         if (!bits.Skip(uint64_t{values} * (valueBits + 1))) return cut(book);
     }
-    return true;
+    return CheckSubmapCounts(bits, channels, error);
 }
 
 // The stream's headers as far as stb_vorbis trusts them, and the length the last page claims.
@@ -259,7 +342,10 @@ bool CheckStream(std::span<const uint8_t> data, uint64_t& claimedFrames, std::st
     if (headers.size() < 2) return missing();
     if (!CheckComments(headers[1], error)) return false;
     if (headers.size() < 3) return missing();
-    if (!CheckCodebooks(headers[2], error)) return false;
+    // The identification header gives the channel count at byte 11 (checked by the decoder;
+    // the walk needs it only to step over the coupling of a mapping).
+    const uint32_t channels = headers[0].size() > 11 ? std::max<uint32_t>(headers[0][11], 1) : 1;
+    if (!CheckCodebooks(headers[2], channels, error)) return false;
     claimedFrames = 0;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (page->granule != OggPage::NO_GRANULE) {

@@ -13,8 +13,8 @@ YANDREL_REGISTER_ENUM(engine::DitherPattern, {"Bayer2", 0}, {"Bayer4", 1}, {"Bay
 YANDREL_REGISTER_COMPONENT(engine::Stylizer, YFIELD(pixelate), YFIELD(pixelScale), YFIELD(dither),
                            YFIELD(palette), YFIELD(ditherPattern), YFIELD(ditherSpread))
 YANDREL_REGISTER_COMPONENT(engine::Camera, YFIELD(orthographic), YFIELD(orthographicSize),
-                           YFIELD(fieldOfView), YFIELD(nearClipPlane), YFIELD(farClipPlane), YFIELD(depth),
-                           YFIELD(backgroundColor), YFIELD(isMain))
+                           YFIELD(minVisibleWidth), YFIELD(fieldOfView), YFIELD(nearClipPlane),
+                           YFIELD(farClipPlane), YFIELD(depth), YFIELD(backgroundColor), YFIELD(isMain))
 
 namespace engine {
 namespace {
@@ -77,6 +77,11 @@ float Camera::aspect() const {
     return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
+float Camera::effectiveOrthographicSize() const {
+    if (minVisibleWidth <= 0.0f) return orthographicSize;
+    return std::max(orthographicSize, minVisibleWidth * 0.5f / aspect());
+}
+
 glm::mat4 Camera::viewMatrix() const {
     // The camera looks along +z of its object; the projections look along -z, hence the flip.
     const Transform& t = transform();
@@ -87,7 +92,7 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
     const float a = aspect();
     if (orthographic) {
-        const float h = orthographicSize;
+        const float h = effectiveOrthographicSize();
         return glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
     }
     return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);

@@ -1,6 +1,7 @@
 // Cameras and the stylizer post-effect. A camera looks along its object's forward (+z) with
 // its up (+y); its projection is orthographic (orthographicSize = half the visible height in
-// world units) or perspective (vertical field of view in degrees). Screen points are pixels
+// world units, raised in a narrow window to keep minVisibleWidth) or perspective (vertical
+// field of view in degrees). Screen points are pixels
 // of the camera's render target, origin bottom-left, y up: the same convention as Input.
 // The target is the screen, or the screen times the pixel scale while the camera's stylizer
 // pixelates, so screen-to-ray conversions of a pixelating camera take target pixels.
@@ -40,6 +41,11 @@ class Camera : public Component {
 public:
     bool orthographic = true;
     float orthographicSize = 5.0f;
+    // Orthographic only: the width (world units) the camera keeps however narrow its target.
+    // A wide window shows 2 x orthographicSize in height; a window too narrow to show this
+    // width at that height (a phone held upright) shows more height instead, so a level seen
+    // in portrait is not cut down to a slice around the player. 0 keeps the height fixed.
+    float minVisibleWidth = 0.0f;
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -56,6 +62,9 @@ public:
     // Size of the render target in pixels (see the header comment).
     glm::ivec2 pixelSize() const;
     float aspect() const;
+    // Half the visible height actually drawn: orthographicSize, or more to keep
+    // minVisibleWidth at the target's aspect.
+    float effectiveOrthographicSize() const;
     // The stylizer on this camera's object when it is enabled.
     const Stylizer* stylizer() const;
     bool pixelating() const;

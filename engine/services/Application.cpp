@@ -1,6 +1,8 @@
 #include "engine/services/Application.h"
 
+#include "engine/base/Log.h"
 #include "engine/object/World.h"
+#include "engine/services/UrlOpener.h"
 
 namespace engine {
 
@@ -17,6 +19,11 @@ DeviceKind Application::Device() { return platform_ ? platform_->Device() : Devi
 glm::ivec2 Application::ScreenSize() { return platform_ ? platform_->ScreenSize() : glm::ivec2(1280, 720); }
 
 void Application::OpenUrl(const std::string& url) {
+    std::string why;
+    if (!UrlOpener::IsWebAddress(url, why)) {
+        Log::Error("Application.OpenUrl(): refused to open an address: " + why);
+        return;
+    }
     if (platform_) platform_->OpenUrl(url);
 }
 

@@ -18,6 +18,8 @@ public:
     static PlatformKind Kind();
     static DeviceKind Device();
     static glm::ivec2 ScreenSize();
+    // Opens an http or https address in the system's browser (the page's, on the web);
+    // anything else is refused with one logged error.
     static void OpenUrl(const std::string& url);
     static void EvaluatePageScript(const std::string& function, const std::string& argument);
     // Ends the frame loop after the current frame.

@@ -7,10 +7,19 @@
 
 namespace yandrel {
 
+// Developers' shortcuts past the front-end screens (--new-game, --tutorial, --continue): the
+// in-game scene is entered the way the main menu's start and tutorial buttons and the load
+// screen's load button enter it.
+enum class DevelopmentStart { None, NewGame, Tutorial, Continue };
+
 struct RunOptions {
     // Authors' shortcut (--level): the level with this id becomes the only queued screen of
     // every in-game scene, whatever the start flags say. Empty: the normal start.
     std::string DevelopmentLevelId;
+    DevelopmentStart Start = DevelopmentStart::None;
+
+    // The run goes from the first scene straight into the in-game scene.
+    bool SkipsFrontEnd() const { return !DevelopmentLevelId.empty() || Start != DevelopmentStart::None; }
 };
 
 }  // namespace yandrel

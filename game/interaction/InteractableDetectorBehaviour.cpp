@@ -25,7 +25,9 @@ void InteractableDetectorBehaviour::SetVolumeEnabled(bool enabled) {
     }
 }
 
-void InteractableDetectorBehaviour::OnEnable() { SetVolumeEnabled(true); }
+void InteractableDetectorBehaviour::OnEnable() {
+    SetVolumeEnabled(true);
+}
 
 void InteractableDetectorBehaviour::OnDisable() {
     // While the object is being torn down the volume goes with it; only an explicit switch-off

@@ -11,8 +11,44 @@ std::string IngameScreenBehaviour::SpecialParseString(std::string_view name) {
     return std::string(name.substr(0, 8));
 }
 
-std::string IngameScreenBehaviour::GetScreenName() const { return SpecialParseString(object().name()); }
+std::string IngameScreenBehaviour::GetScreenName() const {
+    return SpecialParseString(object().name());
+}
 
-void IngameScreenBehaviour::OnStart() { EventAggregator::TrackEvents.OnScreenStarted.Raise(GetScreenName()); }
+void IngameScreenBehaviour::OnStart() {
+    EventAggregator::TrackEvents.OnScreenStarted.Raise(GetScreenName());
+}
+
+void IngameScreenBehaviour::Finish() {
+    if (_finished) return;
+    _finished = true;
+    const IngameScreenBehaviour* outer = finishing_;
+    finishing_ = this;
+    // The event's listeners are logged and skipped when they throw, so the raise returns.
+    EventAggregator::OnScreenFinished.Raise();
+    finishing_ = outer;
+}
+
+IngameScreenBehaviour* IngameScreenBehaviour::Of(const engine::Component& part) {
+    // The outermost one: a screen template may place another screen's template inside it
+    // (the tutorial level places the first level), and the screen is the copy made of the
+    // outer one.
+    IngameScreenBehaviour* outermost = nullptr;
+    for (const engine::SceneObject* o = &part.object(); o; o = o->parent()) {
+        if (auto* screen = o->GetComponent<IngameScreenBehaviour>()) outermost = screen;
+    }
+    return outermost;
+}
+
+void IngameScreenBehaviour::FinishScreenOf(const engine::Component& part) {
+    if (IngameScreenBehaviour* screen = Of(part)) {
+        screen->Finish();
+        return;
+    }
+    const IngameScreenBehaviour* outer = finishing_;
+    finishing_ = nullptr;
+    EventAggregator::OnScreenFinished.Raise();
+    finishing_ = outer;
+}
 
 }  // namespace yandrel

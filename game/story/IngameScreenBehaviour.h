@@ -1,5 +1,7 @@
 // Base of every in-game screen (level screens, comics screens). Before its first frame a
-// screen reports its screen name to analytics.
+// screen reports its screen name to analytics. A screen announces its end with Finish(),
+// which raises OnScreenFinished once per screen and lets the screen manager tell whose end
+// it hears, so that a late or stray finish cannot end the screen after it.
 #pragma once
 
 #include <string>
@@ -16,9 +18,28 @@ public:
     std::string GetScreenName() const;
     static std::string SpecialParseString(std::string_view name);
 
+    // Raises OnScreenFinished for this screen; later calls do nothing.
+    void Finish();
+    bool IsFinished() const { return _finished; }
+
+    // The screen whose Finish() is raising OnScreenFinished right now; null during a raise
+    // that does not come from a screen.
+    static const IngameScreenBehaviour* Finishing() { return finishing_; }
+    // The screen `part` belongs to: the outermost one on its own object or an ancestor; null
+    // outside screens.
+    static IngameScreenBehaviour* Of(const engine::Component& part);
+    // Finishes the screen that `part` belongs to; outside a screen it raises the event
+    // without a screen, which no screen manager acts on.
+    static void FinishScreenOf(const engine::Component& part);
+
 protected:
     IngameScreenBehaviour() = default;
     void OnStart() override;
+
+private:
+    bool _finished = false;
+    // Main thread only; a nested finish restores the outer one when it returns.
+    static inline const IngameScreenBehaviour* finishing_ = nullptr;
 };
 
 }  // namespace yandrel

@@ -68,12 +68,29 @@ std::string MissingRowFault(const engine::AssetRef<engine::Template>& level) {
 }  // namespace
 
 void IngameScreenManager::OnEnable() {
-    EventAggregator::OnScreenFinished.Subscribe(this, &IngameScreenManager::DestroyCurrentScreenAndLoadNext);
+    EventAggregator::OnScreenFinished.Subscribe(this, &IngameScreenManager::OnScreenFinished);
 }
 
 void IngameScreenManager::OnDisable() {
-    EventAggregator::OnScreenFinished.Unsubscribe(this,
-                                                  &IngameScreenManager::DestroyCurrentScreenAndLoadNext);
+    EventAggregator::OnScreenFinished.Unsubscribe(this, &IngameScreenManager::OnScreenFinished);
+}
+
+void IngameScreenManager::OnScreenFinished() {
+    // Only the screen being shown moves the story on: a finish raised by anything else (a
+    // screen already replaced, a trigger outside the screens) would end the wrong screen, or
+    // end the story a second time.
+    if (!_startFault.empty()) return;
+    const IngameScreenBehaviour* from = IngameScreenBehaviour::Finishing();
+    const IngameScreenBehaviour* current = _currentScreen.get();
+    if (!from || from != current) {
+        engine::Log::Warning(
+            "IngameScreenManager.OnScreenFinished(): Ignored a finish that does not come from "
+            "the current screen (" +
+            (from ? "from " + from->object().Path() : std::string("from no screen")) + ", current " +
+            (current ? current->object().Path() : std::string("none")) + ")");
+        return;
+    }
+    DestroyCurrentScreenAndLoadNext();
 }
 
 void IngameScreenManager::OnStart() {
@@ -97,7 +114,8 @@ std::string IngameScreenManager::BuildInitialQueue() {
     std::string fault;
     engine::AssetRef<engine::Template> level;
     if (development) {
-        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + developmentLevel + " (--level)");
+        engine::Log::Info("IngameScreenManager.Start(): Starting on level " + developmentLevel +
+                          " (--level)");
         level = Extensions::FindLevelInLevelList(developmentLevel, fault);
         if (!level) fault = "IngameScreenManager.Start(): --level: " + fault;
     } else {

@@ -27,6 +27,7 @@ class IngameScreenManager : public engine::Component {
 public:
     // Appends a screen template; an empty one is ignored.
     void TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen);
+    // Destroys the current screen and shows the next one, or the final evaluation screen.
     void DestroyCurrentScreenAndLoadNext();
     // The current screen's object name (a level screen's is its level id); empty without one.
     std::string GetCurrentScreenName() const;
@@ -42,6 +43,8 @@ protected:
     void OnStart() override;
 
 private:
+    // The reaction to OnScreenFinished: acts only on the finish of the current screen.
+    void OnScreenFinished();
     // Fills _nextScreens for the kind of start; for a loaded game it also marks the saved
     // decisions accepted and lists them as accepted. Returns why the story cannot start
     // (already logged), or empty.

@@ -57,3 +57,36 @@ TEST(CommandLine, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_EQ(options.maxFrames, 9223372036854775807ll);
     EXPECT_EQ(options.level, "Lvl_999A");
 }
+
+TEST(CommandLine, TheWaysIntoTheIngameSceneExcludeEachOther) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const char* kWhy = ": --new-game, --tutorial, --continue and --level each choose how the game starts";
+    const Case cases[] = {
+        {{"--new-game", "--tutorial"}, "--new-game and --tutorial exclude each other"},
+        {{"--continue", "--new-game"}, "--continue and --new-game exclude each other"},
+        {{"--tutorial", "--continue"}, "--tutorial and --continue exclude each other"},
+        // --level counts as one of them, on either side.
+        {{"--level", "Lvl_999A", "--continue"}, "--level and --continue exclude each other"},
+        {{"--new-game", "--level", "Lvl_999A"}, "--new-game and --level exclude each other"},
+        {{"--tutorial", "--tutorial"}, "--tutorial is given twice"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.args), std::string(c.error) + kWhy);
+}
+
+TEST(CommandLine, EachStartSwitchChoosesItsStart) {
+    using yandrel::DevelopmentStart;
+    const std::pair<const char*, DevelopmentStart> cases[] = {{"--new-game", DevelopmentStart::NewGame},
+                                                              {"--tutorial", DevelopmentStart::Tutorial},
+                                                              {"--continue", DevelopmentStart::Continue}};
+    for (const auto& [name, start] : cases) {
+        CommandLine options;
+        std::string error;
+        ASSERT_TRUE(options.Parse({"--headless", name}, error)) << error;
+        EXPECT_EQ(options.start, start) << name;
+        EXPECT_EQ(options.level, "");
+    }
+    EXPECT_EQ(CommandLine().start, DevelopmentStart::None);
+}

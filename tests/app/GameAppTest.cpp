@@ -13,7 +13,11 @@
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/loca/LocaManager.h"
+#include "game/persistence/PlayerProfileModel.h"
+#include "game/persistence/ProfileSerializer.h"
 #include "game/story/IngameScreenManager.h"
+#include "tests/support/ReferenceFiles.h"
 
 using namespace yandrel;
 
@@ -55,6 +59,16 @@ protected:
         options.logLevel = engine::LogLevel::Error;
         options.level = level;
         return options;
+    }
+    void WriteProfile(const PlayerProfileModel& profile) const {
+        test::WriteBytes(dataDir / "profile.DATA", ProfileSerializer::Write(profile));
+    }
+    // The static text table as loaded so far: empty while no load has happened.
+    static std::string LoadedText(const std::string& id) {
+        const LocaTable* table =
+            AppContext::LocaManager ? AppContext::LocaManager->Definitions().StaticLoca() : nullptr;
+        if (!table || !table->count(id)) return "";
+        return table->at(id);
     }
     static std::vector<std::string> EventsWithListeners() {
         std::vector<std::string> names;
@@ -119,4 +133,72 @@ TEST_F(GameAppTest, TheDevelopmentLevelIsARunOptionFilledAtEveryBoot) {
     ASSERT_NE(Main::ScreenManager(), nullptr);
     EXPECT_NE(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A") << "a normal start";
     EXPECT_TRUE(next.world().FindByPath("Lvl_999A", true).empty());
+}
+
+// The switches enter the in-game scene as the menu's buttons and the load screen's button
+// will: the start flags say which start it is, and the text tables are already loaded in the
+// profile's language (the language screen, which loads them, is skipped) when the in-game
+// scene's first frame runs.
+TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) {
+    PlayerProfileModel saved;
+    saved.HasChosenLanguage = true;
+    saved.ChosenLanguage = Language::Czech;
+    saved.SavedLevelId = "Lvl_999A";
+    saved.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_000"});
+    PlayerProfileModel savedInTutorial = saved;
+    savedInTutorial.HasSavedInTutorial = true;
+    savedInTutorial.SavedLevelId = "Lvl_001A";
+    struct Case {
+        DevelopmentStart start;
+        const PlayerProfileModel* profile;
+        bool load;
+        bool tutorial;
+        const char* firstScreen;  // a new game opens with the opening comics
+    };
+    const Case cases[] = {
+        {DevelopmentStart::NewGame, &saved, false, false, "ComicsScreen"},
+        {DevelopmentStart::Tutorial, &saved, false, true, "ComicsScreen"},
+        {DevelopmentStart::Continue, &saved, true, false, "Lvl_999A"},
+        // A game saved in the tutorial goes on as the tutorial, as from the load screen.
+        {DevelopmentStart::Continue, &savedInTutorial, true, true, "Lvl_001A"},
+    };
+    for (const Case& c : cases) {
+        WriteProfile(*c.profile);
+        app::CommandLine options = Options();
+        options.start = c.start;
+        app::GameApp app(options);
+        ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(options)));
+        ASSERT_TRUE(app.Frame());
+        EXPECT_EQ(LoadedText("loc_test_button"), "Zkouška") << "loaded before the in-game scene starts";
+        EXPECT_EQ(AppContext::Load, c.load);
+        EXPECT_EQ(AppContext::Tutorial, c.tutorial);
+        ASSERT_TRUE(app.Frame());
+        EXPECT_EQ(app.world().activeScene()->name(), "Ingame");
+        ASSERT_NE(Main::ScreenManager(), nullptr);
+        const std::string screen = Main::ScreenManager()->GetCurrentScreenName();
+        EXPECT_EQ(screen.substr(0, std::string(c.firstScreen).size()), c.firstScreen);
+        EXPECT_EQ(app.Shutdown(), 0);
+    }
+}
+
+TEST_F(GameAppTest, ContinueWithoutASavedGameIsRefusedAndTheProfileIsLeftAlone) {
+    PlayerProfileModel noList;
+    noList.SavedLevelId = "Lvl_999A";  // a saved game needs its decision list too
+    const PlayerProfileModel* const profiles[] = {nullptr, &noList};
+    for (const PlayerProfileModel* profile : profiles) {
+        std::filesystem::remove(dataDir / "profile.DATA");
+        if (profile) WriteProfile(*profile);
+        const auto before = profile ? test::ReadBytes(dataDir / "profile.DATA") : std::vector<uint8_t>{};
+        app::CommandLine options = Options();
+        options.start = DevelopmentStart::Continue;
+        app::GameApp app(options);
+        ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(options)));
+        EXPECT_FALSE(app.Frame());
+        EXPECT_EQ(app.world().activeScene()->name(), "Language") << "the in-game scene was not asked for";
+        EXPECT_FALSE(AppContext::Load);
+        EXPECT_EQ(app.Shutdown(), 2);
+        if (profile) {
+            EXPECT_EQ(test::ReadBytes(dataDir / "profile.DATA"), before);
+        }
+    }
 }

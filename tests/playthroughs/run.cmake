@@ -8,6 +8,15 @@
 #   # expect-exit: N                           the run ends with exit code N (default 0)
 #   # expect-error: TEXT                       a line of standard error contains TEXT, in order
 #   # expect-error-count: N TEXT               exactly N lines of standard error contain TEXT
+#   # profile: JSON                            the data folder starts with this profile, written
+#                                               by yandrel-profile (-DPROFILE_TOOL) before the run
+#   # restart: restart/NAME.yscript            afterwards the game starts again on the same data
+#                                               folder and runs that script (paths from this
+#                                               folder; several run in order); each run must
+#                                               end with exit code 0, and the checks above see
+#                                               the output of all runs one after the other
+#   # expect-profile-file: JSON                 at the end, `yandrel-profile show` (beside the
+#                                               game) prints exactly JSON for the profile file
 # With -DSOURCE=DIR the game runs in DIR, so that switches can name repository paths.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -19,6 +28,9 @@ set(counts "")
 set(exit_code 0)
 set(expected_errors "")
 set(error_counts "")
+set(profile_json "")
+set(restarts "")
+set(profile_file "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -35,8 +47,25 @@ foreach(line IN LISTS lines)
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-error-count: ([0-9]+) (.*)$")
     list(APPEND error_counts "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^# profile: (.*)$")
+    set(profile_json "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# expect-profile-file: (.*)$")
+    set(profile_file "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# restart: (.*)$")
+    get_filename_component(folder ${SCRIPT} DIRECTORY)
+    list(APPEND restarts "${folder}/${CMAKE_MATCH_1}")
   endif()
 endforeach()
+if(NOT profile_json STREQUAL "")
+  if(NOT DEFINED PROFILE_TOOL)
+    message(FATAL_ERROR "play-through ${SCRIPT} wants a profile, and the runner was given no PROFILE_TOOL")
+  endif()
+  execute_process(COMMAND ${PROFILE_TOOL} write ${WORK}/profile.DATA "${profile_json}"
+                  RESULT_VARIABLE profile_rc ERROR_VARIABLE profile_err)
+  if(NOT profile_rc EQUAL 0)
+    message(FATAL_ERROR "play-through ${SCRIPT}: the profile could not be written: ${profile_err}")
+  endif()
+endif()
 if(NOT DEFINED SOURCE)
   set(SOURCE ${WORK})
 endif()
@@ -49,6 +78,20 @@ if(NOT rc EQUAL exit_code)
   message("${err}")
   message(FATAL_ERROR "play-through ${SCRIPT} ended with exit code ${rc}, not ${exit_code}")
 endif()
+# A restart is a new process on the data folder the runs before it left behind.
+foreach(next IN LISTS restarts)
+  execute_process(COMMAND ${YANDREL} --headless --script ${next} --data-dir ${WORK} --seed 1 ${extra_args}
+                  WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE more_out ERROR_VARIABLE more_err)
+  string(APPEND out "${more_out}")
+  string(APPEND err "${more_err}")
+  file(WRITE ${WORK}/output.txt "${out}")
+  file(WRITE ${WORK}/errors.txt "${err}")
+  if(NOT rc EQUAL 0)
+    message("${out}")
+    message("${err}")
+    message(FATAL_ERROR "play-through ${SCRIPT}: the restart with ${next} ended with exit code ${rc}")
+  endif()
+endforeach()
 # Expected lines in order: each search starts after the previous match.
 function(expect_in_order stream what texts)
   set(rest "${stream}")
@@ -94,3 +137,15 @@ function(expect_counts stream what entries)
 endfunction()
 expect_counts("${out}" "output" "${counts}")
 expect_counts("${err}" "error" "${error_counts}")
+# The profile file as the inspector reads it, with nothing of the game's own code in between.
+get_filename_component(tools ${YANDREL} DIRECTORY)
+# The sanitizer build makes only the game and the unit tests, not the inspector.
+if(NOT profile_file STREQUAL "" AND NOT EXISTS ${tools}/yandrel-profile)
+  message(STATUS "play-through ${SCRIPT}: no yandrel-profile beside the game; the profile file is not inspected")
+elseif(NOT profile_file STREQUAL "")
+  execute_process(COMMAND ${tools}/yandrel-profile show ${WORK}/profile.DATA
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown_err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0 OR NOT shown STREQUAL profile_file)
+    message(FATAL_ERROR "play-through ${SCRIPT}: yandrel-profile show gives ${shown}${shown_err} (exit code ${rc}), not ${profile_file}")
+  endif()
+endif()

@@ -237,6 +237,9 @@ private:
                 FeedOneInput();
                 Frames(Between(0, 5));
             }
+            // A release still queued may click a menu button, whose scene would replace the
+            // in-game scene asked for below: let the menu's own choice happen first.
+            Frames(2);
         }
         Note("enter the in-game scene");
         app_->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
@@ -341,6 +344,8 @@ private:
         std::vector<glm::vec2> points;
         for (engine::Button* button : buttons) {
             if (!button->isActiveAndEnabled()) continue;
+            // The quit window's quit button ends the run on purpose.
+            if (button->object().name() == "QuitButton") continue;
             if (auto point = engine::UiClickPoint(button->object())) points.push_back(*point);
         }
         if (points.empty()) return Tap(PointerTarget(), UseTouch(), 0);

@@ -12,12 +12,14 @@ execute_process(COMMAND ${TOOL} validate --content ${WORK} RESULT_VARIABLE rc OU
 if(NOT rc STREQUAL "1")
   message(FATAL_ERROR "validate: expected exit code 1, got '${rc}'")
 endif()
-# One fault per broken file: the deep scene, nine missing scenes, the two templates.
+# One fault per broken file: the deep scene, nine missing scenes, the two templates, the
+# missing text table.
 foreach(want "scenes/Init.json: /objects/0/children/0/children/0/"
              "/children/0: nested deeper than 256 levels at line 1, column 3443"
              "templates/Loop.json: /children/0/template: template \"templates/Loop\" places itself: templates/Loop -> templates/Loop"
              "templates/Cracked.json: /children/0: not valid JSON at line 2, column 17"
-             "12 fault(s)")
+             "Resources/loca.json: cannot be read: no content file"
+             "13 fault(s)")
   string(FIND "${out}${err}" "${want}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "validate: no '${want}' in:\n${out}${err}")

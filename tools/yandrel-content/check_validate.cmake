@@ -27,10 +27,11 @@ foreach(line
     "${scene}/2/_levelDataInspectorView/1/DecisionExploredMaterial: the level \"Lvl_999A\" wants explored material 1"
     "${scene}/2/_levelDataInspectorView: no row for the level \"Lvl_001A\" of InitialLevelStage1"
     "${scene}/2/_levelDataInspectorView: no row for the level \"Lvl_002A\" of the level list"
-    "unrunnable/Resources/ScreenData/screens_stage1.json: /DecisionScreensData/1/Id: the decision \"dec_000\" has screens at /DecisionScreensData/0 already")
+    "unrunnable/Resources/ScreenData/screens_stage1.json: /DecisionScreensData/1/Id: the decision \"dec_000\" has screens at /DecisionScreensData/0 already"
+    "unrunnable/Resources/loca.json: cannot be read: no content file \"Resources/loca.json\"")
   expect("${validate_err}" "${line}")
 endforeach()
-expect("${validate_out}" ": 8 fault(s)")
+expect("${validate_out}" ": 9 fault(s)")
 
 validate(unknown-link)
 expect("${validate_err}"

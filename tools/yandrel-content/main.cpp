@@ -3,7 +3,9 @@
 //       loads every scene and template the way the game does and reports each fault with its
 //       file and JSON path; then checks what the in-game scene needs in order to run at all
 //       (the references of its Definitions, its level rows, the level list and the two story
-//       files). Exit code 1 when there is any fault.
+//       files); then that the text table holds, in every language and not empty, every text
+//       id the game builds for this content and every "_locaId" it names (TextIdCheck.h).
+//       Exit code 1 when there is any fault.
 //   yandrel-content refill-level-rows [--content DIR]
 //       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
 //       from the level list: one row per level, in list order, with the level id parsed from
@@ -34,6 +36,7 @@
 #include "game/story/LevelIdParser.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
+#include "tools/yandrel-content/TextIdCheck.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -176,6 +179,9 @@ int Validate() {
     }
     // An in-game scene that cannot be built is already its one fault.
     if (ingameBuilt) CheckIngameScene();
+    // Texts last: a table that lacks an id shows the fallback text on screen, but nothing
+    // stops, so the game itself never reports it.
+    yandrel::tools::CheckTextIds();
     engine::Log::RemoveSink(sink);
     std::printf("%d scene(s) and %d template(s) checked under %s: %d fault(s)\n", scenes, templates,
                 engine::Content::Root().c_str(), faults);

@@ -77,7 +77,7 @@ test('on a phone the canvas follows the page at the device pixel ratio and taps 
   await tap(100, 200, 0.15);
   await page.waitForLine('tap count 2');
   await tap(300, 700, 1.0);  // well after the double-tap interval
-  await page.waitForLine('at (600, 288), tap count 1');
+  await page.waitForLine('ended at (600, 288), tap count 1');
   await page.waitForTimeout(100);
   // CSS (100, 200) at ratio 2 is pixel (200, 400) from the top, so y = 1688 - 400 from the bottom.
   const input = page.lines.filter((l) => l.startsWith('[debug] Input:'));

@@ -13,7 +13,7 @@ const playthroughs = readdirSync(playthroughDir).filter((name) => name.endsWith(
 // The directives that tests/playthroughs/run.cmake reads from a script's comments: extra
 // switches (here page parameters) and expectations on the output (here the console).
 function directives(text) {
-  const found = { query: '', expected: [], rejected: [], counts: [] };
+  const found = { query: '', expected: [], rejected: [], counts: [], restarts: [] };
   for (const line of text.split('\n')) {
     let m;
     if ((m = /^# args: (.*)$/.exec(line))) {
@@ -29,6 +29,8 @@ function directives(text) {
       found.rejected.push(m[1]);
     } else if ((m = /^# expect-count: ([0-9]+) (.*)$/.exec(line))) {
       found.counts.push([Number(m[1]), m[2]]);
+    } else if ((m = /^# restart: (.*)$/.exec(line))) {
+      found.restarts.push(m[1].trim());
     }
   }
   return found;
@@ -59,21 +61,35 @@ for (const name of playthroughs) {
   test(`play-through ${name} passes in the page as it does natively`, async () => {
     const wants = directives(readFileSync(path.join(playthroughDir, name), 'utf8'));
     const context = await browser.newContext(playthroughContext);
+    // The consent screen's document buttons open pages: noted in the console, not opened.
+    await context.addInitScript(() => {
+      window.open = (...args) => console.log('window.open ' + JSON.stringify(args));
+    });
     const page = await openPage(context);
     const log = () => page.lines.join('\n');
     assert.equal(await runScript(page, `playthroughs/${name}`, wants.query), 'yandrel: exit code 0', log());
     assert.ok(page.lines.includes('script passed'));
+    // A restart is a reload of the page on the storage the run before it left, once the
+    // copy into the browser's storage is done; the checks see every run's lines in order.
+    const earlier = [];
+    for (const next of wants.restarts) {
+      await page.waitForFunction(() => !Module.storageSyncing);
+      earlier.push(...page.lines);
+      page.forgetLines();
+      assert.equal(await runScript(page, `playthroughs/${next}`, wants.query), 'yandrel: exit code 0', log());
+    }
+    const lines = earlier.concat(page.lines);
     // As natively: each expected text is searched after the end of the previous match.
-    const output = log();
+    const output = lines.join('\n');
     let from = 0;
     for (const text of wants.expected) {
       const at = output.indexOf(text, from);
       assert.ok(at >= 0, `no output (after the previous expected text) contains "${text}"\n${output}`);
       from = at + text.length;
     }
-    for (const text of wants.rejected) assert.ok(!page.lines.some((l) => l.includes(text)), `"${text}" in\n${log()}`);
+    for (const text of wants.rejected) assert.ok(!lines.some((l) => l.includes(text)), `"${text}" in\n${output}`);
     for (const [count, text] of wants.counts) {
-      assert.equal(page.lines.filter((l) => l.includes(text)).length, count, `lines with "${text}"\n${log()}`);
+      assert.equal(lines.filter((l) => l.includes(text)).length, count, `lines with "${text}"\n${output}`);
     }
     // The script ends with quit: the frame loop stops and the page shows its closing message.
     await page.locator('#notice').waitFor({ state: 'visible' });

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/services/UrlOpener.h"
 
 namespace engine {
 namespace {
@@ -181,8 +182,11 @@ public:
         return true;
     }
 
+    // The system's opener gets the address as its one argument of a spawned process, never
+    // through a shell (Application::OpenUrl lets only plain http and https addresses by).
     void OpenUrl(const std::string& url) override {
-        if (SDL_OpenURL(url.c_str()) != 0) Platform::OpenUrl(url);
+        std::string error;
+        if (!urlOpener_.Spawn("xdg-open", url, error)) Log::Error("DesktopPlatform.OpenUrl(): " + error);
     }
 
 private:
@@ -229,6 +233,7 @@ private:
     Uint64 last_ = 0;
     bool first_ = true;
     bool paused_ = false;
+    UrlOpener urlOpener_;
 };
 
 bool IsSet(const char* variable) {

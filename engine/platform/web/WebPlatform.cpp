@@ -21,7 +21,7 @@ void yandrel_storage_mount(const char* path);
 void yandrel_storage_sync();
 int yandrel_page_touch_first();
 int yandrel_page_call(const char* name, const char* argument);
-void yandrel_page_open_url(const char* url);
+int yandrel_page_open_url(const char* url);
 void yandrel_page_watch_gestures();
 void yandrel_page_first_frame();
 void yandrel_page_ended(int exitCode, const char* message);

@@ -97,8 +97,23 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Opens an address in a new browser window. The address reaches window.open as a string
+  // value, never as script text, and only an http or https address is opened: the game checks
+  // that before it calls, and the page checks again with the browser's own address parser.
   yandrel_page_open_url: function (urlPtr) {
-    window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
+    var text = UTF8ToString(urlPtr);
+    var address;
+    try {
+      address = new URL(text);
+    } catch (error) {
+      address = null;
+    }
+    if (!address || (address.protocol !== 'http:' && address.protocol !== 'https:')) {
+      console.warn('Yandrel: refused to open an address that is not http or https');
+      return 0;
+    }
+    window.open(address.href, '_blank', 'noopener');
+    return 1;
   },
 
   // Browsers keep audio silent until the user touches the page; the first tap, click or key

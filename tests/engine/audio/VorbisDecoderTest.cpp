@@ -50,9 +50,13 @@ Bytes Header(uint8_t type, std::initializer_list<Bytes> parts) {
     return b;
 }
 
+using BitPut = std::function<void(uint32_t value, int bits)>;
+
 // A setup header with one codebook (one dimension, neither ordered nor sparse, no lookup) of
-// these code lengths, and nothing after it: the codebooks are what is checked first.
-Bytes SetupWithCodebook(const std::vector<uint32_t>& lengths) {
+// these code lengths, and after it what `rest` writes (nothing by default: the codebooks are
+// what is checked first).
+Bytes SetupWithCodebook(const std::vector<uint32_t>& lengths,
+                        const std::function<void(const BitPut&)>& rest = {}) {
     Bytes b = {5, 'v', 'o', 'r', 'b', 'i', 's'};
     uint32_t acc = 0;
     int count = 0;
@@ -69,6 +73,7 @@ Bytes SetupWithCodebook(const std::vector<uint32_t>& lengths) {
     put(0, 2);
     for (uint32_t length : lengths) put(length - 1, 5);
     put(0, 4);
+    if (rest) rest(put);
     put(0, 8);
     return b;
 }
@@ -154,6 +159,19 @@ TEST(VorbisDecoder, HeadersThatLieAreRefusedWithTheirReason) {
          "codebook 0 has code lengths that do not make a whole code"},
         {"single 31-bit code", [&](Stream& s) { s.packets[2] = SetupWithCodebook({31}); },
          "codebook 0 has code lengths that do not make a whole code"},
+        // One time slot, one floor of no partitions, one residue, then a mapping of 16
+        // submaps: allowed by the format, one more than the decoder's table holds.
+        {"sixteen submaps",
+         [&](Stream& s) {
+             s.packets[2] = SetupWithCodebook({1, 1}, [](const BitPut& put) {
+                 put(0, 6), put(0, 16);                                   // time domain
+                 put(0, 6), put(1, 16), put(0, 5), put(0, 2), put(0, 4);  // floor 1
+                 put(0, 6), put(0, 16), put(0, 24), put(0, 24), put(0, 24), put(0, 6), put(0, 8);
+                 put(0, 3), put(0, 1);                          // residue 0
+                 put(0, 6), put(0, 16), put(1, 1), put(15, 4);  // mapping
+             });
+         },
+         "mapping 0 has 16 submaps"},
         {"not a comment header", [&](Stream& s) { s.packets[1][0] = 4; },
          "the second packet is not a Vorbis comment"},
         {"not a setup header", [&](Stream& s) { s.packets[2][1] = 'V'; },

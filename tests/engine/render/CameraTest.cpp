@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/object/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -63,6 +65,43 @@ TEST_F(CameraTest, OrthographicSizeIsHalfTheVisibleHeightAndForwardIsPlusZ) {
     EXPECT_NEAR(right.x, 1280.0f, 1e-2f) << "the aspect follows the target";
     EXPECT_NEAR(right.z, 10.0f, 1e-4f) << "z is the distance in front of the camera";
     EXPECT_LT(camera->WorldToScreenPoint({0, 0, -20}).z, 0.0f) << "behind the camera";
+}
+
+// A level framed for a landscape window keeps its width on a phone held upright: the camera
+// then shows more height, never less than its orthographic size.
+TEST_F(CameraTest, AnOrthographicCameraKeepsItsMinimumWidthInANarrowWindow) {
+    struct Case {
+        const char* what;
+        glm::ivec2 screen;
+        float minVisibleWidth;
+        float halfHeight;  // expected effective orthographic size
+    } cases[] = {
+        {"landscape desktop: wide enough, the size stands", {1280, 720}, 9, 5},
+        {"portrait phone: the width is kept", {390, 844}, 9, 9 * 0.5f * 844 / 390},
+        {"square: just narrow enough to grow", {1000, 1000}, 10.4f, 5.2f},
+        {"exactly the width at the size", {900, 500}, 18, 5},
+        {"portrait without a minimum width: the old slice", {390, 844}, 0, 5},
+    };
+    Camera* camera = MakeCamera("Main Camera", {0, 0, -10}, {0, 0, 0}, true);
+    camera->orthographicSize = 5;
+    for (const Case& c : cases) {
+        camera->SetScreenSizeOverride(c.screen);
+        camera->minVisibleWidth = c.minVisibleWidth;
+        EXPECT_NEAR(camera->effectiveOrthographicSize(), c.halfHeight, 1e-4f) << c.what;
+        EXPECT_NEAR(camera->WorldToScreenPoint({0, c.halfHeight, 0}).y, c.screen.y, 1e-2f)
+            << c.what << ": the top edge";
+        const float halfWidth = c.halfHeight * c.screen.x / c.screen.y;
+        EXPECT_GE(2 * halfWidth, c.minVisibleWidth - 1e-3f) << c.what;
+        EXPECT_NEAR(camera->WorldToScreenPoint({halfWidth, 0, 0}).x, c.screen.x, 1e-2f) << c.what;
+        const Ray ray = camera->ScreenPointToRay({0, 0});
+        EXPECT_NEAR(ray.origin.x, -halfWidth, 1e-3f) << c.what << ": taps see the same frame";
+        EXPECT_NEAR(ray.origin.y, -c.halfHeight, 1e-3f) << c.what;
+    }
+    camera->orthographic = false;
+    camera->SetScreenSizeOverride({390, 844});
+    camera->minVisibleWidth = 9;
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 0}).x, 195.0f, 1e-2f) << "a perspective camera ignores it";
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 10 * std::tan(glm::radians(30.0f)), 0}).y, 844.0f, 0.5f);
 }
 
 TEST_F(CameraTest, APixelatingCameraWorksInItsSmallerTarget) {

@@ -176,7 +176,7 @@ TEST_F(LocaOnTestLevel, TheLoadScreenTextFollowsTheSavedLevel) {
     const std::pair<const char*, std::string> cases[] = {
         {"Lvl_999A", InfoText("SK")},
         {"lvl_999A", InfoText("SK")},  // only the first character is replaced
-        {"Lvl_002B", "Invalid locaId provided loc_lvl_002B_info_text"},  // no such text
+        {"Lvl_998B", "Invalid locaId provided loc_lvl_998B_info_text"},  // no such text
     };
     for (const auto& [savedLevel, shown] : cases) {
         std::string error;

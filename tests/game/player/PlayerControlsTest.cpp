@@ -66,7 +66,9 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     template <class T>
-    T* On() const { return player->object().GetComponent<T>(); }
+    T* On() const {
+        return player->object().GetComponent<T>();
+    }
     engine::NavMeshAgent* Agent() const { return player->NavMeshAgent(); }
     bool MarkerShown() const {
         TapBehaviour* marker = app->world().FindFirst<TapBehaviour>();
@@ -216,6 +218,9 @@ struct ScalingCase {
     float childBoxFactor;  // a box on a descendant
     glm::vec3 capsuleScale;
     float capsuleRadiusFactor;
+    // A level framed to keep this width: on a portrait phone the camera draws with a larger
+    // size than it was given, and the scaler still goes by the size it was given.
+    float minVisibleWidth = 0.0f;
 };
 
 }  // namespace
@@ -224,11 +229,14 @@ TEST(ColliderScalerBehaviour, EnlargesBoxesAndCapsulesByTheCameraSizeAboveTheRef
     for (const ScalingCase c : {ScalingCase{5.0f, 1.0f, 1.0f, {1, 1, 1}, 1.0f},
                                 ScalingCase{5.5f, 1.04f * 1.04f, 1.04f, {1, 1, 1}, 0.5f},
                                 ScalingCase{6.0f, 1.1664f, 1.08f, {1, 1, 1}, 1.0f},
-                                ScalingCase{15.0f, 1.8f * 1.8f, 1.8f, {2, 3, 4}, 20.0f}}) {
+                                ScalingCase{15.0f, 1.8f * 1.8f, 1.8f, {2, 3, 4}, 20.0f},
+                                ScalingCase{5.0f, 1.0f, 1.0f, {1, 1, 1}, 1.0f, 10.0f}}) {
         engine::World world;
         auto* camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
         camera->isMain = true;
         camera->orthographicSize = c.orthographicSize;
+        camera->minVisibleWidth = c.minVisibleWidth;
+        camera->SetScreenSizeOverride({390, 844});
         camera->SetEnabled(false);
         camera->SetEnabled(true);
         engine::SceneObject* target = world.CreateObject("Target");
@@ -264,7 +272,8 @@ TEST(ColliderScalerBehaviour, StopsAtAColliderKindItCannotScale) {
     target->AddComponent<ColliderScalerBehaviour>();
     engine::Log::ClearRecord();
     world.Step(1.0 / 60.0);
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "ScaleUp(): Missing implementation for collider type"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                      "ScaleUp(): Missing implementation for collider type"));
     EXPECT_NEAR(box->size.x, 1.08f, 1e-5) << "scaled before the sphere";
     EXPECT_EQ(after->size.x, 1.0f) << "left as it was";
 }

@@ -122,7 +122,8 @@ TEST_F(StoryFiles, EveryFaultStopsLoadingAndNamesFileJsonPathAndCulprit) {
     const Case cases[] = {
         {"missing decisions file", "", kNoScreens, "DecisionData/decisions_stage1"},
         {"missing screens file", ok, "", "ScreenData/screens_stage1"},
-        {"not JSON", "{\"DecisionData\": [", kNoScreens, "decisions_stage1.json: /DecisionData/0: not valid JSON at line 1, column 19"},
+        {"not JSON", "{\"DecisionData\": [", kNoScreens,
+         "decisions_stage1.json: /DecisionData/0: not valid JSON at line 1, column 19"},
         {"wrong type", R"({"DecisionData": [{"Id": 7, "ParentDecisions": []}]})", kNoScreens,
          "/DecisionData/0/Id"},
         {"no DecisionData", R"({"Decisions": []})", kNoScreens,
@@ -209,6 +210,8 @@ TEST_F(StoryFiles, DeepAndCyclicChainsAreBuiltAndJudgedWithoutRecursion) {
     }
 }
 
+// The story begins in the village with two roads open: the first decision (the forest path)
+// and the river path beside it; everything else waits for one of them.
 TEST(ShippedStory, LoadsAndStartsWithItsFirstDecisionOpen) {
     auto tree = DecisionTreeDefinition::InitFrom(Constants::DECISION_DATA_STAGE1_PATH_JSON,
                                                  Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
@@ -216,7 +219,7 @@ TEST(ShippedStory, LoadsAndStartsWithItsFirstDecisionOpen) {
     EXPECT_FALSE(first.IsBlocked());
     for (const auto& [id, node] : tree->Nodes()) {
         if (id != Constants::INITIAL_DECISION_ID) {
-            EXPECT_TRUE(node->IsBlocked()) << id;
+            EXPECT_EQ(node->IsBlocked(), id != "dec_001") << id;
         }
     }
 }

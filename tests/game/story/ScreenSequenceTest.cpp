@@ -79,9 +79,9 @@ protected:
         AppContext::Tutorial = tutorial;
         app->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
         ASSERT_TRUE(app->Frame());  // the scene is built; Definitions may be given its opening comics now
-        if (openingComics)
-            Main::Definitions()->ComicsDefinitions.InitialComics =
-                engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro");
+        Main::Definitions()->ComicsDefinitions.InitialComics =
+            openingComics ? engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro")
+                          : engine::AssetRef<SlideshowComicsData>();
         ASSERT_TRUE(app->Frame());  // the screen manager's first frame
     }
     std::vector<std::string> Queue() const {
@@ -143,7 +143,7 @@ TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationSc
         void On() { ++count; }
     } ended;
     EventAggregator::TrackEvents.OnStoryEnded.Subscribe(&ended, &Ended::On);
-    LoadNextLevelCommand({}, {}).Execute();
+    LoadNextLevelCommand({}, {}, Main::ScreenManager()->CurrentScreen()).Execute();
     EventAggregator::TrackEvents.OnStoryEnded.Unsubscribe(&ended, &Ended::On);
     EXPECT_EQ(ended.count, 1);
     ASSERT_TRUE(app->Frame());
@@ -155,7 +155,8 @@ TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationSc
 TEST_F(ScreenSequenceTest, AFinishedLevelIsFollowedByTheQueuedComicsThenTheNextLevel) {
     StartIngame(false, false);
     LoadNextLevelCommand(engine::Assets::Load<engine::Template>("templates/Lvl_999A"),
-                         engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro"))
+                         engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro"),
+                         Main::ScreenManager()->CurrentScreen())
         .Execute();
     EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "ComicsScreen(Clone)");
     EXPECT_EQ(Queue(), std::vector<std::string>{"Lvl_999A"});
@@ -227,7 +228,8 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
                  c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
              });
          },
-         {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+         {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/",
+          "LevelName: the level \"Lvl_999A\" has a row already"}},
         {"a level id with two rows, continued game",
          true,
          [&] {
@@ -235,7 +237,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
                  c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
              });
          },
-         {"/_levelDataInspectorView/2/LevelName:", "Lvl_999A"}},
+         {"LevelName: the level \"Lvl_999A\" has a row already"}},
         {"no first level set, new game",
          false,
          [&] {

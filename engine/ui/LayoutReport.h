@@ -1,0 +1,41 @@
+// Checks the laid-out interface of the current frame for what a player would see as broken:
+// text that does not fit its rectangle, buttons too small for a thumb, text too faint against
+// what lies behind it, and texts that show a fallback in place of a missing text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+namespace engine {
+
+struct LayoutProblem {
+    std::string path;     // the object's full path
+    std::string message;  // what is wrong, with the figures
+};
+
+struct LayoutReportOptions {
+    // The smallest tap area of a button, in window pixels, in either direction.
+    float minimumButtonSize = 44.0f;
+    // The lowest contrast ratio of a text against its background (WCAG).
+    float minimumContrast = 4.5f;
+    // Texts that are never meant to be seen: a text view containing one of these is reported.
+    std::vector<std::string> fallbackTexts;
+};
+
+class LayoutReport {
+public:
+    // Lays out every canvas for the current screen and reports each problem, in drawing
+    // order: for every enabled text view with a text, glyphs outside its rectangle, a contrast
+    // below the minimum (for a visible one) and a fallback text; for every enabled button, a
+    // tap area (the rectangles of its raycast targets) smaller than the minimum.
+    static std::vector<LayoutProblem> Check(const LayoutReportOptions& options);
+
+    // WCAG relative luminance of an sRGB colour (alpha ignored).
+    static float RelativeLuminance(const Color& c);
+    // WCAG contrast ratio of two opaque colours, 1 to 21.
+    static float ContrastRatio(const Color& a, const Color& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "game/comics/QuestionCanvasBehaviour.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/base/Log.h"
+#include "engine/content/Registration.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/FxColorAlphaAnimation.h"
+#include "game/story/IngameScreenBehaviour.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::QuestionCanvasBehaviour, YFIELD(_animBg), YFIELD(_animText),
+                           YFIELD(_returnButton))
+
+namespace yandrel {
+namespace {
+
+// Runs `next` when `fade` completes, or at once when there is nothing to fade (an authoring
+// fault already logged): the question must not leave the player stuck.
+void Then(const engine::Handle<FxColorAlphaAnimation>& fx, bool fadeIn, std::function<void()> next) {
+    FxColorAlphaAnimation* animation = fx.get();
+    engine::Tween fade = animation ? (fadeIn ? animation->FadeIn() : animation->FadeOut()) : engine::Tween();
+    if (fade.IsActive()) {
+        fade.OnComplete(std::move(next));
+    } else {
+        next();
+    }
+}
+
+}  // namespace
+
+void QuestionCanvasBehaviour::OnStart() {
+    if (!_animBg || !_animText || !_returnButton)
+        engine::Log::Error("QuestionCanvasBehaviour.Start(): " + Describe() +
+                           " lacks its background fade, text fade or return button");
+    const engine::Handle<QuestionCanvasBehaviour> self(this);
+    Then(_animBg, true, [self] {
+        if (QuestionCanvasBehaviour* canvas = self.get()) canvas->ShowQuestionText();
+    });
+}
+
+void QuestionCanvasBehaviour::ShowQuestionText() {
+    const engine::Handle<QuestionCanvasBehaviour> self(this);
+    Then(_animText, true, [self] {
+        if (QuestionCanvasBehaviour* canvas = self.get()) canvas->EnableButtonClickListener();
+    });
+}
+
+void QuestionCanvasBehaviour::EnableButtonClickListener() {
+    engine::Button* button = _returnButton.get();
+    if (!button) return;
+    const engine::Handle<QuestionCanvasBehaviour> self(this);
+    button->onClick.AddListener([self] {
+        if (QuestionCanvasBehaviour* canvas = self.get()) canvas->FadeOutAndFinishScreen();
+    });
+    _waitingForReturn = true;
+}
+
+void QuestionCanvasBehaviour::FadeOutAndFinishScreen() {
+    if (!_waitingForReturn) return;
+    _waitingForReturn = false;
+    if (engine::Button* button = _returnButton.get()) button->onClick.RemoveAllListeners();
+    const engine::Handle<QuestionCanvasBehaviour> self(this);
+    Then(_animText, false, [self] {
+        if (QuestionCanvasBehaviour* canvas = self.get()) IngameScreenBehaviour::FinishScreenOf(*canvas);
+    });
+}
+
+}  // namespace yandrel

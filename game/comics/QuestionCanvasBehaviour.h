@@ -1,0 +1,39 @@
+// The closing question of an ending comics: its background fades in, then the question
+// text; only then does the return button answer, and a click fades the text out and
+// finishes the comics screen (the canvas is a child of it). One click finishes it: the
+// button is let go at once.
+#pragma once
+
+#include "engine/content/Registry.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Button;
+}
+
+namespace yandrel {
+
+class FxColorAlphaAnimation;
+
+class QuestionCanvasBehaviour : public engine::Component {
+    YANDREL_REFLECT
+public:
+    // The return button answers clicks (the question text has faded in).
+    bool IsWaitingForReturn() const { return _waitingForReturn; }
+
+protected:
+    void OnStart() override;
+
+private:
+    void ShowQuestionText();
+    void EnableButtonClickListener();
+    void FadeOutAndFinishScreen();
+
+    engine::Handle<FxColorAlphaAnimation> _animBg;
+    engine::Handle<FxColorAlphaAnimation> _animText;
+    engine::Handle<engine::Button> _returnButton;
+    bool _waitingForReturn = false;
+};
+
+}  // namespace yandrel

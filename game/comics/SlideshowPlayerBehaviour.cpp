@@ -1,0 +1,140 @@
+#include "game/comics/SlideshowPlayerBehaviour.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Registration.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "game/comics/SlideshowStylizerSetupBehaviour.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/Main.h"
+#include "game/loca/LocaBehaviour.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/IngameScreenBehaviour.h"
+
+YANDREL_REGISTER_COMPONENT(yandrel::SlideshowPlayerBehaviour, YFIELD(_slideBackgroundImage),
+                           YFIELD(_playSlideButton), YFIELD(_comicsData), YFIELD(QuestionCanvas))
+
+namespace yandrel {
+
+void SlideshowPlayerBehaviour::OnCreate() {
+    _locaBehaviour = object().GetComponentInChildren<LocaBehaviour>();
+    _slideshowStylizerSetupBehaviour = object().GetComponent<SlideshowStylizerSetupBehaviour>();
+}
+
+void SlideshowPlayerBehaviour::OnStart() {
+    if (!AreComicsDataSetInEditor()) {
+        Definitions* definitions = Main::Definitions();
+        auto* queue = definitions ? &definitions->ComicsDefinitions.ComicsData : nullptr;
+        if (!queue || queue->empty()) {
+            engine::Log::Error("SlideshowPlayerBehaviour.Start(): " + Describe() +
+                               " has no comics: none is set and none is queued");
+            return;
+        }
+        _comicsData = queue->front();
+        queue->pop_front();
+    }
+    object().SetName(_comicsData.name());
+    _slideIndex = 1;
+    if (SlideshowStylizerSetupBehaviour* stylizer = _slideshowStylizerSetupBehaviour.get())
+        stylizer->TrySetupStylizerFrom(*_comicsData);
+    if (engine::Button* button = _playSlideButton.get()) {
+        const engine::Handle<SlideshowPlayerBehaviour> self(this);
+        button->onClick.AddListener([self] {
+            if (SlideshowPlayerBehaviour* player = self.get()) player->PlayNextSlide();
+        });
+    } else {
+        engine::Log::Error("SlideshowPlayerBehaviour.Start(): " + Describe() + " has no play button");
+    }
+    LoadSlides();
+    PlayNextSlide();
+}
+
+void SlideshowPlayerBehaviour::LoadSlides() {
+    // A copy: the data asset is shared and stays as authored.
+    _slides.assign(_comicsData->Slides.begin(), _comicsData->Slides.end());
+}
+
+void SlideshowPlayerBehaviour::PlayNextSlide() {
+    if (!IsLastSlide()) {
+        ShowNextSlide();
+        return;
+    }
+    ReleasePlayButton();
+    if (IsEndingComics()) {
+        ShowEndQuestion();
+    } else {
+        IngameScreenBehaviour::FinishScreenOf(*this);
+    }
+}
+
+void SlideshowPlayerBehaviour::ReleasePlayButton() {
+    if (engine::Button* button = _playSlideButton.get()) {
+        button->onClick.RemoveAllListeners();
+        button->SetInteractable(false);
+    }
+}
+
+void SlideshowPlayerBehaviour::ShowNextSlide() {
+    const SlideshowComicsData::Slide slide = _slides.front();
+    _slides.pop_front();
+    SetComicsAsBgImageOrHideImage(slide);
+    PlaySlideSound(slide);
+    if (LocaBehaviour* text = _locaBehaviour.get()) {
+        text->SetLocaId(GetNextLocaId());
+    } else {
+        engine::Log::Error("SlideshowPlayerBehaviour.ShowNextSlide(): " + Describe() +
+                           " has no slide text view");
+        GetNextLocaId();
+    }
+}
+
+bool SlideshowPlayerBehaviour::IsEndingComics() const {
+    return object().name().rfind("end", 0) == 0;
+}
+
+void SlideshowPlayerBehaviour::ShowEndQuestion() {
+    if (!QuestionCanvas) {
+        engine::Log::Error("SlideshowPlayerBehaviour.ShowEndQuestion(): " + Describe() +
+                           " has no question canvas; the ending comics cannot ask its question");
+        return;
+    }
+    engine::SceneObject* canvas = engine::Instantiate(world(), QuestionCanvas, nullptr);
+    if (!canvas) return;
+    if (auto* question = canvas->GetComponentInChildren<LocaBehaviour>()) {
+        question->SetLocaId(GetNextLocaId());
+    } else {
+        engine::Log::Error("SlideshowPlayerBehaviour.ShowEndQuestion(): the question canvas \"" +
+                           QuestionCanvas.path() + "\" has no text view for the question");
+    }
+    canvas->SetParent(&object(), true);
+}
+
+std::string SlideshowPlayerBehaviour::GetNextLocaId() {
+    return "loc_" + _comicsData.name() + "_slide_" + std::to_string(_slideIndex++);
+}
+
+void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide) {
+    engine::SpriteRenderer* image = _slideBackgroundImage.get();
+    if (slide.BgImage) {
+        if (image) {
+            image->SetSprite(slide.BgImage);
+            image->SetEnabled(true);
+        }
+        return;
+    }
+    if (image) image->SetEnabled(false);
+    engine::Log::Warning("SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics");
+}
+
+void SlideshowPlayerBehaviour::PlaySlideSound(const SlideshowComicsData::Slide& slide) {
+    AppContext* context = Main::AppContext();
+    SoundManager* sound = context ? context->SoundManager.get() : nullptr;
+    if (!sound) return;  // a comics screen outside the game (tests) plays silently
+    if (!slide.ContinuePreviousLoop) sound->PlaySound(slide.SoundLoop, true);
+    sound->PlaySound(slide.SoundOneshot, false);
+}
+
+}  // namespace yandrel

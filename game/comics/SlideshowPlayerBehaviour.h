@@ -1,0 +1,68 @@
+// Plays a comics on the comics screen: one slide (picture, sounds, text) per press of the
+// play button. The comics comes from the authored _comicsData or, without one, from the
+// front of the shared comics queue (Definitions.ComicsDefinitions.ComicsData), which the
+// comics manager fills with every comics screen it queues. Slide k of comics C shows the
+// text "loc_C_slide_k". After the last slide an ending comics (its id begins with "end")
+// shows the question canvas, any other comics finishes its screen; either way the play
+// button is let go, so a further press can neither ask again nor finish twice.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Registry.h"
+#include "engine/content/Template.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "game/comics/SlideshowComicsData.h"
+
+namespace engine {
+class Button;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace yandrel {
+
+class LocaBehaviour;
+class SlideshowStylizerSetupBehaviour;
+
+class SlideshowPlayerBehaviour : public engine::Component {
+    YANDREL_REFLECT
+public:
+    // The question canvas of an ending comics (a canvas with a QuestionCanvasBehaviour and,
+    // first among its text views, the question's LocaBehaviour).
+    engine::AssetRef<engine::Template> QuestionCanvas;
+
+    const engine::AssetRef<SlideshowComicsData>& ComicsData() const { return _comicsData; }
+    // Text id number of the next slide (or of the question).
+    int SlideIndex() const { return _slideIndex; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    bool AreComicsDataSetInEditor() const { return static_cast<bool>(_comicsData); }
+    void LoadSlides();
+    void PlayNextSlide();
+    bool IsLastSlide() const { return _slides.empty(); }
+    void ShowNextSlide();
+    bool IsEndingComics() const;
+    void ShowEndQuestion();
+    std::string GetNextLocaId();
+    void SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide);
+    void PlaySlideSound(const SlideshowComicsData::Slide& slide);
+    void ReleasePlayButton();
+
+    engine::Handle<LocaBehaviour> _locaBehaviour;
+    // The slide picture, drawn by the comics screen's camera so that its stylizer shows on it.
+    engine::Handle<engine::SpriteRenderer> _slideBackgroundImage;
+    engine::Handle<engine::Button> _playSlideButton;
+    engine::AssetRef<SlideshowComicsData> _comicsData;
+    std::deque<SlideshowComicsData::Slide> _slides;
+    int _slideIndex = 1;
+    engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
+};
+
+}  // namespace yandrel

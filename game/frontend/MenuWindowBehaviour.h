@@ -1,0 +1,43 @@
+// The main menu: a new story, the tutorial, continue the saved game, settings and credits.
+// The back key (Escape on a desktop) opens and closes the quit confirmation. The start
+// buttons set the two start flags of the app context and enter the in-game scene; the load
+// button opens the load screen only when the profile holds a saved game.
+#pragma once
+
+#include "engine/content/Registry.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Button;
+}
+
+namespace yandrel {
+
+class QuitWindowBehaviour;
+
+class MenuWindowBehaviour : public engine::Component {
+    YANDREL_REFLECT
+protected:
+    // Silences what the last screen left playing, adds the click sound to the five buttons,
+    // then their handlers.
+    void OnCreate() override;
+    void OnUpdate() override;
+    // Removes the handlers and stops every running tween (a quit window still scaling).
+    void OnDestroy() override;
+
+private:
+    void StartGame(bool tutorial);
+    void TryLoadGame();
+    void NavigateToSettings();
+    void NavigateToCredits();
+
+    engine::Handle<engine::Button> _startGameButton;
+    engine::Handle<engine::Button> _tutorialButton;
+    engine::Handle<engine::Button> _loadButton;
+    engine::Handle<engine::Button> _settingsButton;
+    engine::Handle<engine::Button> _authorsButton;
+    engine::Handle<QuitWindowBehaviour> _quitWindow;
+};
+
+}  // namespace yandrel

@@ -1,0 +1,461 @@
+// The comics slideshow in the real game, headless: a copy of the shipped content with the
+// small comics of tests/data/comics laid over it, started as a new game whose opening comics
+// is the one under test, and pressed through with the mouse as a player would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/GameApp.h"
+#include "app/ScriptProfile.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiQueries.h"
+#include "game/comics/ComicsLetterboxBehaviour.h"
+#include "game/comics/SlideshowComicsData.h"
+#include "game/comics/SlideshowPlayerBehaviour.h"
+#include "game/comics/SlideshowStylizerSetupBehaviour.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/loca/LocaJsonParser.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/IngameScreenBehaviour.h"
+#include "game/story/IngameScreenManager.h"
+#include "game/story/LoadNextLevelCommand.h"
+
+using namespace yandrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Missing(const std::string& locaId) {
+    return "Invalid locaId provided " + locaId;
+}
+
+class FinishCounter : public engine::Object {
+public:
+    int count = 0;
+    void On() { ++count; }
+};
+
+class ComicsSlideshowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("yandrel-comics-" + std::to_string(::getpid()));
+        previousRoot = engine::Content::Root();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(YANDREL_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "comics", root / "content",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        engine::Assets::ClearCache();
+        engine::Log::ClearRecord();
+        options.dataDir = (root / "data").string();
+        options.contentDir = (root / "content").string();
+        options.headless = true;
+        options.seed = 1;
+        options.logLevel = engine::LogLevel::Error;
+        app = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        ASSERT_TRUE(app->Frame());
+        EventAggregator::OnScreenFinished.Subscribe(&finishes, &FinishCounter::On);
+    }
+    void TearDown() override {
+        EventAggregator::OnScreenFinished.Unsubscribe(&finishes, &FinishCounter::On);
+        app.reset();
+        engine::Assets::ClearCache();
+        engine::Content::SetRoot(previousRoot);  // the game set it to the copy, which goes now
+        fs::remove_all(root);
+    }
+
+    // A new game whose opening comics is `comics` ("" keeps the authored one), optionally on
+    // another comics screen template; returns once the first slide is shown.
+    void StartNewGame(const std::string& comics, const std::string& screen = "") {
+        AppContext::Load = false;
+        AppContext::Tutorial = false;
+        app->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+        Frames(1);  // the scene is built; the screen manager's first frame comes next
+        ComicsDefinitions& definitions = Main::Definitions()->ComicsDefinitions;
+        if (!comics.empty())
+            definitions.InitialComics =
+                engine::Assets::Load<SlideshowComicsData>("Resources/Comics/" + comics);
+        if (!screen.empty()) definitions.ComicsScreenPrefab = engine::Assets::Load<engine::Template>(screen);
+        Frames(2);  // the comics screen is made, then the slideshow's first frame
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+    }
+    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    std::vector<engine::SceneObject*> All(const std::string& path) {
+        return app->world().FindByPath(path, false);
+    }
+    engine::SceneObject& Find(const std::string& path) {
+        const auto found = All(path);
+        EXPECT_EQ(found.size(), 1u) << path;
+        return *found.at(0);
+    }
+    std::string SlideText() { return engine::UiTextOf(Find("SlideText")).value_or("(none)"); }
+    std::string QuestionText() { return engine::UiTextOf(Find("QuestionText")).value_or("(none)"); }
+    // A mouse click on the UI element at `path`: pressed in one frame, released in the next.
+    void Click(const std::string& path) {
+        const auto at = engine::UiClickPoint(Find(path));
+        ASSERT_TRUE(at) << path << " is not on screen";
+        engine::Input::QueueMouseMove(*at);
+        engine::Input::QueueMouseButton(0, true, *at);
+        Frames(1);
+        engine::Input::QueueMouseButton(0, false, *at);
+        Frames(1);
+    }
+    std::string Current() { return Main::ScreenManager()->GetCurrentScreenName(); }
+    engine::AudioSource& Source(bool loop) {
+        SoundManager& sound = *Main::AppContext()->SoundManager;
+        return *(loop ? sound.AudioSourceLoopObject : sound.AudioSourceOneshotObject)
+                    ->GetComponent<engine::AudioSource>();
+    }
+
+    fs::path root;
+    std::string previousRoot;
+    app::CommandLine options;
+    std::unique_ptr<app::GameApp> app;
+    FinishCounter finishes;
+};
+
+}  // namespace
+
+// Slide k of comics C shows loc_C_slide_k. After the last slide a comics whose name begins
+// with "end" (exactly so) asks its question with the next text id and finishes only once the
+// question is answered; any other comics finishes at that press. Without slides the same
+// happens in the first frame.
+TEST_F(ComicsSlideshowTest, SlidesShowTheirTextsThenTheComicsFinishesOrAsks) {
+    struct Case {
+        const char* comics;
+        int slides;
+        const char* question;  // null: a comics that finishes after its slides
+    };
+    const std::vector<Case> cases = {
+        {"c01", 3, nullptr},    {"end_a", 3, "loc_end_a_slide_4"},
+        {"Ending", 3, nullptr},  // "end" is compared case-sensitively
+        {"empty", 0, nullptr},  {"end_empty", 0, "loc_end_empty_slide_1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comics);
+        finishes.count = 0;
+        StartNewGame(c.comics);
+        if (c.slides > 0) {
+            EXPECT_EQ(Find(c.comics).name(), c.comics) << "the screen takes the comics' name";
+            for (int k = 1; k <= c.slides; ++k) {
+                EXPECT_EQ(SlideText(),
+                          Missing("loc_" + std::string(c.comics) + "_slide_" + std::to_string(k)));
+                EXPECT_EQ(finishes.count, 0);
+                Click("PlayButton");
+            }
+        }
+        if (!c.question) {
+            EXPECT_EQ(finishes.count, 1);
+            Frames(1);
+            EXPECT_EQ(Current(), "Lvl_001A");
+            continue;
+        }
+        EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
+        EXPECT_EQ(QuestionText(), Missing(c.question));
+        EXPECT_EQ(finishes.count, 0) << "the question comes before the finish";
+        Run(2.1);  // background, then text, fade in
+        Click("ReturnButton");
+        EXPECT_EQ(finishes.count, 0) << "the text fades out first";
+        Run(1.1);
+        EXPECT_EQ(finishes.count, 1);
+        EXPECT_EQ(Current(), "Lvl_001A");
+    }
+}
+
+// Once the slides are through, the play button is let go: pressing it again asks no second
+// question (with the next text id) and finishes nothing; one answer finishes the screen once.
+TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
+    StartNewGame("end_a");
+    for (int i = 0; i < 3; ++i) Click("PlayButton");
+    EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_3"));
+    // The question's background covers the play button; these are presses that still
+    // reach it (the button is what must not answer).
+    engine::Button& play = *Find("PlayButton").GetComponent<engine::Button>();
+    play.onClick.Invoke(&play);
+    play.onClick.Invoke(&play);
+    Run(2.1);
+    EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
+    EXPECT_EQ(finishes.count, 0);
+    EXPECT_EQ(QuestionText(), Missing("loc_end_a_slide_4"));
+
+    engine::Button& answer = *Find("ReturnButton").GetComponent<engine::Button>();
+    answer.onClick.Invoke(&answer);
+    answer.onClick.Invoke(&answer);
+    Run(1.1);
+    EXPECT_EQ(finishes.count, 1);
+    Frames(1);
+    EXPECT_EQ(Current(), "Lvl_001A");
+    EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty()) << "the story goes on";
+}
+
+TEST_F(ComicsSlideshowTest, TheReturnButtonDoesNothingBeforeTheQuestionHasFadedIn) {
+    StartNewGame("end_empty");
+    Run(0.5);
+    Click("ReturnButton");  // while the background fades in
+    Run(1.0);
+    Click("ReturnButton");  // while the text fades in
+    Run(2.0);
+    EXPECT_EQ(finishes.count, 0);
+    EXPECT_EQ(Current(), "end_empty");
+    Click("ReturnButton");
+    Run(1.1);
+    EXPECT_EQ(finishes.count, 1);
+}
+
+// The screen manager moves on only for the screen it shows, and a screen finishes once: a
+// finish raised from no screen or from another screen is heard (analytics count it) but
+// changes nothing.
+TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
+    StartNewGame("c01");
+    struct StrayScreen : IngameScreenBehaviour {};
+    engine::SceneObject* stray = app->world().CreateObject("Stray");
+    stray->AddComponent<StrayScreen>()->Finish();
+    EventAggregator::OnScreenFinished.Raise();
+    Frames(1);
+    EXPECT_EQ(finishes.count, 2);
+    EXPECT_EQ(Current(), "c01");
+    EXPECT_EQ(Main::ScreenManager()->NextScreens().size(), 1u);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
+                                      "Ignored a finish that does not come from the current screen"));
+
+    IngameScreenBehaviour& comics = *Main::ScreenManager()->CurrentScreen();
+    comics.Finish();
+    comics.Finish();
+    EXPECT_EQ(finishes.count, 3);
+    Frames(1);
+    EXPECT_EQ(Current(), "Lvl_001A");
+    EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty())
+        << "a second finish would have ended the story";
+}
+
+// A decision accepted twice on one level (two clicks in one frame) queues its screens once:
+// the second command belongs to a screen that has finished.
+TEST_F(ComicsSlideshowTest, AFinishedScreenQueuesNothingMore) {
+    StartNewGame("empty");  // finishes in its first frame: the first level follows
+    Frames(1);
+    IngameScreenBehaviour* level = Main::ScreenManager()->CurrentScreen();
+    ASSERT_EQ(Current(), "Lvl_001A");
+    const auto next = engine::Assets::Load<engine::Template>("templates/Lvl_999A");
+    const auto comics = engine::Assets::Load<SlideshowComicsData>("Resources/Comics/c01");
+    finishes.count = 0;
+    LoadNextLevelCommand(next, comics, level).Execute();
+    LoadNextLevelCommand(next, comics, level).Execute();
+    EXPECT_EQ(finishes.count, 1);
+    EXPECT_EQ(Current(), "ComicsScreen(Clone)");
+    EXPECT_EQ(Main::ScreenManager()->NextScreens().size(), 1u) << "only the one next level";
+    EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.size(), 1u);
+}
+
+// A screen template may place another screen's template (the tutorial level places the first
+// level): what is inside finishes the outer screen, the one the screen manager made.
+TEST(IngameScreenBehaviour, APartBelongsToTheOutermostScreen) {
+    struct Screen : IngameScreenBehaviour {};
+    engine::World world;
+    engine::SceneObject* outer = world.CreateObject("Tutorial");
+    auto* outerScreen = outer->AddComponent<Screen>();
+    engine::SceneObject* inner = world.CreateObject("Lvl_001A", outer);
+    inner->AddComponent<Screen>();
+    auto* point = world.CreateObject("DecisionPoint", inner)->AddComponent<Screen>();
+    EXPECT_EQ(IngameScreenBehaviour::Of(*point), outerScreen);
+    EXPECT_EQ(IngameScreenBehaviour::Of(*outerScreen), outerScreen);
+}
+
+// A comics screen whose template names its comics plays that one and leaves the shared queue
+// (and the comics' own slides) as they were.
+TEST_F(ComicsSlideshowTest, AuthoredComicsDataLeavesTheQueueAlone) {
+    StartNewGame("c01", "templates/AuthoredComics");
+    EXPECT_EQ(Current(), "end_a");
+    EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_1"));
+    const auto& queue = Main::Definitions()->ComicsDefinitions.ComicsData;
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().name(), "c01");
+    for (int i = 0; i < 3; ++i) Click("PlayButton");
+    EXPECT_EQ(engine::Assets::Load<SlideshowComicsData>("Resources/Comics/end_a")->Slides.size(), 3u);
+}
+
+// Each slide starts its loop unless it continues the one before (then its own loop is not
+// used); every slide replaces the one-shot, also with none. A slide without a picture hides
+// the picture and says so.
+TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
+    StartNewGame("sounds");
+    const auto& picture = *Find("Picture").GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(Source(true).clip().name(), "DuskWind");
+    EXPECT_EQ(Source(false).clip().name(), "DistantBell");
+    EXPECT_TRUE(picture.isActiveAndEnabled());
+
+    Click("PlayButton");
+    EXPECT_EQ(Source(true).clip().name(), "DuskWind") << "the loop goes on";
+    EXPECT_TRUE(Source(true).isPlaying());
+    EXPECT_FALSE(Source(false).clip());
+    EXPECT_FALSE(picture.isActiveAndEnabled());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
+                                      "SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics"));
+
+    Click("PlayButton");
+    EXPECT_FALSE(Source(true).clip()) << "a slide with no loop of its own silences it";
+    EXPECT_EQ(Source(false).clip().name(), "LampClink");
+    EXPECT_TRUE(picture.isActiveAndEnabled());
+}
+
+// The shipped opening comics as a new game starts: its stylizer on the comics camera, its
+// three slides in the profile's language, then the first level.
+TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) {
+    StartNewGame("");
+    EXPECT_EQ(Current(), "com_001_opening");
+    const auto& stylizer = *Find("com_001_opening/Camera").GetComponent<engine::Stylizer>();
+    EXPECT_TRUE(stylizer.dither);
+    EXPECT_EQ(stylizer.ditherPattern, engine::DitherPattern::Bayer4);
+    EXPECT_FALSE(stylizer.palette.empty());
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(SlideText().rfind("Invalid", 0), std::string::npos) << SlideText();
+        Click("PlayButton");
+    }
+    EXPECT_EQ(finishes.count, 1);
+    Frames(1);
+    EXPECT_EQ(Current(), "Lvl_001A");
+    EXPECT_TRUE(All("com_001_opening").empty());
+}
+
+// The stylizer settings of a comics, on a bare stylizer: a palette or a pattern turns
+// dithering on and sets both, clearing the one left unset; neither turns it off and keeps
+// what the screen authored.
+TEST(SlideshowStylizerSetupBehaviour, AppliesWhatTheComicsSets) {
+    using P = engine::DitherPattern;
+    const std::vector<engine::Color> authored = {engine::Color{1, 0, 0, 1}};
+    const std::vector<engine::Color> warm = {engine::Color{0.1f, 0.1f, 0.2f, 1},
+                                             engine::Color{1, 0.9f, 0.6f, 1}};
+    struct Case {
+        const char* what;
+        std::optional<SlideshowComicsData::StylizerProps> props;
+        bool dither;
+        std::vector<engine::Color> palette;
+        P pattern;
+    };
+    const std::vector<Case> cases = {
+        {"palette and pattern", SlideshowComicsData::StylizerProps{warm, P::Bayer2}, true, warm, P::Bayer2},
+        {"only the pattern", SlideshowComicsData::StylizerProps{{}, P::Bayer2}, true, {}, P::Bayer2},
+        {"only the palette", SlideshowComicsData::StylizerProps{warm, std::nullopt}, true, warm, P::Bayer4},
+        {"neither", SlideshowComicsData::StylizerProps{}, false, authored, P::Bayer8},
+        {"no settings at all", std::nullopt, false, authored, P::Bayer8},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        engine::SceneObject* screen = world.CreateObject("Screen");
+        auto* setup = screen->AddComponent<SlideshowStylizerSetupBehaviour>();
+        auto* stylizer = world.CreateObject("Camera", screen)->AddComponent<engine::Stylizer>();
+        stylizer->dither = true;
+        stylizer->palette = authored;
+        stylizer->ditherPattern = P::Bayer8;
+        SlideshowComicsData data;
+        data.StylizerDefinitions = c.props;
+        setup->TrySetupStylizerFrom(data);
+        EXPECT_EQ(stylizer->dither, c.dither) << c.what;
+        EXPECT_EQ(stylizer->palette.size(), c.palette.size()) << c.what;
+        EXPECT_EQ(stylizer->ditherPattern, c.pattern) << c.what;
+    }
+}
+
+// The comics camera shows the whole 16:9 picture in any window: filling the height of a
+// landscape window, the width of a portrait one, where the picture stands above the middle.
+TEST(ComicsLetterboxBehaviour, KeepsTheWholePictureInViewAtItsAspect) {
+    struct Case {
+        glm::ivec2 window;
+        float orthographicSize;
+    };
+    const std::vector<Case> cases = {
+        {{1280, 720}, 2.7f},
+        {{390, 844}, 9.6f * 844.0f / 390.0f / 2.0f},  // the width fills the window
+        {{2560, 720}, 2.7f},                          // bars at the sides
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        const auto tpl = engine::Template("tests/Letterbox",
+                                          std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+            "name": "Screen", "children": [
+              { "name": "Picture", "position": [0, 0, 10], "components": [ { "type": "SpriteRenderer" } ] },
+              { "name": "Camera", "components": [ { "type": "Camera" },
+                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62 } ] } ] })")));
+        engine::SceneObject* screen = engine::Instantiate(world, tpl);
+        ASSERT_NE(screen, nullptr);
+        auto& camera = *screen->FindChild("Camera")->GetComponent<engine::Camera>();
+        camera.SetScreenSizeOverride(c.window);
+        world.Step(1.0 / 60.0);
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        EXPECT_NEAR(camera.orthographicSize, c.orthographicSize, 1e-4f);
+        const float visibleWidth = 2.0f * camera.orthographicSize * camera.aspect();
+        EXPECT_GE(visibleWidth + 1e-4f, 9.6f);
+        const float cameraY = camera.object().transform().localPosition().y;
+        const float top = cameraY + camera.orthographicSize, bottom = cameraY - camera.orthographicSize;
+        EXPECT_GE(top + 1e-4f, 2.7f) << "the picture's top is in view";
+        EXPECT_LE(bottom - 1e-4f, -2.7f) << "the picture's bottom is in view";
+        if (c.window.y > c.window.x) {
+            // 62% up the window: the text band below has the lower part to itself.
+            EXPECT_NEAR((0.0f - bottom) / (2.0f * camera.orthographicSize), 0.62f, 1e-4f);
+        }
+    }
+}
+
+// Every shipped comics loads whole: each slide's picture and every sound it names are there,
+// and every text it shows (slides, and the question of an ending comics) is in the table in
+// all three languages.
+TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
+    const fs::path content = YANDREL_CONTENT_DIR;
+    const std::string previousRoot = engine::Content::Root();
+    engine::Content::SetRoot(content.string());
+    engine::Assets::ClearCache();
+    std::ifstream tableFile(content / "Resources/loca.json");
+    const std::string table((std::istreambuf_iterator<char>(tableFile)), {});
+    const std::map<std::string, int> story = {
+        {"com_001_opening", 3}, {"com_002_forest", 2}, {"end_001_beacon", 3}, {"end_002_lantern", 3}};
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(content / "Resources/Comics")) {
+        const std::string id = entry.path().stem().string();
+        SCOPED_TRACE(id);
+        found.insert(id);
+        engine::Log::ClearRecord();
+        const auto comics = engine::Assets::Load<SlideshowComicsData>("Resources/Comics/" + id);
+        ASSERT_TRUE(comics);
+        EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, ""))
+            << "a picture or sound failed to load";
+        const nlohmann::json authored = nlohmann::json::parse(std::ifstream(entry.path()));
+        ASSERT_EQ(comics->Slides.size(), authored["Slides"].size());
+        if (story.count(id)) EXPECT_EQ(static_cast<int>(comics->Slides.size()), story.at(id));
+        for (size_t i = 0; i < comics->Slides.size(); ++i) {
+            const auto& slide = comics->Slides[i];
+            EXPECT_TRUE(slide.BgImage) << "slide " << i + 1;
+            EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored["Slides"][i]["SoundLoop"].is_string());
+            EXPECT_EQ(static_cast<bool>(slide.SoundOneshot),
+                      authored["Slides"][i]["SoundOneshot"].is_string());
+        }
+        const size_t texts = comics->Slides.size() + (id.rfind("end", 0) == 0 ? 1 : 0);
+        for (const char* language : {"SK", "CZ", "EN"}) {
+            const auto sheet = LocaJsonParser(language).Parse(table, "dynamic_loca");
+            for (size_t k = 1; k <= texts; ++k) {
+                const std::string locaId = "loc_" + id + "_slide_" + std::to_string(k);
+                EXPECT_TRUE(sheet.count(locaId)) << locaId << " in " << language;
+            }
+        }
+    }
+    for (const auto& [id, slides] : story) EXPECT_TRUE(found.count(id)) << id;
+    engine::Assets::ClearCache();
+    engine::Content::SetRoot(previousRoot);
+}

@@ -1,0 +1,218 @@
+// The front-end screens in the real game, headless, driven through their own buttons and the
+// input queue; what the play-throughs cannot see from outside (start flags, button handlers,
+// the held-press cadence of the credits, which flag picture shows).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "engine/animation/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AppContext.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/frontend/CreditsWindowBehaviour.h"
+#include "game/frontend/DonateScreenBehaviour.h"
+#include "game/frontend/FrontendExtensions.h"
+#include "game/frontend/QuitWindowBehaviour.h"
+#include "game/loca/LanguageManager.h"
+#include "game/persistence/GameManager.h"
+#include "game/presentation/SoundManager.h"
+
+using namespace yandrel;
+
+class FrontendScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("yandrel-frontend-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        options.dataDir = dataDir.string();
+        options.headless = true;
+        options.seed = 1;
+        options.logLevel = engine::LogLevel::Error;
+        app = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        ASSERT_TRUE(app->Frame());
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        app.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    // The profile as a returning player's, in `language`, with the tables loaded for it.
+    void ChooseLanguage(Language language) {
+        PlayerProfileModel* profile = app->world().FindFirst<AppContext>()->GameManager->PlayerProfile();
+        profile->HasChosenLanguage = true;
+        profile->ChosenLanguage = language;
+        AppContext::LocaManager->InitializeLocaDefinitions();
+    }
+    void Load(SceneBuildIndex index) {
+        app->world().LoadScene(ToInt(index));
+        ASSERT_TRUE(app->Frame());  // loaded at the end of this frame
+        ASSERT_TRUE(app->Frame());  // its first frame
+    }
+    template <class T = engine::SceneObject>
+    T* Get(const std::string& path) {
+        auto found = app->world().FindByPath(path, true);
+        EXPECT_EQ(found.size(), 1u) << path;
+        if (found.empty()) return nullptr;
+        if constexpr (std::is_same_v<T, engine::SceneObject>)
+            return found[0];
+        else
+            return found[0]->GetComponent<T>();
+    }
+    void Click(const std::string& path) {
+        engine::Button* button = Get<engine::Button>(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke(button);
+    }
+    std::string ActiveScene() { return app->world().activeScene()->name(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+    }
+
+    std::filesystem::path dataDir;
+    app::CommandLine options;
+    std::unique_ptr<app::GameApp> app;
+};
+
+TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
+    engine::Log::ClearRecord();
+    EXPECT_TRUE(Extensions::NavigateToUrl("https://yandrel.example/a?b=1&c=2"));
+    EXPECT_TRUE(engine::Log::Contains("wanted https://yandrel.example/a?b=1&c=2"));
+    for (const char* refused :
+         {"javascript:alert(1)", "file:///etc/passwd", "https://yandrel.example/\")+alert(1)+(\"",
+          "https://yandrel.example/\nfile:///etc/passwd", "xdg-open https://yandrel.example/"}) {
+        engine::Log::ClearRecord();
+        EXPECT_FALSE(Extensions::NavigateToUrl(refused)) << refused;
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << refused;
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Extensions.NavigateToUrl(): refused"))
+            << refused;
+        EXPECT_FALSE(engine::Log::Contains("wanted")) << "reached the platform: " << refused;
+    }
+}
+
+TEST_F(FrontendScreensTest, OnlyAcceptAndDeclineOfTheConsentScreenClick) {
+    ChooseLanguage(Language::Slovak);
+    Load(SceneBuildIndex::Gdpr);
+    ASSERT_EQ(ActiveScene(), "Gdpr");
+    // The click sound is a handler of its own, added before the screen's.
+    EXPECT_EQ(Get<engine::Button>("Panel/AcceptButton")->onClick.listenerCount(), 2u);
+    EXPECT_EQ(Get<engine::Button>("Panel/DeclineButton")->onClick.listenerCount(), 2u);
+    EXPECT_EQ(Get<engine::Button>("Panel/PrivacyPolicyButton")->onClick.listenerCount(), 1u);
+    EXPECT_EQ(Get<engine::Button>("Panel/TermsButton")->onClick.listenerCount(), 1u);
+}
+
+TEST_F(FrontendScreensTest, StartButtonsEnterTheGameAndDifferOnlyInTheTutorialFlag) {
+    const struct {
+        const char* button;
+        bool tutorial;
+    } cases[] = {{"Menu/NewGameButton", false}, {"Menu/TutorialButton", true}};
+    for (const auto& c : cases) {
+        Load(SceneBuildIndex::MainMenu);
+        AppContext::Load = true;
+        AppContext::Tutorial = !c.tutorial;
+        Click(c.button);
+        EXPECT_FALSE(AppContext::Load) << c.button;
+        EXPECT_EQ(AppContext::Tutorial, c.tutorial) << c.button;
+        Frames(1);
+        EXPECT_EQ(ActiveScene(), "Ingame") << c.button;
+    }
+}
+
+TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsScaling) {
+    Load(SceneBuildIndex::MainMenu);
+    auto* window = Get<QuitWindowBehaviour>("Canvas/QuitWindow");
+    auto* blocker = Get<engine::Image>("QuitWindow/Blocker");
+    auto* quit = Get<engine::Button>("QuitWindow/Window/QuitButton");
+    ASSERT_TRUE(window && blocker && quit);
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_FALSE(blocker->enabled());
+    EXPECT_FALSE(quit->enabled()) << "a hidden window takes no taps";
+    const auto press = [&] {
+        engine::Input::QueueKey(engine::Key::Escape, true);
+        Frames(1);
+        engine::Input::QueueKey(engine::Key::Escape, false);
+        Frames(1);
+    };
+    press();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(blocker->enabled());
+    EXPECT_TRUE(quit->enabled());
+    press();  // still scaling up: the second press turns it round at once
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_FALSE(blocker->enabled());
+    EXPECT_FALSE(quit->enabled());
+    press();
+    ASSERT_GT(engine::Tweens::ActiveCount(), 0);
+    Load(SceneBuildIndex::Settings);
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
+}
+
+TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames) {
+    ChooseLanguage(Language::English);
+    Load(SceneBuildIndex::Credits);
+    auto* credits = Get<CreditsWindowBehaviour>("Credits");
+    auto* picture = Get<engine::Image>("Panel/Picture");
+    ASSERT_TRUE(credits && picture);
+    EXPECT_EQ(credits->NumCreditsSequencies(), 8);
+    EXPECT_EQ(credits->SequencePlayedIndex(), 1);
+    engine::Input::QueueKey(engine::Key::Space, true);
+    std::vector<int> changedAt;
+    int last = credits->SequencePlayedIndex();
+    for (int frame = 1; frame <= 30; ++frame) {
+        Frames(1);
+        if (credits->SequencePlayedIndex() != last) changedAt.push_back(frame);
+        last = credits->SequencePlayedIndex();
+    }
+    // The first press at once, then once more than 0.2 s of 1/60 s frames have gathered.
+    EXPECT_EQ(changedAt, (std::vector<int>{1, 14, 27}));
+    EXPECT_EQ(Get<engine::Text>("Panel/Title")->text(), "Art and sound");
+    ASSERT_TRUE(picture->sprite());
+    EXPECT_EQ(picture->sprite().name(), "loc_credits_4_sprite_EN");
+    EXPECT_TRUE(picture->enabled());
+}
+
+TEST_F(FrontendScreensTest, SettingsFlagsShowTheCurrentLanguageAsTheSelectedOne) {
+    ChooseLanguage(Language::English);
+    Load(SceneBuildIndex::Settings);
+    const auto shown = [&](const char* flag) {
+        return Get<engine::Image>(std::string("Flags/") + flag)->sprite().name();
+    };
+    EXPECT_EQ(shown("English"), "FlagEnglish");
+    EXPECT_EQ(shown("Slovak"), "FlagSlovakUnselected");
+    EXPECT_EQ(shown("Czech"), "FlagCzechUnselected");
+    Click("Flags/Slovak");
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), "Settings");
+    EXPECT_EQ(shown("Slovak"), "FlagSlovak");
+    EXPECT_EQ(shown("English"), "FlagEnglishUnselected");
+    EXPECT_EQ(AppContext::LanguageManager->GetLanguage(), Language::Slovak);
+}
+
+TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheLanguage) {
+    ChooseLanguage(Language::Czech);
+    SoundManager* sound = app->world().FindFirst<AppContext>()->SoundManager.get();
+    sound->PlaySound(engine::Assets::Load<engine::AudioClip>("audio/Meadow"), true);
+    engine::AudioSource* loop = sound->GetAudioSourceFromObject(sound->AudioSourceLoopObject.get());
+    ASSERT_TRUE(loop->isPlaying());
+    Load(SceneBuildIndex::Donate);
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "https://yandrel.example/cz/podpora");
+    engine::Log::ClearRecord();
+    Click("Panel/DonateButton");
+    Frames(1);
+    EXPECT_TRUE(engine::Log::Contains("wanted https://yandrel.example/cz/podpora"));
+    EXPECT_EQ(ActiveScene(), "Donate");
+    Click("Panel/SkipButton");
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+}

@@ -1,0 +1,525 @@
+// The interactables and their windows in the real game on the test level, headless: the
+// character "Tester" authored there, and decision points added to the level at run time
+// (the test level is reached by no decision, so its story nodes are the shipped graph's).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiQueries.h"
+#include "game/core/AppContext.h"
+#include "game/core/Definitions.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
+#include "game/core/Models.h"
+#include "game/interaction/DecisionNodeBehaviour.h"
+#include "game/interaction/DecisionWindowBehaviour.h"
+#include "game/interaction/DialogueInteractable.h"
+#include "game/interaction/DialogueWindowBehaviour.h"
+#include "game/loca/LocaManager.h"
+#include "game/player/InputFilterBehaviour.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/AcceptedDecisionsModel.h"
+#include "game/story/DecisionNodeModel.h"
+#include "game/story/DecisionTreeDefinition.h"
+#include "game/story/LevelModel.h"
+#include "game/story/LevelScreenBehaviour.h"
+#include "game/story/NextLevelTriggerBehaviour.h"
+
+using namespace yandrel;
+
+namespace {
+
+std::vector<std::string>& TraceLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Where the test level's character stands, and a point from which the player is in its range.
+constexpr glm::vec3 kTester{-1.8f, 1.0f, 3.6f};
+constexpr glm::vec3 kNearTester{-1.0f, 0.0f, 2.5f};
+// Where the tests put a decision point, and a point in its range.
+constexpr glm::vec3 kPoint{3.0f, 0.0f, 1.5f};
+constexpr glm::vec3 kPointTap{3.0f, 0.9f, 1.5f};
+constexpr glm::vec3 kNearPoint{2.0f, 0.0f, 1.0f};
+
+class InteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir =
+            std::filesystem::temp_directory_path() / ("yandrel-interaction-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        options.dataDir = dataDir.string();
+        options.contentDir = YANDREL_CONTENT_DIR;
+        options.headless = true;
+        options.seed = 1;
+        options.level = "Lvl_999A";
+        options.logLevel = engine::LogLevel::Error;
+        app = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        Wait(0.5);
+        player = app->world().FindFirst<PlayerBehaviour>();
+        ASSERT_NE(player, nullptr);
+        level = &app->world().FindFirst<LevelScreenBehaviour>()->object();
+        tester = app->world().FindFirst<DialogueInteractable>();
+        ASSERT_NE(tester, nullptr);
+        AcceptedDecisionsModel::InitModel();
+        TraceLines().clear();
+        EventTrace::SetSink([](const std::string& line) {
+            // The level information text fades on its own; it is not what these tests follow.
+            if (line.find("FxAnimationEvents") == std::string::npos) TraceLines().push_back(line);
+        });
+    }
+    void TearDown() override {
+        EventTrace::SetSink(nullptr);
+        AppContext::Tutorial = false;
+        app.reset();
+        engine::Time::SetTimeScale(1.0f);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+    }
+    void Wait(double seconds) {
+        const double until = engine::Time::UnscaledTime() + seconds - 1e-6;
+        while (engine::Time::UnscaledTime() < until) ASSERT_TRUE(app->Frame());
+    }
+    glm::vec2 ScreenPointOf(glm::vec3 world) const {
+        const glm::vec3 target = engine::Camera::main()->WorldToScreenPoint(world);
+        return glm::vec2(target) / Main::Definitions()->CameraProjectionScaleDefinition;
+    }
+    // A press in one frame and its release in the next, after time enough that it is not
+    // the second of a double tap. Nothing runs after the release frame, so what a click set
+    // off at the end of its frame (a window destroyed, a screen changed) can be looked at
+    // before the next frame goes on with it.
+    void Tap(glm::vec2 at) {
+        Wait(0.4);
+        engine::Input::QueueMouseMove(at);
+        engine::Input::QueueMouseButton(0, true, at);
+        Frames(1);
+        engine::Input::QueueMouseButton(0, false, at);
+        Frames(1);
+    }
+    void TapWorld(glm::vec3 world) { Tap(ScreenPointOf(world)); }
+    void WalkTo(glm::vec3 world) {
+        TapWorld(world);
+        Wait(2.5);
+    }
+    // The centre of a UI element, as the script command `click` finds it.
+    void Click(const std::string& path) {
+        const auto found = app->world().FindByPath(path, false);
+        ASSERT_EQ(found.size(), 1u) << path;
+        const auto point = engine::UiClickPoint(*found.front());
+        ASSERT_TRUE(point.has_value()) << path;
+        Tap(*point);
+    }
+    engine::SceneObject* Find(const std::string& path, bool includeInactive = false) const {
+        const auto found = app->world().FindByPath(path, includeInactive);
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+    std::string TextOf(const std::string& path) const {
+        engine::SceneObject* o = Find(path);
+        const engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<no text at " + path + ">";
+    }
+    static std::string Loca(const std::string& id) { return AppContext::LocaManager->Get(id); }
+    // The trace lines since the last call.
+    static std::vector<std::string> Events() { return std::exchange(TraceLines(), {}); }
+    template <class T>
+    int Count() const {
+        std::vector<T*> all;
+        app->world().FindAll(all);
+        return static_cast<int>(all.size());
+    }
+
+    // A decision point on the interactable layer with its collider and look on a child: a post
+    // with two material slots and a cap with one.
+    DecisionNodeBehaviour* AddDecisionPoint(const std::string& id, glm::vec3 at = kPoint) {
+        const nlohmann::json tree = {
+            {"name", "Point_" + id},
+            {"layer", 9},
+            {"position", {at.x, at.y, at.z}},
+            {"components",
+             {{{"type", "DecisionNodeBehaviour"}, {"_id", id}},
+              {{"type", "NextLevelTriggerBehaviour"}},
+              {{"type", "InteractableRendererBehaviour"}}}},
+            {"children",
+             {{{"name", "Post"},
+               {"layer", 9},
+               {"position", {0, 0.75, 0}},
+               {"components",
+                {{{"type", "BoxCollider"}, {"size", {0.6, 1.5, 0.6}}},
+                 {{"type", "MeshRenderer"},
+                  {"mesh", "Box"},
+                  {"materials", {"materials/Bark", "materials/Stone"}}}}}},
+              {{"name", "Cap"},
+               {"position", {0, 1.6, 0}},
+               {"components",
+                {{{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"materials", {"materials/Stone"}}}}}}}}};
+        const engine::Template point("tests/Point_" + id, std::make_shared<const nlohmann::json>(tree));
+        engine::SceneObject* made = engine::Instantiate(app->world(), point, level);
+        EXPECT_NE(made, nullptr);
+        if (made) made->SetName("Point_" + id);  // not "(Clone)": the tests find it by name
+        return made ? made->GetComponent<DecisionNodeBehaviour>() : nullptr;
+    }
+    DecisionNodeModel& Node(const std::string& id) const {
+        return Main::Definitions()->DecisionTree->Get(id);
+    }
+    // Opens the decision window of a new point for `id` by walking there and tapping it.
+    DecisionNodeBehaviour* OpenDecision(const std::string& id) {
+        DecisionNodeBehaviour* point = AddDecisionPoint(id);
+        Frames(1);  // its set-up binds the node
+        WalkTo(kNearPoint);
+        TapWorld(kPointTap);
+        return point;
+    }
+    DecisionWindowBehaviour* DecisionWindow() const {
+        return app->world().FindFirst<DecisionWindowBehaviour>();
+    }
+    bool Active(const std::string& path) const {
+        engine::SceneObject* o = Find(path, true);
+        return o && o->activeInHierarchy();
+    }
+
+    std::filesystem::path dataDir;
+    app::CommandLine options;
+    std::unique_ptr<app::GameApp> app;
+    PlayerBehaviour* player = nullptr;
+    engine::SceneObject* level = nullptr;
+    DialogueInteractable* tester = nullptr;
+};
+
+const std::string kWindow = "DecisionWindow(Clone)/Frame/Panel/";
+const std::string kDialogue = "DialogueWindow(Clone)/Frame/Panel/";
+
+}  // namespace
+
+// ---- dialogue points
+
+TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed) {
+    WalkTo(kNearTester);
+    ASSERT_TRUE(tester->IsInteractable());
+    Events();
+    TapWorld(kTester);
+    EXPECT_EQ(
+        Events(),
+        (std::vector<std::string>{
+            "[event] TrackEvents.OnInteractableInteractionStarted \"loc_dialogue_tester\" (no listeners)",
+            "[event] OnWindowPopupShow",
+            "[event] OnDialogueStarted \"loc_dialogue_tester\"",
+        }));
+    ASSERT_EQ(Count<DialogueWindowBehaviour>(), 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the window's trigger stops the clock";
+    const auto* oneShots =
+        Main::AppContext()->SoundManager->AudioSourceOneshotObject->GetComponent<engine::AudioSource>();
+    ASSERT_NE(oneShots, nullptr);
+    EXPECT_EQ(oneShots->clip().name(), "WindowOpen") << "the window opens with its sound";
+    // The text begins with the speaker's name, which the window shows above it.
+    std::string speaker, said;
+    ASSERT_TRUE(DialogueWindowBehaviour::SplitSpeaker(Loca("loc_dialogue_tester"), speaker, said));
+    EXPECT_EQ(TextOf(kDialogue + "Speaker"), speaker);
+    EXPECT_EQ(TextOf(kDialogue + "Body"), said);
+    // Another dialogue-started event is not this window's: it keeps its text and its one
+    // close handler.
+    EventAggregator::OnDialogueStarted.Raise("loc_button_ok");
+    EXPECT_EQ(TextOf(kDialogue + "Body"), said);
+    Events();
+
+    Click(kDialogue + "CloseButton");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"[event] OnDialogueEnded (no listeners)",
+                                                  "[event] OnWindowPopupHide"}));
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Taps that must start nothing, each from a state the fixture sets up.
+TEST_F(InteractionTest, TapsThatStartNoDialogue) {
+    const glm::vec3 start = player->object().transform().position();
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range";
+    EXPECT_EQ(player->object().transform().position(), start) << "a tap on a character does not walk there";
+
+    WalkTo(kNearTester);
+    ASSERT_TRUE(tester->IsInteractable());
+
+    // Something standing in front of the character takes the ray.
+    engine::SceneObject* wall = app->world().CreateObject("Screen", level);
+    wall->SetLayer(8);
+    wall->AddComponent<engine::BoxCollider>()->size = {3, 3, 0.1f};
+    const glm::vec3 camera = engine::Camera::main()->transform().position();
+    wall->transform().SetPosition(kTester + glm::normalize(camera - kTester) * 1.5f);
+    Frames(1);
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "another object first on the ray";
+    app->world().Destroy(wall);
+    Frames(1);
+
+    // An interface element over the character.
+    engine::SceneObject* canvas = app->world().CreateObject("Overlay");
+    canvas->AddComponent<engine::Canvas>();
+    engine::SceneObject* cover = app->world().CreateObject("Cover", canvas);
+    cover->SetLayer(5);
+    cover->AddComponent<engine::Image>();
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "through the interface";
+    app->world().Destroy(canvas);
+    Frames(1);
+
+    // The tutorial's filter marks another object: taps elsewhere are held back.
+    engine::SceneObject* marked = app->world().CreateObject("Marked", level);
+    marked->AddComponent<InputFilterBehaviour>();
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "blocked by the input filter";
+    app->world().Destroy(marked);
+    Frames(1);
+
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "and with all of that gone, the same tap talks";
+}
+
+TEST_F(InteractionTest, WhileAWindowIsOpenNoInteractableStartsAnother) {
+    WalkTo(kNearTester);
+    TapWorld(kTester);
+    ASSERT_EQ(Count<DialogueWindowBehaviour>(), 1);
+    Events();
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "the blocker takes the tap";
+    // Even a window without its blocker keeps every interactable from starting.
+    Find("DialogueWindow(Clone)/Blocker")->SetActive(false);
+    Find("DialogueWindow(Clone)/Frame")->SetActive(false);
+    TapWorld(kTester);
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1);
+    EXPECT_TRUE(Events().empty());
+}
+
+// ---- the explored looks
+
+TEST_F(InteractionTest, ComingInRangeGivesTheExploredLookWhichStays) {
+    DecisionNodeBehaviour* point = AddDecisionPoint("dec_000");
+    Frames(1);
+    const auto glowing = Main::Models()->CurrentLevelModel->DecisionExploredMaterial;
+    ASSERT_TRUE(glowing);
+    const auto talkedTo =
+        Main::Definitions()->MaterialDefinitions.InteractionMaterials.DialogueInteractableMaterial;
+    ASSERT_TRUE(talkedTo);
+    auto* post = Find("Point_dec_000/Post")->GetComponent<engine::MeshRenderer>();
+    auto* cap = Find("Point_dec_000/Cap")->GetComponent<engine::MeshRenderer>();
+    auto* ring = Find("TalkPoint/Ring")->GetComponent<engine::MeshRenderer>();
+    // A second slot on the character's renderer: only the first changes.
+    ring->SetMaterials({ring->material(), post->material()});
+    const auto ringSecond = ring->materials()[1];
+
+    WalkTo(kNearPoint);
+    EXPECT_TRUE(point->IsInteractable());
+    EXPECT_EQ(post->materials(), (std::vector{glowing, glowing})) << "every slot of every renderer";
+    EXPECT_EQ(cap->materials(), (std::vector{glowing}));
+
+    WalkTo(kNearTester);
+    EXPECT_FALSE(point->IsInteractable());
+    EXPECT_EQ(post->materials(), (std::vector{glowing, glowing})) << "walking away keeps the look";
+    EXPECT_TRUE(tester->IsInteractable());
+    EXPECT_EQ(ring->materials(), (std::vector{talkedTo, ringSecond}));
+}
+
+// In and out are not counted: leaving any one of several colliders ends the range.
+TEST_F(InteractionTest, LeavingAnyColliderOfAnInteractableEndsItsRange) {
+    engine::SceneObject& own = tester->object();
+    engine::SceneObject* extra = app->world().CreateObject("Extra", &own);
+    EventAggregator::OnInteractableInRange.Raise(own);
+    EventAggregator::OnInteractableInRange.Raise(*extra);
+    EventAggregator::OnInteractableOutOfRange.Raise(*extra);
+    EXPECT_FALSE(tester->IsInteractable());
+    EventAggregator::OnInteractableInRange.Raise(*level);
+    EXPECT_FALSE(tester->IsInteractable()) << "the level is not part of the character";
+}
+
+// ---- decision points: set-up
+
+TEST_F(InteractionTest, ADecisionPointFindsItsNextLevelWithACapitalL) {
+    struct Case {
+        std::string nextLevelId;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"Lvl_999A", true}, Case{"lvl_999A", true}, Case{"xvl_999A", true}, Case{"Lvl_998A", false}}) {
+        Node("dec_000").NextLevelScreenId = c.nextLevelId;
+        NextLevelTriggerBehaviour* trigger =
+            AddDecisionPoint("dec_000")->object().GetComponent<NextLevelTriggerBehaviour>();
+        Frames(1);
+        EXPECT_EQ(trigger->NextLevelScreen && trigger->NextLevelScreen->name() == "Lvl_999A", c.found)
+            << c.nextLevelId;
+        app->world().Destroy(&trigger->object());
+    }
+    // No next level id leaves what the trigger holds.
+    Node("dec_000").NextLevelScreenId.clear();
+    NextLevelTriggerBehaviour* trigger =
+        AddDecisionPoint("dec_000")->object().GetComponent<NextLevelTriggerBehaviour>();
+    const auto kept = engine::Resources::Load<engine::Template>("templates/Lvl_999A");
+    trigger->NextLevelScreen = kept;
+    Frames(1);
+    EXPECT_EQ(trigger->NextLevelScreen, kept);
+
+    // Without a trigger the point cannot move the story on: said once, naming the point.
+    engine::Log::ClearRecord();
+    DecisionNodeBehaviour* lone = AddDecisionPoint("dec_000");
+    app->world().Destroy(lone->object().GetComponent<NextLevelTriggerBehaviour>());
+    Frames(1);
+    EXPECT_TRUE(
+        engine::Log::Contains("DecisionNodeBehaviour.Start(): Ingame/Lvl_999A/Point_dec_000 "
+                              "(DecisionNodeBehaviour) has no NextLevelTriggerBehaviour"));
+}
+
+// ---- the decision window
+
+TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndCloses) {
+    OpenDecision("dec_000");
+    ASSERT_NE(DecisionWindow(), nullptr);
+    EXPECT_TRUE(Active(kWindow + "AcceptedPanel"));
+    EXPECT_FALSE(Active(kWindow + "BlockedPanel"));
+    EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_allowed_part_1"));
+    EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_dec_000_allowed_part_2"));
+    EXPECT_EQ(TextOf(kWindow + "AcceptedPanel/AcceptButton/Label"), Loca("loc_button_accept"));
+
+    // A second decision-started event (another command, another window) is not this window's.
+    EventAggregator::OnDecisionStarted.Raise(Node("dec_002"));
+    EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_allowed_part_1"));
+    Events();
+
+    Click(kWindow + "AcceptedPanel/AcceptButton");
+    const std::vector<std::string> events = Events();
+    const std::vector<std::string> accepted(events.begin(),
+                                            events.begin() + std::min<size_t>(2, events.size()));
+    EXPECT_EQ(accepted,
+              (std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\" (no listeners)",
+                                        "[event] OnDecisionAccept \"dec_000\""}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "[event] OnDecisionAccept \"dec_000\""), 1)
+        << "one click accepts once";
+    EXPECT_TRUE(Node("dec_000").WasAccepted);
+    EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, std::vector<std::string>{"dec_000"});
+    EXPECT_EQ(DecisionWindow(), nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the window took its trigger with it";
+}
+
+TEST_F(InteractionTest, DecliningReportsNoAndAcceptsNothing) {
+    OpenDecision("dec_000");
+    Events();
+    Click(kWindow + "AcceptedPanel/DeclineButton");
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"NO\" (no listeners)",
+                            "[event] OnWindowPopupHide",
+                        }));
+    EXPECT_FALSE(Node("dec_000").WasAccepted);
+    EXPECT_TRUE(AcceptedDecisionsModel::AcceptedDecisionsId.empty());
+    EXPECT_EQ(DecisionWindow(), nullptr);
+}
+
+// An accepted decision is blocked: the window shows the blocked look, and both of its ways
+// out report "X".
+TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
+    for (const std::string button : {"BlockedPanel/OkButton", "CloseButton"}) {
+        Node("dec_000").WasAccepted = true;
+        OpenDecision("dec_000");
+        ASSERT_NE(DecisionWindow(), nullptr) << button;
+        EXPECT_FALSE(Active(kWindow + "AcceptedPanel"));
+        EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
+        EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_blocked_part_1"));
+        EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_dec_000_blocked_part_2"));
+        EXPECT_EQ(TextOf(kWindow + "BlockedPanel/OkButton/Label"), Loca("loc_button_ok"));
+        Events();
+        Click(kWindow + button);
+        EXPECT_EQ(Events(), (std::vector<std::string>{
+                                "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"X\" (no listeners)",
+                                "[event] OnWindowPopupHide",
+                            }))
+            << button;
+        EXPECT_EQ(DecisionWindow(), nullptr);
+        EXPECT_TRUE(AcceptedDecisionsModel::AcceptedDecisionsId.empty());
+        app->world().Destroy(Find("Point_dec_000"));
+        Frames(1);
+    }
+}
+
+// In the tutorial the story's first decision ends with the tutorial's closing message, whose
+// OK accepts it.
+TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMessageWhoseOkAccepts) {
+    AppContext::Tutorial = true;
+    OpenDecision("dec_000");
+    ASSERT_NE(DecisionWindow(), nullptr);
+    Events();
+    Click(kWindow + "AcceptedPanel/AcceptButton");
+    EXPECT_EQ(Events(),
+              std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\" (no listeners)"});
+    ASSERT_NE(DecisionWindow(), nullptr) << "the window stays, with the closing message";
+    EXPECT_TRUE(AcceptedDecisionsModel::AcceptedDecisionsId.empty()) << "nothing accepted yet";
+    EXPECT_FALSE(Active(kWindow + "CloseButton")) << "OK is the only way out";
+    EXPECT_FALSE(Active(kWindow + "AcceptedPanel"));
+    EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
+    EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_tutorial_end_part_1"));
+    EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_tutorial_end_part_2"));
+
+    Click(kWindow + "BlockedPanel/OkButton");
+    const std::vector<std::string> events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "[event] OnDecisionAccept \"dec_000\"")
+        << "reported once, by the accept button";
+    EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, std::vector<std::string>{"dec_000"});
+    EXPECT_EQ(DecisionWindow(), nullptr);
+}
+
+TEST_F(InteractionTest, InTheTutorialOkAcceptsTheFirstDecisionShownBlocked) {
+    AppContext::Tutorial = true;
+    Node("dec_000").WasAccepted = true;
+    OpenDecision("dec_000");
+    ASSERT_NE(DecisionWindow(), nullptr);
+    EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
+    Events();
+    Click(kWindow + "BlockedPanel/OkButton");
+    const std::vector<std::string> events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "[event] OnDecisionAccept \"dec_000\"");
+    EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, std::vector<std::string>{"dec_000"});
+}
+
+// ---- speaker names in dialogue texts
+
+TEST(DialogueWindowBehaviour, SplitsTheSpeakersNameOffItsText) {
+    struct Case {
+        std::string text;
+        bool split;
+        std::string speaker;
+        std::string said;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Zora: Hedviga went up at dawn.", true, "Zora", "Hedviga went up at dawn."},
+             {"Beňo:   Spaces after the colon go.", true, "Beňo", "Spaces after the colon go."},
+             {"No speaker here.", false, "", ""},
+             // A colon later in a sentence is not a speaker.
+             {"It is late. Two ways: the forest or the river.", false, "", ""},
+             {": nobody", false, "", ""},
+             {"A name far too long to be anybody's name at all: text", false, "", ""},
+             {"Zora:no space", false, "", ""},
+         }) {
+        std::string speaker, said;
+        EXPECT_EQ(DialogueWindowBehaviour::SplitSpeaker(c.text, speaker, said), c.split) << c.text;
+        EXPECT_EQ(speaker, c.speaker) << c.text;
+        EXPECT_EQ(said, c.said) << c.text;
+    }
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "game/core/Constants.h"
+#include "game/story/DecisionTreeDefinition.h"
+#include "game/story/StoryExtensions.h"
+
+using namespace yandrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The story as it ships: its two files from content/ and the level templates they name.
+class StoryAsShipped : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = engine::Content::Root();
+        engine::Content::SetRoot(content_.string());
+        engine::Assets::ClearCache();
+        tree_ = DecisionTreeDefinition::InitFrom(Constants::DECISION_DATA_STAGE1_PATH_JSON,
+                                                 Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+    }
+    void TearDown() override {
+        engine::Assets::ClearCache();
+        engine::Content::SetRoot(previous_);
+    }
+    void Accept(const std::vector<std::string>& ids) {
+        for (const std::string& id : ids) {
+            ASSERT_FALSE(tree_->Get(id).IsBlocked()) << id << " is offered before it is accepted";
+            tree_->Get(id).WasAccepted = true;
+        }
+    }
+    // The decisions that are open now, of the six.
+    std::vector<std::string> Open() const {
+        std::vector<std::string> open;
+        for (const char* id : {"dec_000", "dec_001", "dec_002", "dec_003", "dec_004", "dec_005"})
+            if (!tree_->Get(id).IsBlocked()) open.push_back(id);
+        return open;
+    }
+    // The `_id` of every DecisionNodeBehaviour in a template, in file order.
+    static void CollectDecisionPoints(const nlohmann::json& o, std::vector<std::string>& ids) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "DecisionNodeBehaviour") ids.push_back(c.value("_id", ""));
+        for (const auto& child : o.value("children", nlohmann::json::array()))
+            CollectDecisionPoints(child, ids);
+    }
+
+    const fs::path content_ = fs::path(YANDREL_TEST_DATA_DIR) / "../../content";
+    std::string previous_;
+    std::unique_ptr<DecisionTreeDefinition> tree_;
+};
+
+}  // namespace
+
+// Both roads through the village: what is open after each step, and on the watchtower which
+// of the two endings each road allows (the torch comes only from the forest, the oil only
+// from the river).
+TEST_F(StoryAsShipped, EachRoadOpensItsOwnEndingOnTheLastLevel) {
+    struct Case {
+        const char* road;
+        std::vector<std::string> accepted;
+        std::vector<std::string> open;
+    };
+    const std::vector<Case> cases = {
+        {"a new game", {}, {"dec_000", "dec_001"}},
+        {"forest: into the trees", {"dec_000"}, {"dec_002"}},
+        {"forest: up the steps", {"dec_000", "dec_002"}, {"dec_004"}},
+        {"river: to the jetty", {"dec_001"}, {"dec_003"}},
+        {"river: across on the ferry", {"dec_001", "dec_003"}, {"dec_005"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Accept(c.accepted);
+        EXPECT_EQ(Open(), c.open) << c.road;
+    }
+}
+
+TEST_F(StoryAsShipped, TheWatchtowerRefusesTheOtherRoadsEndingForItsOwnReason) {
+    Accept({"dec_000", "dec_002"});
+    const DecisionNodeModel& lantern = tree_->Get("dec_005");
+    EXPECT_TRUE(lantern.WasAnyParentVisited());
+    EXPECT_TRUE(lantern.IsBlockedByAnyDecision()) << "a forest player is blocked by dec_000";
+
+    SetUp();
+    Accept({"dec_001", "dec_003"});
+    const DecisionNodeModel& beacon = tree_->Get("dec_004");
+    EXPECT_TRUE(beacon.WasAnyParentVisited());
+    EXPECT_FALSE(beacon.IsBlockedByAnyDecision());
+    EXPECT_FALSE(beacon.AreAllRequiredDecisionsAccepted()) << "a river player lacks dec_000";
+}
+
+// Every decision stands on its level as exactly one decision point, and what follows it is a
+// level of the level list and the comics the story names.
+TEST_F(StoryAsShipped, EveryDecisionHasItsPointOnItsLevelAndLeadsToAListedLevel) {
+    std::map<std::string, std::vector<std::string>> pointsByLevel;
+    for (const char* level : {"Lvl_001A", "Lvl_002A", "Lvl_002B", "Lvl_003A"}) {
+        std::ifstream in(content_ / "templates" / (std::string(level) + ".json"));
+        ASSERT_TRUE(in) << level;
+        CollectDecisionPoints(nlohmann::json::parse(in), pointsByLevel[level]);
+    }
+    struct Row {
+        const char *id, *level, *next, *comics;
+    };
+    const Row rows[] = {
+        {"dec_000", "Lvl_001A", "Lvl_002A", "com_002_forest"},
+        {"dec_001", "Lvl_001A", "Lvl_002B", ""},
+        {"dec_002", "Lvl_002A", "Lvl_003A", ""},
+        {"dec_003", "Lvl_002B", "Lvl_003A", ""},
+        {"dec_004", "Lvl_003A", "", "end_001_beacon"},
+        {"dec_005", "Lvl_003A", "", "end_002_lantern"},
+    };
+    size_t points = 0;
+    for (const Row& row : rows) {
+        const DecisionNodeModel& node = tree_->Get(row.id);
+        EXPECT_EQ(node.CurrentLevelScreenId, row.level) << row.id;
+        EXPECT_EQ(node.NextLevelScreenId, row.next) << row.id;
+        EXPECT_EQ(node.NextComicsScreenId, row.comics) << row.id;
+        const auto& onLevel = pointsByLevel[row.level];
+        EXPECT_EQ(std::count(onLevel.begin(), onLevel.end(), row.id), 1) << row.id << " on " << row.level;
+        if (*row.next) {
+            std::string fault;
+            EXPECT_TRUE(Extensions::FindLevelInLevelList(row.next, fault)) << row.id << ": " << fault;
+        }
+    }
+    for (const auto& [level, ids] : pointsByLevel) points += ids.size();
+    EXPECT_EQ(points, std::size(rows)) << "no level has a decision point the story does not know";
+}

@@ -1,0 +1,603 @@
+#!/usr/bin/env python3
+"""Writes the story's level templates (content/templates/Lvl_001A.json, Lvl_002A, Lvl_002B,
+Lvl_003A) from the dioramas described below: the engine's built-in meshes with the materials
+of content/materials. The levels are made here so that a house, a tree or a character is
+described once and placed many times; change this file and run it again rather than editing
+the written JSON (tools/levels/make_levels.py, no arguments).
+
+Directions: the camera looks from -x-z towards +x+z, so on screen "up" (north, far) is +x+z,
+"right" (east) is +x-z and "left" (west) is -x+z. Tall things stand on the far sides so that
+they never hide the player.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+
+# Interactables: layer 9; walls, trees and other obstacles: layer 8 (docs/CONTENT.md).
+OBSTACLE = 8
+INTERACTABLE = 9
+
+
+def r(v):
+    return [round(x, 3) for x in v] if isinstance(v, (list, tuple)) else round(v, 3)
+
+
+def obj(name, pos=None, rot=None, scale=None, layer=None, components=None, children=None):
+    o = {"name": name}
+    if layer is not None:
+        o["layer"] = layer
+    if pos is not None:
+        o["position"] = r(pos)
+    if rot is not None:
+        o["rotation"] = r(rot)
+    if scale is not None:
+        o["scale"] = r(scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(name, kind, material, pos, scale, rot=None):
+    return obj(name, pos, rot, scale,
+               components=[{"type": "MeshRenderer", "mesh": kind, "materials": ["materials/" + material]}])
+
+
+def box_collider(size, center):
+    return {"type": "BoxCollider", "size": r(size), "center": r(center)}
+
+
+def post_collider(radius, height):
+    return {"type": "CapsuleCollider", "center": [0, r(height / 2), 0], "radius": r(radius),
+            "height": r(height), "direction": 1}
+
+
+# --- ground -------------------------------------------------------------------------------
+
+def floor(size, turf, center=(0, 0), name="Floor"):
+    """Walkable ground (layer 0) whose top is at height 0, with its soil sides."""
+    w, d = size
+    return obj(name, [center[0], -0.15, center[1]], components=[box_collider([w, 0.3, d], [0, 0, 0])], children=[
+        mesh("Turf", "Box", turf, [0, 0, 0], [w, 0.3, d]),
+        mesh("Soil", "Box", "Soil", [0, -0.55, 0], [w + 0.02, 0.8, d + 0.02]),
+        mesh("Bedrock", "Box", "SoilDark", [0, -1.1, 0], [w - 0.3, 0.3, d - 0.3]),
+    ])
+
+
+def strip(name, material, pos, size, yaw=0.0, height=0.005):
+    """A flat patch on the ground (a path, a square, moss): drawn only."""
+    return mesh(name, "Box", material, [pos[0], height, pos[1]], [size[0], 0.01, size[1]], [0, yaw, 0])
+
+
+# --- buildings and things -----------------------------------------------------------------
+
+def house(name, x, z, yaw, w=2.6, d=2.2, h=1.8, walls="Plaster", roof="RoofTiles", windows=2, chimney=True):
+    """A cottage with a gabled roof; its front (door, windows) faces local +z."""
+    pitch = 35.0
+    half = d / 2 + 0.15
+    slab = half / math.cos(math.radians(pitch))
+    rise = half * math.tan(math.radians(pitch))
+    parts = [
+        mesh("Walls", "Box", walls, [0, h / 2, 0], [w, h, d]),
+        mesh("Plinth", "Box", "StoneDark", [0, 0.1, 0], [w + 0.08, 0.2, d + 0.08]),
+        mesh("RoofFront", "Box", roof, [0, h + rise / 2, half / 2], [w + 0.3, 0.12, slab], [pitch, 0, 0]),
+        mesh("RoofBack", "Box", "RoofTilesDark" if roof == "RoofTiles" else roof, [0, h + rise / 2, -half / 2],
+             [w + 0.3, 0.12, slab], [-pitch, 0, 0]),
+        mesh("Gable", "Box", "PlasterShade", [0, h + rise / 4, 0], [w - 0.02, rise / 2, d / 2]),
+        mesh("Door", "Box", "WoodDark", [-w / 4 if windows else 0, 0.5, d / 2 + 0.02], [0.5, 1.0, 0.05]),
+    ]
+    for i in range(windows):
+        wx = w / 4 + (i - (windows - 1) / 2) * 0.55 if windows > 1 else w / 4
+        parts.append(mesh("Window%d" % i, "Box", "LanternLit", [wx, 1.1, d / 2 + 0.02], [0.38, 0.38, 0.05]))
+        parts.append(mesh("Sill%d" % i, "Box", "WoodDark", [wx, 0.88, d / 2 + 0.05], [0.46, 0.06, 0.1]))
+    if chimney:
+        parts.append(mesh("Chimney", "Box", "StoneDark", [w / 3, h + rise + 0.1, -half / 3], [0.3, 0.8, 0.3]))
+    return obj(name, [x, 0, z], [0, yaw, 0], layer=OBSTACLE,
+               components=[box_collider([w, h, d], [0, h / 2, 0])], children=parts)
+
+
+def tree(name, x, z, height=2.8, crown=1.5, leaves="Leaves"):
+    return obj(name, [x, 0, z], layer=OBSTACLE, components=[post_collider(0.3, height)], children=[
+        mesh("Trunk", "Capsule", "Bark", [0, height * 0.25, 0], [0.3, height * 0.25, 0.3]),
+        mesh("Crown", "Sphere", leaves, [0, height * 0.68, 0], [crown, crown * 0.9, crown]),
+        mesh("CrownTop", "Sphere", "LeavesLight", [0.15, height * 0.9, -0.1], [crown * 0.6, crown * 0.5, crown * 0.6]),
+    ])
+
+
+def pine(name, x, z, height=3.4, width=1.5):
+    return obj(name, [x, 0, z], layer=OBSTACLE, components=[post_collider(0.3, height)], children=[
+        mesh("Trunk", "Capsule", "Bark", [0, 0.5, 0], [0.26, 0.5, 0.26]),
+        mesh("Lower", "Sphere", "Pine", [0, height * 0.38, 0], [width, height * 0.34, width]),
+        mesh("Middle", "Sphere", "Pine", [0, height * 0.62, 0], [width * 0.72, height * 0.28, width * 0.72]),
+        mesh("Top", "Sphere", "PineLight", [0, height * 0.84, 0], [width * 0.42, height * 0.22, width * 0.42]),
+    ])
+
+
+def rock(name, x, z, size=0.7, collide=True):
+    parts = [mesh("Stone", "Sphere", "Rock", [0, size * 0.22, 0], [size, size * 0.6, size * 0.85], [0, 25, 0]),
+             mesh("Top", "Sphere", "Stone", [0.05, size * 0.38, -0.03], [size * 0.6, size * 0.3, size * 0.5])]
+    comps = [box_collider([size * 0.8, size * 0.5, size * 0.7], [0, size * 0.25, 0])] if collide else None
+    return obj(name, [x, 0, z], layer=OBSTACLE if collide else None, components=comps, children=parts)
+
+
+def bush(name, x, z, size=0.8, material="Leaves"):
+    return obj(name, [x, 0, z], layer=OBSTACLE, components=[box_collider([size, 0.6, size], [0, 0.3, 0])],
+               children=[mesh("Leaves", "Sphere", material, [0, size * 0.35, 0], [size, size * 0.7, size]),
+                         mesh("Top", "Sphere", "LeavesLight", [0.1, size * 0.55, 0.05], [size * 0.5, size * 0.35, size * 0.5])])
+
+
+def flowers(name, spots):
+    return obj(name, children=[mesh("Flower%d" % i, "Sphere", m, [x, 0.05, z], [0.16, 0.12, 0.16])
+                               for i, (x, z, m) in enumerate(spots)])
+
+
+def fence(name, x, z, yaw, length, posts=4):
+    parts = []
+    for i in range(posts):
+        px = -length / 2 + i * length / (posts - 1)
+        parts.append(mesh("Post%d" % i, "Box", "WoodDark", [px, 0.35, 0], [0.1, 0.7, 0.1]))
+    parts.append(mesh("RailTop", "Box", "Wood", [0, 0.55, 0], [length, 0.07, 0.05]))
+    parts.append(mesh("RailLow", "Box", "Wood", [0, 0.28, 0], [length, 0.07, 0.05]))
+    return obj(name, [x, 0, z], [0, yaw, 0], layer=OBSTACLE,
+               components=[box_collider([length, 0.7, 0.2], [0, 0.35, 0])], children=parts)
+
+
+def lantern_head(name, y, glass="LanternGlass", size=0.3):
+    """A small lantern: a metal cap and foot around a glass body."""
+    return obj(name, [0, y, 0], children=[
+        mesh("Foot", "Box", "Metal", [0, -size * 0.6, 0], [size * 1.1, size * 0.15, size * 1.1]),
+        mesh("Glass", "Box", glass, [0, 0, 0], [size, size * 1.1, size]),
+        mesh("Cap", "Box", "Metal", [0, size * 0.65, 0], [size * 1.25, size * 0.2, size * 1.25]),
+        mesh("Knob", "Sphere", "Metal", [0, size * 0.85, 0], [size * 0.3, size * 0.3, size * 0.3]),
+    ])
+
+
+# --- characters and decision points -------------------------------------------------------
+
+def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False):
+    """A figure like the player's (templates/Player "Figure"), facing local +z."""
+    lift = -0.42 if sitting else 0.0
+    parts = [mesh("Shadow", "Sphere", "Shadow", [0, 0.01, 0.1 if sitting else 0], [0.75, 0.02, 0.75])]
+    if sitting:
+        parts += [mesh("LeftLeg", "Capsule", legs, [-0.13, 0.5, 0.3], [0.15, 0.3, 0.15], [80, 0, 0]),
+                  mesh("RightLeg", "Capsule", legs, [0.13, 0.46, 0.34], [0.15, 0.3, 0.15], [95, 8, 0])]
+    else:
+        parts += [mesh("LeftLeg", "Capsule", legs, [-0.13, 0.32, 0], [0.15, 0.3, 0.15]),
+                  mesh("RightLeg", "Capsule", legs, [0.13, 0.32, 0], [0.15, 0.3, 0.15])]
+    parts += [mesh("Body", "Capsule", body, [0, 1.0 + lift, 0], [0.46, 0.36, 0.32]),
+              mesh("LeftArm", "Capsule", arms, [-0.33, 1.0 + lift, 0], [0.12, 0.27, 0.12]),
+              mesh("RightArm", "Capsule", arms, [0.33, 1.0 + lift, 0], [0.12, 0.27, 0.12])]
+    head = [mesh("Face", "Sphere", "Skin", [0, 0, 0], [0.38, 0.38, 0.38]),
+            mesh("Hair", "Sphere", hair, [0, 0.09, -0.03], [0.4, 0.24, 0.38]),
+            mesh("LeftEye", "Sphere", "Eye", [-0.075, 0.02, 0.17], [0.06, 0.07, 0.04]),
+            mesh("RightEye", "Sphere", "Eye", [0.075, 0.02, 0.17], [0.06, 0.07, 0.04])]
+    head += list(head_extras)
+    parts += [p if not sitting else dict(p, position=r([p["position"][0], p["position"][1] + lift, p["position"][2]]))
+              for p in extras]
+    parts.append(obj("Head", [0, 1.55 + lift, 0], children=head))
+    return obj("Figure", children=parts)
+
+
+def character(name, x, z, yaw, fig, dialogue_id):
+    """A character to talk to: the figure in its own colours and, beside it, the dialogue
+    point: a layer-9 box round the figure (taps on the figure hit it first; it is also what
+    the player's detector finds; 1.2 m wide, so about 47 px on a portrait phone) with a ring at the figure's feet as the point's look, so the
+    talked-to look colours the ring and not the character."""
+    talk = obj("Talk", layer=INTERACTABLE,
+               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])] + dialogue_components(dialogue_id),
+               children=[mesh("Ring", "Sphere", "TalkMarker", [0, 0.015, 0], [1.0, 0.02, 1.0])])
+    return obj(name, [x, 0, z], [0, yaw, 0], children=[fig, talk])
+
+
+def dialogue_components(loca_id):
+    return [{"type": "DialogueInteractable", "_locaId": loca_id}, {"type": "InteractableRendererBehaviour"}]
+
+
+def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, collider_center):
+    """A decision point: decor that keeps its colours, and the layer-9 point whose renderers
+    (the marker: a lamp, a board) take the level's explored-decision look."""
+    point = obj("Decision", layer=INTERACTABLE,
+                components=[box_collider(collider_size, collider_center),
+                            {"type": "DecisionNodeBehaviour", "_id": decision_id},
+                            {"type": "NextLevelTriggerBehaviour"},
+                            {"type": "InteractableRendererBehaviour"}],
+                children=marker)
+    return obj(name, [x, 0, z], [0, yaw, 0], children=decor + [point])
+
+
+# --- the level frame ----------------------------------------------------------------------
+
+def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambient, info_color=None):
+    """The level frame. info_color: a colour for the level's information text where the
+    scenery behind it at the start is dark (a light one over a deep dusk sky)."""
+    info = {"template": "templates/LevelInfoText", "name": "LevelInfoText"}
+    if info_color:
+        info["overrides"] = [{"path": "", "component": "Text", "color": info_color}]
+    return {
+        "name": level_id,
+        "components": [{"type": "LevelScreenBehaviour"}, {"type": "NavMeshSurface"}],
+        "children": children + [
+            {"template": "templates/Player", "name": "Player", "position": r([player[0], 0, player[1]]),
+             "rotation": [0, r(player[2]), 0]},
+            obj("CameraRig", components=[{"type": "CameraBehaviour"}], children=[
+                obj("Main Camera", [-6, 10, -6], [45, 45, 0], components=[
+                    {"type": "Camera", "orthographic": True, "orthographicSize": 5, "minVisibleWidth": 10,
+                     "isMain": True, "backgroundColor": sky}])]),
+            obj("Sun", rot=sun_rot, components=[
+                {"type": "DirectionalLight", "color": sun_color, "intensity": intensity, "ambient": ambient}]),
+            obj("LevelCanvas", components=[
+                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0}],
+                children=[info]),
+        ],
+    }
+
+
+# --- Lvl_001A: the village square in the evening ------------------------------------------
+
+def stall(name, x, z, yaw):
+    parts = [mesh("Table", "Box", "Wood", [0, 0.75, 0], [1.6, 0.1, 0.8]),
+             mesh("Front", "Box", "WoodDark", [0, 0.4, 0.38], [1.6, 0.7, 0.05])]
+    for i, (px, pz) in enumerate([(-0.75, -0.35), (0.75, -0.35), (-0.75, 0.35), (0.75, 0.35)]):
+        parts.append(mesh("Post%d" % i, "Box", "WoodDark", [px, 0.95, pz], [0.08, 1.9, 0.08]))
+    for i in range(5):
+        parts.append(mesh("Awning%d" % i, "Box", "Awning" if i % 2 == 0 else "AwningLight",
+                          [-0.72 + i * 0.36, 1.95, 0.05], [0.36, 0.06, 1.1], [12, 0, 0]))
+    for i, (bx, bz) in enumerate([(-0.5, 0.1), (-0.15, -0.1), (0.2, 0.12), (0.55, -0.05), (0.0, 0.2)]):
+        parts.append(mesh("Loaf%d" % i, "Sphere", "Bread", [bx, 0.86, bz], [0.3, 0.16, 0.2], [0, 20 * i, 0]))
+    parts.append(mesh("Basket", "Box", "Wood", [0.6, 0.2, 0.7], [0.4, 0.3, 0.3]))
+    return obj(name, [x, 0, z], [0, yaw, 0], layer=OBSTACLE,
+               components=[box_collider([1.7, 1.0, 0.9], [0, 0.5, 0])], children=parts)
+
+
+def great_lantern(x, z):
+    """The great lantern on its pole in the middle of the square: dark until the festival."""
+    return obj("GreatLantern", [x, 0, z], layer=OBSTACLE, components=[post_collider(0.55, 1.0)], children=[
+        mesh("Step", "Box", "StoneDark", [0, 0.1, 0], [1.3, 0.2, 1.3]),
+        mesh("Base", "Box", "Stone", [0, 0.35, 0], [0.8, 0.4, 0.8]),
+        mesh("Pole", "Box", "WoodDark", [0, 2.2, 0], [0.16, 3.4, 0.16]),
+        mesh("Arm", "Box", "WoodDark", [0, 3.75, 0.25], [0.1, 0.1, 0.6]),
+        obj("Lantern", [0, 0, 0.5], children=[lantern_head("Head", 3.3, "Charcoal", 0.5)]),
+        mesh("Garland", "Box", "Awning", [0, 2.6, 0], [0.24, 0.08, 0.24]),
+    ])
+
+
+def well(x, z):
+    return obj("Well", [x, 0, z], layer=OBSTACLE, components=[post_collider(0.55, 0.8)], children=[
+        mesh("Ring", "Capsule", "Stone", [0, 0.3, 0], [1.0, 0.3, 1.0]),
+        mesh("Water", "Sphere", "WaterRiver", [0, 0.55, 0], [0.7, 0.04, 0.7]),
+        mesh("PostL", "Box", "WoodDark", [-0.45, 0.9, 0], [0.08, 1.2, 0.08]),
+        mesh("PostR", "Box", "WoodDark", [0.45, 0.9, 0], [0.08, 1.2, 0.08]),
+        mesh("Roof", "Box", "RoofTiles", [0, 1.55, 0], [1.1, 0.08, 0.8]),
+    ])
+
+
+def signpost_decor(boards):
+    parts = [mesh("Post", "Box", "WoodDark", [0, 0.85, 0], [0.12, 1.7, 0.12])]
+    for i, (y, yaw, mat) in enumerate(boards):
+        parts.append(obj("Board%d" % i, [0, y, 0], [0, yaw, 0], children=[
+            mesh("Plank", "Box", mat, [0.35, 0, 0], [0.7, 0.18, 0.05]),
+            mesh("Tip", "Box", mat, [0.72, 0, 0], [0.13, 0.13, 0.05], [0, 0, 45])]))
+    return parts
+
+
+def lvl_001a():
+    kids = [
+        floor([14, 10], "Grass"),
+        strip("Square", "Cobbles", [0.3, 0.3], [8.5, 6.5]),
+        strip("SquareEdge", "StoneDark", [0.3, 0.3], [8.8, 6.8], height=0.003),
+        strip("RoadIn", "Path", [-5.2, -3.0], [4.0, 1.4], yaw=-30),
+        strip("ForestPath", "Path", [-1.6, 4.2], [1.2, 2.2], yaw=10),
+        strip("RiverPath", "Path", [5.2, -3.6], [1.3, 3.4], yaw=50),
+        great_lantern(0.3, 0.5),
+        well(0.9, 2.6),
+        house("HouseNorth", 4.6, 3.0, 225, w=2.8, d=2.2, h=1.9),
+        house("HouseBakery", 5.6, -0.4, 270, w=2.4, d=2.2, h=1.7, windows=1),
+        house("HouseWest", 1.6, 3.9, 180, w=2.6, d=1.8, h=1.8),
+        house("HouseFar", -3.6, 4.0, 180, w=2.2, d=1.8, h=1.6, windows=1, chimney=False),
+        stall("BakeryStall", 3.4, -2.2, 270),
+        fence("FenceSouth", -3.4, -4.6, 0, 3.2),
+        fence("FenceEast", 1.8, -4.6, 0, 2.6, posts=3),
+        tree("Linden", -5.8, 0.6, height=3.0, crown=1.7),
+        tree("Apple", 6.4, -4.2, height=2.4, crown=1.3, leaves="LeavesLight"),
+        bush("Hedge1", -6.2, -2.2), bush("Hedge2", 6.3, 1.8, 0.7),
+        flowers("Flowers", [(-3.6, -1.2, "Flower"), (-3.3, -1.5, "FlowerYellow"), (-3.9, -1.6, "Flower"),
+                            (2.6, 2.2, "FlowerYellow"), (2.9, 2.0, "Flower"), (-0.8, -3.9, "FlowerYellow")]),
+        character("Zora", 2.3, -1.5, 235, figure("ZoraDress", "ZoraDress", "ZoraDress", "ZoraHair",
+                  extras=[mesh("Skirt", "Capsule", "ZoraDress", [0, 0.55, 0], [0.5, 0.32, 0.42]),
+                          mesh("Apron", "Box", "ZoraApron", [0, 0.72, 0.19], [0.38, 0.7, 0.04]),
+                          mesh("Bib", "Box", "ZoraApron", [0, 1.12, 0.165], [0.26, 0.26, 0.03])],
+                  head_extras=[mesh("Bun", "Sphere", "ZoraHair", [0, 0.12, -0.2], [0.19, 0.19, 0.19])]),
+                  "loc_dialogue_zora"),
+        # North-west: the signpost where the forest path leaves the square.
+        decision_point("ForestSignpost", -1.5, 3.1, 0, "dec_000",
+                       signpost_decor([(1.45, 100, "Wood"), (1.15, -20, "WoodDark")]),
+                       [lantern_head("Lamp", 1.95, size=0.26), mesh("Sign", "Box", "LanternGlass", [0, 1.45, 0.05], [0.16, 0.16, 0.06])],
+                       [1.2, 2.3, 1.2], [0, 1.15, 0]),
+        # East: the waymark where the path goes down to the river jetty.
+        decision_point("RiverWaymark", 4.6, -3.4, 50, "dec_001",
+                       signpost_decor([(1.3, 0, "Wood")]) + [mesh("Oar", "Box", "Wood", [0.25, 0.8, -0.1], [0.08, 1.4, 0.08], [0, 0, 20]),
+                                                             mesh("Blade", "Box", "Wood", [0.45, 0.2, -0.1], [0.2, 0.45, 0.04], [0, 0, 20])],
+                       [lantern_head("Lamp", 1.95, size=0.26)],
+                       [1.2, 2.3, 1.2], [0, 1.15, 0]),
+        backdrop_hill(),
+    ]
+    return level("Lvl_001A", kids, (-3.0, -2.0, 200), "#D7A488", [40, -60, 0], "#FFC89A", 0.95, "#6A6C8E")
+
+
+def backdrop_hill():
+    """The wooded hill with the watchtower beyond the far edge, a faint light at its top."""
+    return obj("Hill", [13.0, -1.2, 8.0], children=[
+        mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [16, 7, 9], [0, -45, 0]),
+        mesh("Woods1", "Sphere", "HillFarWoods", [-3, 2.2, 1.2], [3.5, 2.2, 3.0]),
+        mesh("Woods2", "Sphere", "HillFarWoods", [2.5, 2.0, -2.0], [3.8, 2.0, 3.0]),
+        mesh("Tower", "Box", "StoneDark", [0.8, 4.0, 0.8], [0.6, 1.6, 0.6]),
+        mesh("Light", "Sphere", "LanternLit", [0.8, 4.95, 0.8], [0.3, 0.3, 0.3]),
+    ])
+
+
+# --- Lvl_002A: the forest path ------------------------------------------------------------
+
+def kiln(x, z):
+    """A charcoal burner's mound: earth over the stacked wood, embers at the vents, smoke."""
+    parts = [mesh("Mound", "Sphere", "Moss", [0, 0.15, 0], [2.2, 1.4, 2.2]),
+             mesh("Soot", "Sphere", "Charcoal", [0, 0.6, 0], [1.3, 0.55, 1.3]),
+             mesh("Crown", "Sphere", "SoilDark", [0, 0.86, 0], [0.5, 0.2, 0.5])]
+    for i, (a, y) in enumerate([(200, 0.35), (250, 0.55), (300, 0.4)]):
+        vx, vz = 0.95 * math.sin(math.radians(a)), 0.95 * math.cos(math.radians(a))
+        parts.append(mesh("Ember%d" % i, "Sphere", "Ember", [vx, y, vz], [0.18, 0.14, 0.18]))
+    for i, (sx, sy, s) in enumerate([(0.0, 1.4, 0.5), (0.2, 2.0, 0.7), (0.05, 2.7, 0.9), (0.35, 3.4, 1.1)]):
+        parts.append(mesh("Smoke%d" % i, "Sphere", "Smoke", [sx, sy, -sx], [s, s * 0.8, s]))
+    return obj("Kiln", [x, 0, z], layer=OBSTACLE, components=[box_collider([2.0, 1.0, 2.0], [0, 0.5, 0])],
+               children=parts)
+
+
+def woodpile(name, x, z, yaw):
+    parts = [mesh("Log%d" % i, "Capsule", "Bark", [(i % 3 - 1) * 0.22, 0.12 + (i // 3) * 0.2, 0],
+                  [0.2, 0.5, 0.2], [90, 0, 0]) for i in range(5)]
+    return obj(name, [x, 0, z], [0, yaw, 0], layer=OBSTACLE,
+               components=[box_collider([0.8, 0.5, 1.0], [0, 0.25, 0])], children=parts)
+
+
+def stone_steps(count=7, rise=0.22, run=0.38):
+    """Steps climbing away along local +z between two banks of rock."""
+    parts = [mesh("Step%d" % i, "Box", "Stone" if i % 2 == 0 else "StoneDark",
+                  [0, (i + 1) * rise / 2, run * i], [1.4, (i + 1) * rise, run + 0.02]) for i in range(count)]
+    top = count * rise
+    for side in (-1, 1):
+        parts.append(mesh("Bank%d" % (side + 1), "Box", "Rock", [side * 1.0, top / 2, run * (count - 1) / 2],
+                          [0.6, top + 0.1, run * count + 0.2]))
+        parts.append(mesh("BankMoss%d" % (side + 1), "Box", "Moss", [side * 1.0, top + 0.08, run * (count - 1) / 2],
+                          [0.62, 0.08, run * count + 0.22]))
+    return parts
+
+
+def lvl_002a():
+    trees = [pine("Pine%d" % i, x, z, h, w) for i, (x, z, h, w) in enumerate([
+        (-6.4, -3.6, 3.6, 1.6), (-3.9, -4.4, 3.2, 1.4), (0.4, -3.0, 3.8, 1.6), (1.2, 4.3, 3.4, 1.5),
+        (2.4, 3.2, 3.0, 1.3), (6.2, -1.0, 3.6, 1.6), (6.1, -3.4, 3.2, 1.4), (4.4, -4.3, 3.0, 1.3),
+        (-6.3, 1.2, 3.0, 1.3), (-6.0, -1.8, 3.4, 1.5), (1.8, -4.2, 2.8, 1.2), (-3.0, -4.3, 3.0, 1.3)])]
+    kids = [
+        floor([14, 10], "GrassDark"),
+        strip("PathNear", "Path", [-3.6, -2.6], [1.3, 4.0], yaw=60),
+        strip("PathMiddle", "Path", [0.2, -1.0], [1.3, 4.2], yaw=80),
+        strip("PathFar", "Path", [3.6, 1.2], [1.3, 4.2], yaw=40),
+        strip("Moss1", "Moss", [-3.0, 1.6], [2.0, 1.6], yaw=20),
+        strip("Moss2", "Moss", [3.6, -2.6], [1.6, 1.2], yaw=-15),
+        kiln(-1.2, 1.6),
+        woodpile("Woodpile", 0.9, 2.2, 20),
+        obj("Hut", [-4.2, 0, 1.0], [0, 120, 0], layer=OBSTACLE, components=[box_collider([1.4, 1.2, 1.2], [0, 0.6, 0])], children=[
+            mesh("RoofLeft", "Box", "Bark", [-0.35, 0.6, 0], [0.1, 1.5, 1.3], [0, 0, -28]),
+            mesh("RoofRight", "Box", "Bark", [0.35, 0.6, 0], [0.1, 1.5, 1.3], [0, 0, 28]),
+            mesh("Back", "Box", "WoodDark", [0, 0.5, -0.6], [0.9, 1.0, 0.06])]),
+        rock("Rock1", 2.3, -2.6, 0.9), rock("Rock2", -1.0, -3.4, 0.6), rock("Rock3", 4.2, 4.2, 1.1),
+        bush("Fern1", -4.7, -0.6, 0.7, "Pine"), bush("Fern2", 3.8, -1.1, 0.6, "Moss"),
+        bush("Fern3", -5.6, 3.8, 0.8, "Pine"), bush("Fern4", -3.4, 4.3, 0.7, "Moss"), bush("Fern5", -1.6, 4.0, 0.6, "Pine"),
+        rock("Rock4", -4.6, 2.9, 0.7),
+        character("Ilja", 0.4, 0.4, 200, figure("IljaTrousers", "IljaCoat", "IljaCoat", "IljaBeard",
+                  extras=[mesh("CoatTail", "Capsule", "IljaCoat", [0, 0.72, 0], [0.5, 0.3, 0.38]),
+                          mesh("Torch", "Box", "Wood", [0.42, 0.9, 0.12], [0.06, 0.5, 0.06], [20, 0, 0]),
+                          mesh("Resin", "Sphere", "Ember", [0.42, 1.15, 0.2], [0.12, 0.16, 0.12])],
+                  head_extras=[mesh("Beard", "Sphere", "IljaBeard", [0, -0.12, 0.11], [0.28, 0.22, 0.16]),
+                               mesh("Cap", "Sphere", "IljaCap", [0, 0.15, 0], [0.42, 0.16, 0.42]),
+                               mesh("Peak", "Box", "IljaCap", [0, 0.11, 0.2], [0.3, 0.03, 0.14])]),
+                  "loc_dialogue_ilja"),
+        # The far end: stone steps up through the trees, a stone lamp at their foot.
+        decision_point("StoneSteps", 5.2, 2.6, 225, "dec_002",
+                       [obj("Steps", [0, 0, -0.6], rot=[0, 180, 0], children=stone_steps()),
+                        rock("SideRock", -1.0, -0.9, 0.8, collide=False), rock("SideRock2", 1.0, -1.1, 0.7, collide=False)],
+                       [mesh("Pillar", "Box", "Stone", [0.85, 0.4, 0.2], [0.3, 0.8, 0.3]),
+                        obj("LampHolder", [0.85, 0, 0.2], children=[lantern_head("Lamp", 1.0, size=0.26)])],
+                       [2.0, 1.4, 1.6], [0.2, 0.7, -0.3]),
+    ] + trees
+    return level("Lvl_002A", kids, (-4.0, -2.8, 200), "#56657A", [35, -50, 0], "#FFB98A", 0.75, "#4E5E78", "#F4EBDA")
+
+
+# --- Lvl_002B: the river bank -------------------------------------------------------------
+
+def reeds(name, x, z, count=5, seed=0):
+    parts = []
+    for i in range(count):
+        a = (i * 137 + seed * 53) % 360
+        d = 0.12 + (i % 3) * 0.1
+        px, pz = d * math.sin(math.radians(a)), d * math.cos(math.radians(a))
+        h = 0.5 + ((i * 7 + seed) % 4) * 0.12
+        parts.append(mesh("Reed%d" % i, "Capsule", "Reed" if i % 2 else "ReedDark", [px, h * 0.5, pz], [0.05, h * 0.5, 0.05],
+                          [((i * 13) % 10) - 5, 0, ((i * 11) % 12) - 6]))
+        if i % 2 == 0:
+            parts.append(mesh("Head%d" % i, "Capsule", "WoodDark", [px, h + 0.02, pz], [0.07, 0.1, 0.07]))
+    return obj(name, [x, 0, z], children=parts)
+
+
+def ferry(name):
+    hull = [mesh("Bottom", "Box", "WoodDark", [0, -0.2, 0], [1.2, 0.2, 2.6]),
+            mesh("SideL", "Box", "Wood", [-0.6, -0.02, 0], [0.1, 0.35, 2.6]),
+            mesh("SideR", "Box", "Wood", [0.6, -0.02, 0], [0.1, 0.35, 2.6]),
+            mesh("Bow", "Box", "Wood", [0, -0.02, 1.3], [1.3, 0.35, 0.1]),
+            mesh("Stern", "Box", "Wood", [0, -0.02, -1.3], [1.3, 0.35, 0.1]),
+            mesh("Bench", "Box", "Wood", [0, 0.0, -0.4], [1.1, 0.06, 0.35]),
+            mesh("Pole", "Box", "Wood", [0.3, 0.3, 0.5], [0.06, 0.06, 2.4], [0, 10, 0]),
+            mesh("LampPost", "Box", "WoodDark", [0, 0.55, 1.05], [0.08, 1.1, 0.08])]
+    return hull
+
+
+def lvl_002b():
+    river = obj("River", children=[
+        mesh("Water", "Box", "WaterRiver", [0, -0.28, 4.05], [16, 0.1, 3.3]),
+        mesh("Shallows", "Box", "WaterShallow", [0, -0.26, 2.7], [16, 0.1, 0.6]),
+        mesh("Bed", "Box", "SoilDark", [0, -0.9, 4.05], [16, 1.1, 3.3]),
+        mesh("Ripple1", "Box", "WaterShallow", [-3.2, -0.22, 4.2], [1.6, 0.02, 0.08]),
+        mesh("Ripple2", "Box", "WaterShallow", [1.0, -0.22, 3.7], [1.2, 0.02, 0.08]),
+        mesh("Ripple3", "Box", "WaterShallow", [5.0, -0.22, 4.6], [1.8, 0.02, 0.08]),
+        mesh("FarBankTurf", "Box", "GrassDark", [0, -0.15, 6.2], [16, 0.3, 1.0]),
+        mesh("FarBankSoil", "Box", "Soil", [0, -0.7, 6.2], [16, 0.8, 1.0]),
+    ])
+    jetty = obj("Jetty", [1.6, 0, 2.95], components=[box_collider([1.2, 0.3, 2.5], [0, -0.15, 0])], children=[
+        mesh("Planks", "Box", "Wood", [0, -0.06, 0], [1.2, 0.12, 2.5]),
+        mesh("Beam", "Box", "WoodDark", [0, -0.16, 0], [1.0, 0.08, 2.5])] + [
+        mesh("Pile%d" % i, "Box", "WoodDark", [px, -0.45, pz], [0.14, 0.9, 0.14])
+        for i, (px, pz) in enumerate([(-0.55, -0.4), (0.55, -0.4), (-0.55, 1.15), (0.55, 1.15)])])
+    far_trees = [tree("FarTree%d" % i, x, 6.3, h, c) for i, (x, h, c) in enumerate([(-5.5, 2.6, 1.4), (-2.0, 3.0, 1.6), (4.5, 2.4, 1.3)])]
+    for t in far_trees:  # beyond the water, nothing to bump into
+        t.pop("layer")
+        t.pop("components")
+    kids = [
+        floor([14, 7.2], "Grass", center=(0, -1.4)),
+        strip("Sand", "Sand", [0, 1.75], [14, 0.9]),
+        strip("Path", "Path", [-2.0, -1.8], [1.2, 5.0], yaw=70),
+        strip("PathToJetty", "Path", [1.0, 0.6], [1.2, 2.2], yaw=20),
+        river, jetty,
+        reeds("Reeds1", -5.6, 2.1, 7, 1), reeds("Reeds2", -3.4, 2.2, 5, 2), reeds("Reeds3", 3.6, 2.2, 6, 3),
+        reeds("Reeds4", 5.8, 2.5, 7, 4), reeds("Reeds5", -1.2, 2.3, 4, 5),
+        # The reeds keep the player off the water's edge, except where the jetty begins.
+        obj("ReedBankWest", layer=OBSTACLE, components=[box_collider([7.8, 0.5, 0.3], [-3.1, 0.25, 2.45])]),
+        obj("ReedBankEast", layer=OBSTACLE, components=[box_collider([4.6, 0.5, 0.3], [4.7, 0.25, 2.45])]),
+        house("Boathouse", 5.2, -3.6, 250, w=2.2, d=2.0, h=1.5, walls="Wood", windows=1, chimney=False),
+        obj("Barrels", [3.6, 0, -4.2], layer=OBSTACLE, components=[box_collider([1.3, 0.8, 0.7], [0, 0.4, 0])], children=[
+            mesh("Barrel1", "Capsule", "Wood", [-0.35, 0.38, 0], [0.5, 0.38, 0.5]),
+            mesh("Barrel2", "Capsule", "WoodDark", [0.35, 0.34, 0.05], [0.46, 0.34, 0.46]),
+            mesh("Net", "Sphere", "Reed", [0.0, 0.75, 0.0], [0.5, 0.15, 0.4])]),
+        tree("Willow", -5.8, -0.8, 3.0, 1.9, "LeavesLight"), tree("Alder", 6.2, -0.4, 2.6, 1.4),
+        rock("Rock1", -2.8, -4.2, 0.7), bush("Bush1", 2.8, -4.3, 0.8),
+        character("Beno", 0.2, 1.0, 210, figure("BenoTrousers", "BenoJacket", "BenoJacket", "BenoBeard",
+                  head_extras=[mesh("Beard", "Sphere", "BenoBeard", [0, -0.12, 0.11], [0.3, 0.24, 0.16]),
+                               mesh("Brim", "Sphere", "BenoHat", [0, 0.15, 0], [0.78, 0.05, 0.78]),
+                               mesh("Crown", "Sphere", "BenoHat", [0, 0.24, 0], [0.36, 0.2, 0.36])],
+                  extras=[mesh("Flask", "Box", "Metal", [-0.4, 0.8, 0.1], [0.12, 0.2, 0.08])]),
+                  "loc_dialogue_beno"),
+        # The ferry moored by the end of the jetty, its lantern on the bow post.
+        decision_point("Ferry", 2.95, 3.6, 0, "dec_003", ferry("Hull"),
+                       [lantern_head("Lamp", 1.2, size=0.28)], [1.4, 1.6, 2.8], [0, 0.5, 0]),
+    ] + far_trees
+    return level("Lvl_002B", kids, (-3.0, -2.2, 200), "#7E6274", [25, -70, 0], "#FFB27E", 0.95, "#5E6A8E", "#F8EEDC")
+
+
+# --- Lvl_003A: the old watchtower ---------------------------------------------------------
+
+def tower(x, z):
+    w, h = 2.4, 4.4
+    parts = [mesh("Walls", "Box", "Stone", [0, h / 2, 0], [w, h, w]),
+             mesh("Base", "Box", "StoneDark", [0, 0.2, 0], [w + 0.2, 0.4, w + 0.2]),
+             mesh("Ledge", "Box", "StoneDark", [0, h, 0], [w + 0.2, 0.15, w + 0.2]),
+             mesh("Door", "Box", "WoodDark", [0, 0.6, -w / 2 - 0.02], [0.7, 1.2, 0.05]),
+             mesh("Arch", "Box", "StoneDark", [0, 1.25, -w / 2 - 0.03], [0.9, 0.15, 0.06]),
+             mesh("Slit1", "Box", "Charcoal", [0, 2.6, -w / 2 - 0.02], [0.14, 0.5, 0.04]),
+             mesh("Slit2", "Box", "Charcoal", [-w / 2 - 0.02, 3.2, 0], [0.04, 0.5, 0.14])]
+    for i in range(4):
+        for j in range(3):
+            a = -w / 2 + 0.2 + j * (w - 0.4) / 2
+            pos = {0: [a, h + 0.3, -w / 2 + 0.15], 1: [a, h + 0.3, w / 2 - 0.15],
+                   2: [-w / 2 + 0.15, h + 0.3, a], 3: [w / 2 - 0.15, h + 0.3, a]}[i]
+            parts.append(mesh("Merlon%d%d" % (i, j), "Box", "Stone", pos, [0.35, 0.45, 0.35]))
+    parts.append(mesh("Ivy", "Sphere", "Leaves", [w / 2 - 0.2, 1.0, -w / 2], [0.9, 1.6, 0.4]))
+    return obj("Tower", [x, 0, z], [0, 0, 0], layer=OBSTACLE, components=[box_collider([w + 0.2, h, w + 0.2], [0, h / 2, 0])],
+               children=parts)
+
+
+def valley():
+    """The valley below the hill's near side: fields, the river, the village with its dark
+    great lantern, and lit windows."""
+    parts = [mesh("Fields", "Box", "ValleyGrass", [0, 0, 0], [34, 0.2, 34]),
+             mesh("River", "Box", "WaterRiver", [3, 0.12, -2], [34, 0.04, 1.6], [0, 35, 0])]
+    for i, (hx, hz) in enumerate([(-4, -3), (-2.8, -4.5), (-5.2, -5.2), (-3.4, -6.6), (-1.6, -6.0)]):
+        parts.append(mesh("House%d" % i, "Box", "Plaster", [hx, 0.45, hz], [0.9, 0.7, 0.7], [0, 30 * i, 0]))
+        parts.append(mesh("Roof%d" % i, "Box", "RoofTiles", [hx, 0.9, hz], [1.0, 0.25, 0.8], [0, 30 * i, 0]))
+        parts.append(mesh("Window%d" % i, "Box", "LanternLit", [hx + 0.3, 0.5, hz + 0.36], [0.15, 0.15, 0.02], [0, 30 * i, 0]))
+    parts.append(mesh("LanternPole", "Box", "WoodDark", [-3.3, 0.9, -5.0], [0.08, 1.6, 0.08]))
+    for i, (tx, tz) in enumerate([(2, -7), (4, -5), (-7, -2), (6, -8), (-8, -7), (1, -10)]):
+        parts.append(mesh("Tree%d" % i, "Sphere", "Pine", [tx, 0.6, tz], [1.2, 1.1, 1.2]))
+    return obj("Valley", [-9, -5, -9], children=parts)
+
+
+def lvl_003a():
+    kids = [
+        floor([14, 10], "GrassDark"),
+        obj("HillSides", children=[
+            mesh("Terrace1", "Box", "Moss", [0, -1.9, 0], [15.2, 1.6, 11.2]),
+            mesh("Terrace1Soil", "Box", "SoilDark", [0, -2.75, 0], [15.22, 0.1, 11.22]),
+            mesh("Terrace2", "Box", "ValleyGrass", [0, -3.5, 0], [17.0, 1.6, 13.0]),
+            mesh("Terrace2Soil", "Box", "Soil", [0, -4.35, 0], [17.02, 0.1, 13.02]),
+            mesh("Terrace3", "Box", "ValleyGrass", [0, -4.7, 0], [19.0, 0.8, 15.0])]),
+        strip("Path", "Path", [-3.4, -2.6], [1.2, 4.2], yaw=55),
+        strip("Trodden", "Path", [0.0, 0.2], [3.0, 2.4], yaw=20),
+        strip("Moss", "Moss", [3.6, -2.4], [2.4, 1.6], yaw=10),
+        tower(2.6, 2.4),
+        rock("Rock1", -5.6, 3.6, 1.2), rock("Rock2", 5.8, -3.8, 1.0), rock("Rock3", -1.8, 4.2, 0.8),
+        rock("Rock4", 6.0, 3.6, 1.1), rock("Rock5", -6.0, -1.0, 0.7),
+        pine("Pine1", -6.0, -2.6, 3.0, 1.3), pine("Pine2", 6.2, -1.2, 2.8, 1.2), pine("Pine3", 6.3, 1.4, 3.2, 1.3),
+        bush("Heather1", 4.4, -4.4, 0.7, "Flower"), bush("Heather2", -4.6, -4.2, 0.6, "Moss"),
+        obj("Bench", [0.6, 0, 0.6], [0, 20, 0], layer=OBSTACLE, components=[box_collider([1.0, 0.45, 0.5], [0, 0.22, 0])],
+            children=[mesh("Seat", "Box", "StoneDark", [0, 0.22, 0], [1.0, 0.44, 0.5])]),
+        character("Hedviga", 0.6, 0.95, 200, figure("HedvigaDress", "HedvigaDress", "HedvigaDress", "HedvigaHair",
+                  extras=[mesh("Shawl", "Sphere", "HedvigaShawl", [0, 1.22, -0.02], [0.62, 0.34, 0.46]),
+                          mesh("ShawlTail", "Box", "HedvigaShawl", [0, 0.95, -0.15], [0.4, 0.4, 0.06])],
+                  head_extras=[mesh("Bun", "Sphere", "HedvigaHair", [0, 0.1, -0.2], [0.18, 0.18, 0.18])],
+                  sitting=True),
+                  "loc_dialogue_hedviga"),
+        # The beacon basin on its plinth beside the tower.
+        decision_point("Beacon", -0.4, 3.0, 0, "dec_004",
+                       [mesh("Plinth", "Box", "Stone", [0, 0.45, 0], [0.9, 0.9, 0.9]),
+                        mesh("PlinthTop", "Box", "StoneDark", [0, 0.95, 0], [1.1, 0.12, 1.1])],
+                       [mesh("Basin", "Sphere", "Metal", [0, 1.15, 0], [1.1, 0.45, 1.1]),
+                        mesh("Kindling1", "Capsule", "Wood", [0, 1.42, 0], [0.1, 0.35, 0.1], [0, 0, 60]),
+                        mesh("Kindling2", "Capsule", "Wood", [0, 1.42, 0], [0.1, 0.35, 0.1], [0, 0, -60]),
+                        mesh("Kindling3", "Capsule", "Wood", [0, 1.42, 0], [0.1, 0.35, 0.1], [60, 0, 0])],
+                       [1.3, 1.8, 1.3], [0, 0.9, 0]),
+        # Hedviga's hand lamp, empty, on a stone beside her.
+        decision_point("HandLamp", 2.0, -0.6, 0, "dec_005",
+                       [mesh("Stone", "Box", "StoneDark", [0, 0.18, 0], [0.5, 0.36, 0.45], [0, 15, 0])],
+                       [lantern_head("Lamp", 0.58, size=0.3),
+                        mesh("Handle", "Box", "Metal", [0, 0.92, 0], [0.24, 0.04, 0.04])],
+                       [1.2, 1.1, 1.2], [0, 0.55, 0]),
+        valley(),
+    ]
+    return level("Lvl_003A", kids, (-3.4, -2.4, 200), "#A8A3C6", [30, -40, 0], "#FFB08A", 0.85, "#5A5C86")
+
+
+# --- writing ------------------------------------------------------------------------------
+
+def dump(o, indent=0):
+    """One line per object without children; an object with children opens a block."""
+    pad = " " * indent
+    if "children" not in o:
+        return pad + json.dumps(o, ensure_ascii=False)
+    head = {k: v for k, v in o.items() if k != "children"}
+    inner = json.dumps(head, ensure_ascii=False)[:-1]
+    kids = ",\n".join(dump(c, indent + 4) for c in o["children"])
+    return "%s%s, \"children\": [\n%s\n%s]}" % (pad, inner, kids, pad)
+
+
+def main():
+    for make in (lvl_001a, lvl_002a, lvl_002b, lvl_003a):
+        data = make()
+        path = os.path.join(TEMPLATES, data["name"] + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(dump(data) + "\n")
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()

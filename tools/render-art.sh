@@ -1,0 +1,36 @@
+#!/bin/sh
+# Renders the front-end pictures from their SVG sources in tools/art/ into content/art/.
+# The flags come in two pictures each: the normal one and, for the settings screen, the
+# unselected one (the same flag faded towards the screen's paper colour). Needs rsvg-convert
+# (Debian librsvg2-bin). Run from anywhere; the PNGs are committed.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+art="$here/art"
+out="$here/../content/art/frontend"
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+for flag in FlagSlovak FlagCzech FlagEnglish; do
+  rsvg-convert -o "$out/$flag.png" "$art/$flag.svg"
+  # The unselected flag: the same drawing under a paper-coloured veil.
+  sed -e 's#</svg>#<rect width="90" height="60" fill="\#F4E9D8" fill-opacity="0.62"/></svg>#' \
+    "$art/$flag.svg" > "$tmp/$flag.svg"
+  rsvg-convert -o "$out/${flag}Unselected.png" "$tmp/$flag.svg"
+done
+# The credits pictures, once per language code: the credits find a picture by the name
+# "loc_credits_<sequence>_sprite_<code>", so a language can have a picture of its own.
+render_credits() {  # SEQUENCE SOURCE CODES...
+  sequence=$1; source=$2; shift 2
+  for code in "$@"; do
+    rsvg-convert -o "$out/loc_credits_${sequence}_sprite_$code.png" "$art/$source.svg"
+  done
+}
+render_credits 1 CreditsEmblem SK CZ EN
+render_credits 2 CreditsStory SK CZ EN
+render_credits 3 CreditsCode SK CZ EN
+render_credits 4 CreditsArt SK CZ EN
+render_credits 5 CreditsLibraries SK CZ EN
+render_credits 6 CreditsTools SK CZ EN
+render_credits 7 CreditsThanks SK CZ
+render_credits 7 CreditsLanguages EN
+render_credits 8 CreditsThanks EN

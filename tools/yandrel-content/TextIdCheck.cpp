@@ -1,0 +1,259 @@
+#include "tools/yandrel-content/TextIdCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
+#include "game/core/Constants.h"
+#include "game/story/LevelIdParser.h"
+#include "game/story/StoryExtensions.h"
+
+namespace fs = std::filesystem;
+using OrderedJson = nlohmann::ordered_json;
+
+namespace yandrel::tools {
+namespace {
+
+// The file name that messages give: the full path, as the loaders' messages do.
+std::string FileName(const std::string& contentPath) {
+    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
+}
+
+// Reads a content file as JSON; nullopt (logged) when it is there but cannot be read, and
+// nullopt (silently) when it is not there and `optional` says that is fine.
+std::optional<OrderedJson> ReadJson(const std::string& contentPath, bool optional) {
+    std::error_code ec;
+    if (optional && !fs::exists(fs::path(engine::Content::Root()) / contentPath, ec)) return std::nullopt;
+    std::string error;
+    const std::optional<std::string> text = engine::Content::ReadText(contentPath, &error);
+    if (!text) {
+        engine::Log::Error(FileName(contentPath) + ": cannot be read: " + error);
+        return std::nullopt;
+    }
+    OrderedJson json;
+    if (!engine::JsonText::Parse(*text, FileName(contentPath), json, error)) {
+        engine::Log::Error(error);
+        return std::nullopt;
+    }
+    return json;
+}
+
+// One id the game will look up, and who asks for it.
+struct NeededId {
+    std::string id;
+    std::string neededBy;  // "file: /json/path (what)"
+};
+
+class TextTable {
+public:
+    explicit TextTable(OrderedJson table) : table_(std::move(table)) {}
+
+    // Every entry of both sheets has a non-empty text in every language: the game reads one
+    // language at a time and refuses the whole table when an entry lacks it.
+    void CheckEntries(const std::string& file) const {
+        for (const char* sheet : kSheets) {
+            if (!table_.contains(sheet) || !table_[sheet].is_object()) {
+                engine::Log::Error(
+                    engine::JsonText::Where(file, "/" + std::string(sheet),
+                                            "the sheet is missing; the game reads it in every language"));
+                continue;
+            }
+            for (const auto& [id, entry] : table_[sheet].items()) {
+                const std::string at = engine::JsonText::Pointer({sheet, id});
+                if (!entry.is_object()) {
+                    engine::Log::Error(
+                        engine::JsonText::Where(file, at, "the entry is not an object of texts"));
+                    continue;
+                }
+                for (const char* code : kTextLanguages) {
+                    if (!entry.contains(code) || !entry[code].is_string()) {
+                        engine::Log::Error(engine::JsonText::Where(
+                            file, at, std::string("there is no text for \"") + code + "\""));
+                    } else if (entry[code].get<std::string>().empty()) {
+                        engine::Log::Error(engine::JsonText::Where(
+                            file, engine::JsonText::Pointer({sheet, id, code}), "the text is empty"));
+                    }
+                }
+            }
+        }
+    }
+
+    // The lookup searches "static_loca" first, then "dynamic_loca".
+    bool Holds(const std::string& id) const {
+        for (const char* sheet : kSheets) {
+            if (table_.contains(sheet) && table_[sheet].is_object() && table_[sheet].contains(id))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kSheets[] = {"static_loca", "dynamic_loca"};
+    OrderedJson table_;
+};
+
+// Every "_locaId" in one scene or template file, with its JSON path.
+void CollectLocaIds(const OrderedJson& value, std::vector<std::string>& steps, const std::string& file,
+                    std::vector<NeededId>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, child] : value.items()) {
+            steps.push_back(key);
+            if (key == "_locaId" && child.is_string() && !child.get<std::string>().empty()) {
+                out.push_back({child.get<std::string>(), file + ": " + engine::JsonText::Pointer(steps)});
+            }
+            CollectLocaIds(child, steps, file, out);
+            steps.pop_back();
+        }
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            steps.push_back(std::to_string(i));
+            CollectLocaIds(value[i], steps, file, out);
+            steps.pop_back();
+        }
+    }
+}
+
+std::vector<std::string> JsonFilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    const fs::path root = engine::Content::Root();
+    std::error_code ec;
+    if (!fs::is_directory(root / folder, ec)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void NeedAuthoredIds(std::vector<NeededId>& out) {
+    for (const char* folder : {"scenes", "templates"}) {
+        for (const std::string& path : JsonFilesUnder(folder)) {
+            // A file that does not parse is the loading checks' fault already.
+            std::string error;
+            const std::optional<std::string> text = engine::Content::ReadText(path, &error);
+            OrderedJson json;
+            if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error)) continue;
+            std::vector<std::string> steps;
+            CollectLocaIds(json, steps, FileName(path), out);
+        }
+    }
+}
+
+// "loc_" + the level id with a small first letter + "_info_text", for every level of the list.
+void NeedLevelInfoTexts(std::vector<NeededId>& out) {
+    const std::string path = "Resources/LevelList.json";
+    const std::optional<OrderedJson> list = ReadJson(path, false);
+    if (!list) return;
+    if (!list->contains("Levels") || !(*list)["Levels"].is_array()) return;  // the level list check says so
+    const OrderedJson& levels = (*list)["Levels"];
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i].is_object() || !levels[i].contains("Level") || !levels[i]["Level"].is_string())
+            continue;
+        const std::string level = levels[i]["Level"].get<std::string>();
+        const std::string id = LevelIdParser::Parse(engine::AssetNameFromPath(level));
+        if (id.empty()) continue;
+        out.push_back({"loc_" + Extensions::ToLowercaseFirstLetter(id) + "_info_text",
+                       FileName(path) + ": /Levels/" + std::to_string(i) +
+                           "/Level (the information text of " + id + ")"});
+    }
+}
+
+// Both looks of every decision window: "loc_" + id + "_allowed_part_1" and so on, for each
+// decision that either story file names.
+void NeedDecisionTexts(std::vector<NeededId>& out) {
+    const struct {
+        std::string path;
+        const char* list;
+    } files[] = {
+        {"Resources/" + std::string(Constants::DECISION_DATA_STAGE1_PATH_JSON) + ".json", "DecisionData"},
+        {"Resources/" + std::string(Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON) + ".json",
+         "DecisionScreensData"},
+    };
+    std::vector<std::string> seen;
+    for (const auto& f : files) {
+        const std::optional<OrderedJson> json = ReadJson(f.path, false);
+        if (!json || !json->contains(f.list) || !(*json)[f.list].is_array()) continue;
+        const OrderedJson& decisions = (*json)[f.list];
+        for (size_t i = 0; i < decisions.size(); ++i) {
+            if (!decisions[i].is_object() || !decisions[i].contains("Id") || !decisions[i]["Id"].is_string())
+                continue;
+            const std::string id = decisions[i]["Id"].get<std::string>();
+            if (id.empty() || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            const std::string at = FileName(f.path) + ": /" + f.list + "/" + std::to_string(i) + "/Id";
+            for (const char* look : {"allowed", "blocked"}) {
+                for (const char* part : {"_part_1", "_part_2"}) {
+                    out.push_back({"loc_" + id + "_" + look + part,
+                                   at + " (the " +
+                                       (look == std::string("allowed") ? "available" : "blocked") +
+                                       " look of decision " + id + ")"});
+                }
+            }
+        }
+    }
+}
+
+// Every slide of every comics: "loc_" + comics id + "_slide_" + k for k = 1..slides, and the
+// question after the last slide of an ending comics (an id that begins with "end").
+void NeedComicsTexts(std::vector<NeededId>& out) {
+    for (const std::string& path : JsonFilesUnder("Resources/Comics")) {
+        const std::optional<OrderedJson> comics = ReadJson(path, false);
+        if (!comics) continue;
+        if (!comics->is_object() || !comics->contains("Slides") || !(*comics)["Slides"].is_array()) {
+            engine::Log::Error(FileName(path) + ": /Slides: a comics needs its list of slides");
+            continue;
+        }
+        const std::string id = engine::AssetNameFromPath(path);
+        const size_t slides = (*comics)["Slides"].size();
+        for (size_t k = 1; k <= slides; ++k) {
+            out.push_back({"loc_" + id + "_slide_" + std::to_string(k),
+                           FileName(path) + ": /Slides/" + std::to_string(k - 1) + " (slide " +
+                               std::to_string(k) + " of comics " + id + ")"});
+        }
+        if (id.rfind("end", 0) == 0) {
+            out.push_back(
+                {"loc_" + id + "_slide_" + std::to_string(slides + 1),
+                 FileName(path) + ": /Slides (the closing question of the ending comics " + id + ")"});
+        }
+    }
+}
+
+}  // namespace
+
+void CheckTextIds() {
+    const std::string tablePath = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
+    const std::string tableFile = FileName(tablePath);
+    std::optional<OrderedJson> json = ReadJson(tablePath, false);
+    if (!json) return;
+    if (!json->is_object()) {
+        engine::Log::Error(tableFile + ": the text table is not an object of sheets");
+        return;
+    }
+    const TextTable table(std::move(*json));
+    table.CheckEntries(tableFile);
+
+    std::vector<NeededId> needed;
+    NeedLevelInfoTexts(needed);
+    NeedDecisionTexts(needed);
+    NeedComicsTexts(needed);
+    const std::string stem = Constants::TUTORIAL_END_ID;
+    for (const char* part : {"_part_1", "_part_2"})
+        needed.push_back({stem + part, "the decision window (the tutorial's closing message)"});
+    NeedAuthoredIds(needed);
+
+    for (const NeededId& n : needed) {
+        if (!table.Holds(n.id))
+            engine::Log::Error(tableFile + ": no text id \"" + n.id + "\", needed by " + n.neededBy);
+    }
+}
+
+}  // namespace yandrel::tools

@@ -1,0 +1,15 @@
+// The text-id section of `yandrel-content validate`: every text id that the game builds by
+// its fixed patterns for this content, and every "_locaId" its scenes and templates name, has
+// a text in every language of the text table, and no text of the table is empty.
+#pragma once
+
+namespace yandrel::tools {
+
+// The languages every entry of the text table must have.
+inline constexpr const char* kTextLanguages[] = {"SK", "CZ", "EN"};
+
+// Logs one error for each missing id, missing language and empty text, naming the text table
+// place and the place of the content that needs the id.
+void CheckTextIds();
+
+}  // namespace yandrel::tools

@@ -1,0 +1,58 @@
+// The page half of opening a web address (engine/platform/web/yandrel_web.js), run in Node
+// with a stand-in window: the address reaches window.open as a string value, only http and
+// https addresses are opened, and nothing the address says is ever run as script.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const source = readFileSync(
+  path.join(path.dirname(fileURLToPath(import.meta.url)), '../../engine/platform/web/yandrel_web.js'), 'utf8');
+
+// The library's functions as Emscripten would merge them, with pointers that are the texts.
+function library(window, console) {
+  let merged;
+  new Function('mergeInto', 'LibraryManager', 'UTF8ToString', 'window', 'console', source)(
+    (target, functions) => { merged = functions; }, { library: {} }, (text) => text, window, console);
+  return merged;
+}
+
+function page() {
+  const opened = [];
+  const warnings = [];
+  const window = { open: (...args) => { opened.push(args); return null; } };
+  const lib = library(window, { warn: (text) => warnings.push(text), log() {}, error() {} });
+  return { open: (url) => lib.yandrel_page_open_url(url), opened, warnings };
+}
+
+test('an http or https address is opened in a new window, passed as one string value', () => {
+  for (const url of ['https://yandrel.example/privacy', 'http://yandrel.example/a?b=1&c=$(id)']) {
+    const p = page();
+    assert.equal(p.open(url), 1);
+    assert.equal(p.opened.length, 1);
+    const [address, target, features] = p.opened[0];
+    assert.equal(typeof address, 'string');
+    assert.equal(address, new URL(url).href);
+    assert.equal(target, '_blank');
+    assert.equal(features, 'noopener');
+  }
+});
+
+test('other schemes and text that is no address are refused with one warning', () => {
+  for (const url of ['javascript:globalThis.pwned=1', 'JAVASCRIPT:globalThis.pwned=1', 'file:///etc/passwd',
+                     'data:text/html,<script>globalThis.pwned=1</script>', '");globalThis.pwned=1;("', '']) {
+    const p = page();
+    assert.equal(p.open(url), 0, url);
+    assert.deepEqual(p.opened, [], url);
+    assert.equal(p.warnings.length, 1, url);
+  }
+  assert.equal(globalThis.pwned, undefined);
+});
+
+test('quotes and script in an address stay inside the string', () => {
+  const p = page();
+  assert.equal(p.open('https://yandrel.example/");globalThis.pwned=1;("'), 1);
+  assert.equal(globalThis.pwned, undefined);
+  assert.equal(p.opened[0][0], 'https://yandrel.example/%22);globalThis.pwned=1;(%22');
+});
