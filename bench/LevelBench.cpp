@@ -4,6 +4,7 @@
 // should be none), and path queries across
 // the level's walkable area.
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,9 @@ void BM_PathAcrossTestLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(status);
     }
     state.counters["corners"] = static_cast<double>(corners.size());
+    double length = 0.0;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+    state.counters["length"] = length;
     app.Shutdown();
 }
 BENCHMARK(BM_PathAcrossTestLevel)->Unit(benchmark::kMicrosecond);

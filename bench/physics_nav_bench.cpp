@@ -2,6 +2,7 @@
 // colliders: both run in response to taps, and should stay far below a frame's budget.
 #include <benchmark/benchmark.h>
 
+#include <glm/geometric.hpp>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,14 @@ SceneObject* BuildLevel(World& world) {
     return world.Attach(std::move(root));
 }
 
+// The length of a path, reported next to its time so that a faster search shows it finds
+// as short a way.
+double PathLength(const std::vector<glm::vec3>& corners) {
+    double total = 0.0;
+    for (size_t i = 1; i < corners.size(); ++i) total += glm::length(corners[i] - corners[i - 1]);
+    return total;
+}
+
 void BM_PathAcrossTheLevel(benchmark::State& state) {
     World world;
     InstallNavigation(world);
@@ -58,6 +67,7 @@ void BM_PathAcrossTheLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(corners.data());
     }
     state.counters["corners"] = static_cast<double>(corners.size());
+    state.counters["length"] = PathLength(corners);
 }
 BENCHMARK(BM_PathAcrossTheLevel)->Unit(benchmark::kMicrosecond);
 
@@ -72,6 +82,12 @@ void BM_PathBetweenRandomPoints(benchmark::State& state) {
     Random::Seed(7);
     for (int i = 0; i < 256; ++i)
         points.push_back({Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)});
+    double total = 0.0;
+    for (size_t i = 0; i < 256; ++i) {
+        mesh.FindPath(points[i], points[(i + 101) % 256], corners);
+        total += PathLength(corners);
+    }
+    state.counters["length_256"] = total;
     size_t i = 0;
     for (auto _ : state) {
         const NavPathStatus status = mesh.FindPath(points[i % 256], points[(i + 101) % 256], corners);
@@ -120,6 +136,7 @@ void BM_PathAcrossLargeLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(status);
     }
     state.counters["corners"] = static_cast<double>(corners.size());
+    state.counters["length"] = PathLength(corners);
     if (status != NavPathStatus::Complete) state.SkipWithError("no complete path across the level");
 }
 BENCHMARK(BM_PathAcrossLargeLevel)->Unit(benchmark::kMicrosecond);

@@ -118,6 +118,7 @@ void NavMesh::Build(const std::vector<Footprint>& ground, const std::vector<Foot
             steps_[cell] |= static_cast<uint8_t>(1u << k);
         }
     }
+    BuildRuns();
     nodes_.assign(cells, SearchNode{});
     stamp_ = 0;
     open_.clear();
@@ -351,11 +352,166 @@ void NavMesh::HeapDown(int pos) {
     heapIndex_[item.cell] = pos;
 }
 
-bool NavMesh::Search(int start, int goal, int& reached) {
+void NavMesh::NewStamp() {
     if (++stamp_ == 0) {
         for (SearchNode& n : nodes_) n.seen = n.closed = 0;
         stamp_ = 1;
     }
+}
+
+// Reaching `cell` at cost g from `parent`: a first visit goes into the heap, a cheaper way to
+// a cell already in it moves it up.
+void NavMesh::Push(int cell, float g, int parent, float f) {
+    SearchNode& n = nodes_[cell];
+    if (n.seen == stamp_) {
+        if (g >= n.cost) return;
+        const int pos = heapIndex_[cell];
+        open_[pos].f -= n.cost - g;
+        n.cost = g;
+        n.parent = parent;
+        HeapUp(pos);
+        return;
+    }
+    n.seen = stamp_;
+    n.cost = g;
+    n.parent = parent;
+    open_.push_back({f, cell});
+    HeapUp(static_cast<int>(open_.size()) - 1);
+}
+
+// From cell (x, y), entered by the step (dx, dy), keeps going that way while nothing new
+// comes into view: the first cell from which the way could also turn (a cell beside the line
+// that was walled off one step back, or for a diagonal a straight run that finds such a
+// cell), or the goal. -1 when the way runs into something first. A route through the cells
+// skipped is never shorter than one through the cell returned, so the search only needs
+// those (jump points on a grid of equal costs).
+int NavMesh::Jump(int x, int y, int dx, int dy, int goal) const {
+    if (dx == 0 || dy == 0) return JumpStraight(x, y, dx, dy, goal);
+    for (;;) {
+        if (!Free(x, y)) return -1;
+        const int cell = y * width_ + x;
+        if (cell == goal) return cell;
+        if (JumpStraight(x + dx, y, dx, 0, goal) >= 0 || JumpStraight(x, y + dy, 0, dy, goal) >= 0) return cell;
+        // No cutting corners: the diagonal step needs both cells beside it.
+        if (!Free(x + dx, y) || !Free(x, y + dy)) return -1;
+        x += dx;
+        y += dy;
+    }
+}
+
+namespace {
+int RunIndex(int dx, int dy) { return dx > 0 ? 0 : dx < 0 ? 1 : dy > 0 ? 2 : 3; }
+}  // namespace
+
+int NavMesh::JumpStraight(int x, int y, int dx, int dy, int goal) const {
+    if (!Free(x, y)) return -1;
+    const int cell = y * width_ + x;
+    const int32_t run = runs_[4 * static_cast<size_t>(cell) + RunIndex(dx, dy)];
+    const int stop = run >> 1;
+    const int gx = goal % width_;
+    const int gy = goal / width_;
+    // The goal on the way, before the stop (or on it), ends the jump there.
+    if (dy == 0 && gy == y && (dx > 0 ? gx >= x && gx <= stop : gx <= x && gx >= stop)) return goal;
+    if (dx == 0 && gx == x && (dy > 0 ? gy >= y && gy <= stop : gy <= y && gy >= stop)) return goal;
+    if (!(run & 1)) return -1;
+    return dy == 0 ? y * width_ + stop : stop * width_ + x;
+}
+
+// The straight runs, walked back from each line's far end: a cell stops a way entering it
+// when a cell beside the line opens that was walled off one step back; otherwise the way
+// stops where the next cell's does, or here when the next cell is walled.
+void NavMesh::BuildRuns() {
+    runs_.assign(4 * static_cast<size_t>(width_) * height_, 0);
+    auto forced = [&](int x, int y, int dx, int dy) {
+        if (dy == 0) return (Free(x, y - 1) && !Free(x - dx, y - 1)) || (Free(x, y + 1) && !Free(x - dx, y + 1));
+        return (Free(x - 1, y) && !Free(x - 1, y - dy)) || (Free(x + 1, y) && !Free(x + 1, y - dy));
+    };
+    for (int dir = 0; dir < 4; ++dir) {
+        const int dx = kStepX[dir];
+        const int dy = kStepY[dir];
+        const int lines = dy == 0 ? height_ : width_;
+        const int length = dy == 0 ? width_ : height_;
+        const int step = dx + dy;
+        for (int line = 0; line < lines; ++line) {
+            int32_t next = -1;  // the run of the cell one step further, -1 when walled
+            for (int i = 0; i < length; ++i) {
+                const int along = step > 0 ? length - 1 - i : i;
+                const int x = dy == 0 ? along : line;
+                const int y = dy == 0 ? line : along;
+                int32_t run = -1;
+                if (Free(x, y)) {
+                    if (forced(x, y, dx, dy)) run = along * 2 + 1;
+                    else run = next >= 0 ? next : along * 2;
+                }
+                if (run >= 0) runs_[4 * static_cast<size_t>(y * width_ + x) + dir] = run;
+                next = run;
+            }
+        }
+    }
+}
+
+// A* over jump points only: the same shortest cost as a search of every cell, for a fraction
+// of the heap's work on a large open level.
+bool NavMesh::JumpSearch(int start, int goal) {
+    NewStamp();
+    const int gx = goal % width_;
+    const int gy = goal / width_;
+    const float diagonalExtra = std::sqrt(2.0f) - 1.0f;
+    const float scale = cell_ * 1.001f;
+    auto heuristic = [&](int x, int y) {
+        const float dx = static_cast<float>(std::abs(x - gx));
+        const float dy = static_cast<float>(std::abs(y - gy));
+        return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
+    };
+    const float diagonal = cell_ * std::sqrt(2.0f);
+    open_.clear();
+    Push(start, 0.0f, -1, heuristic(start % width_, start / width_));
+    while (!open_.empty()) {
+        const int cell = open_.front().cell;
+        open_.front() = open_.back();
+        open_.pop_back();
+        if (!open_.empty()) HeapDown(0);
+        nodes_[cell].closed = stamp_;
+        if (cell == goal) return true;
+        const int x = cell % width_;
+        const int y = cell / width_;
+        // The directions worth going on in: all steps from the start; otherwise onwards in
+        // the direction the cell was entered, and what opens beside it.
+        unsigned directions = steps_[cell];
+        const int parent = nodes_[cell].parent;
+        if (parent >= 0) {
+            const int px = parent % width_;
+            const int py = parent / width_;
+            const int dx = (x > px) - (x < px);
+            const int dy = (y > py) - (y < py);
+            unsigned keep = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int sx = kStepX[k];
+                const int sy = kStepY[k];
+                const bool onward = dx != 0 && dy != 0
+                                        ? (sx == dx || sx == 0) && (sy == dy || sy == 0)
+                                        : (dx != 0 ? sx == dx || sx == 0 : sy == dy || sy == 0);
+                if (onward) keep |= 1u << k;
+            }
+            directions &= keep;
+        }
+        const float g = nodes_[cell].cost;
+        for (int k = 0; k < 8; ++k) {
+            if (!(directions & (1u << k))) continue;
+            const int jump = Jump(x + kStepX[k], y + kStepY[k], kStepX[k], kStepY[k], goal);
+            if (jump < 0 || nodes_[jump].closed == stamp_) continue;
+            const int jx = jump % width_;
+            const int jy = jump / width_;
+            const int run = std::max(std::abs(jx - x), std::abs(jy - y));
+            const float cost = g + static_cast<float>(run) * (k >= 4 ? diagonal : cell_);
+            Push(jump, cost, cell, cost + heuristic(jx, jy));
+        }
+    }
+    return false;
+}
+
+bool NavMesh::Search(int start, int goal, int& reached) {
+    NewStamp();
     const int gx = goal % width_;
     const int gy = goal / width_;
     // Octile distance, a hair overweighted so that among routes of equal cost the search
@@ -436,8 +592,10 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std:
     const int startCell = EntryCell(start);
     const int goalCell = EntryCell(goal);
     if (startCell < 0 || goalCell < 0) return NavPathStatus::Invalid;
-    int reached = startCell;
-    const bool complete = Search(startCell, goalCell, reached);
+    // Jump points find a complete route fast; when there is none, the search of every cell
+    // finds the reachable cell nearest to the goal.
+    int reached = goalCell;
+    const bool complete = JumpSearch(startCell, goalCell) || Search(startCell, goalCell, reached);
 
     // The route as points, start to end, then straightened: from each corner, go straight to
     // the furthest point of the route still in sight.

@@ -67,6 +67,15 @@ private:
     int CellAt(const glm::vec2& p) const;
     int EntryCell(const glm::vec2& p) const;
     bool Search(int start, int goal, int& reached);
+    bool JumpSearch(int start, int goal);
+    int Jump(int x, int y, int dx, int dy, int goal) const;
+    int JumpStraight(int x, int y, int dx, int dy, int goal) const;
+    void BuildRuns();
+    bool Free(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && walkable_[y * width_ + x];
+    }
+    void Push(int cell, float g, int parent, float f);
+    void NewStamp();
     void HeapUp(int pos);
     void HeapDown(int pos);
     void AddOutline();
@@ -83,6 +92,10 @@ private:
     // Per walkable cell, bit k: the k-th of the eight steps leads to a walkable cell inside
     // the grid without cutting a corner (worked out once, so the search only reads it).
     std::vector<uint8_t> steps_;
+    // Per cell and straight direction (+x, -x, +y, -y), for a way entering the cell that way:
+    // where along the line it stops, times two, plus one when it stops on a jump point (and
+    // not against a wall). Worked out once, so a straight jump is one read.
+    std::vector<int32_t> runs_;
 
     // Search state, sized at build time and reused by every query.
     // Per cell, together since the search reads them together.

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/NavMeshAgent.h"
@@ -175,6 +176,33 @@ TEST_F(NavigationTest, PathGoesAroundAnObstacleAndArrivesExactly) {
     Steps(1);
     EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
     EXPECT_EQ(player.transform().position(), glm::vec3(5, 0, 0)) << "stays put";
+}
+
+// Three walls with their gaps at alternate ends: the only way winds through each gap, so a
+// search that skips cells must still find the turns into them.
+TEST_F(NavigationTest, PathWindsThroughNarrowGapsAtAlternateEnds) {
+    LevelBuilder level("Lvl_003A");
+    level.Floor("Floor", {-10, -10}, {10, 10});
+    level.Box("WallA", kObstacleLayer, {-1.25f, 1, -5}, {17.5f, 2, 0.5f});  // gap at x 7.5..10
+    level.Box("WallB", kObstacleLayer, {1.25f, 1, 0}, {17.5f, 2, 0.5f});    // gap at x -10..-7.5
+    level.Box("WallC", kObstacleLayer, {-1.25f, 1, 5}, {17.5f, 2, 0.5f});   // gap at x 7.5..10
+    level.Attach(world);
+    NavMesh& mesh = navigation.surfaces().at(0)->mesh();
+    struct Case {
+        glm::vec3 from, to;
+        float shortest;  // the straight legs between the gaps' inner corners, ignoring the radius
+    };
+    for (const auto& [from, to, shortest] : std::vector<Case>{{{-8, 0, -8}, {-8, 0, 8}, 63.2f},
+                                                             {{-8, 0, 8}, {-8, 0, -8}, 63.2f},
+                                                             {{9, 0, -9}, {-9, 0, 9}, 52.8f}}) {
+        std::vector<glm::vec3> corners;
+        ASSERT_EQ(mesh.FindPath(from, to, corners), NavPathStatus::Complete);
+        EXPECT_EQ(corners.front(), from);
+        EXPECT_EQ(corners.back(), to);
+        for (size_t i = 1; i < corners.size(); ++i) EXPECT_TRUE(mesh.IsClearLine(corners[i - 1], corners[i])) << i;
+        EXPECT_GT(PathLength(corners), shortest);
+        EXPECT_LT(PathLength(corners), shortest * 1.12f) << "a detour";
+    }
 }
 
 TEST_F(NavigationTest, ComesToRestOnTheDestinationWithoutOvershoot) {
