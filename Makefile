@@ -58,7 +58,7 @@ test-web: web
 # AddressSanitizer and UndefinedBehaviorSanitizer in their own build folder.
 test-sanitize: setup
 	@cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DYANDREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel_tests
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel-profile yandrel_tests
 	@cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '^(unit|playthrough)\.'
 
 # The benchmarks, the web measurements and the game's own --stats runs, in one table that is

@@ -59,12 +59,15 @@ const row = (figure, value, reproduce) => rows.push([figure, value, reproduce]);
 for (const [name, args, env, wrapper] of backends) {
   const start = [];
   const level = [];
+  const story = [];
   for (let i = 0; i < RUNS; i++) {
     start.push(runGame([...args, '--max-frames', '3'], env, wrapper));
     level.push(runGame([...args, '--level', 'Lvl_999A', '--max-frames', '3'], env, wrapper));
+    story.push(runGame([...args, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
   }
   row(`launch → first screen, ${name} (median of ${RUNS})`, ms(medianOf(start, 'firstScreen')), 'yandrel --stats');
   row(`launch → first level frame, ${name}`, ms(medianOf(level, 'firstScreen')), 'yandrel --stats --level Lvl_999A');
+  row(`launch → the story's first level, ${name}`, ms(medianOf(story, 'firstScreen')), 'yandrel --stats --level Lvl_001A');
   const frames = [0, 1, 2].map(() => runGame([...args, '--script', walk, '--level', 'Lvl_999A'], env, wrapper));
   const best = frames.sort((a, b) => a.mean - b.mean)[1];
   row(`level frame while walking, ${name}: mean / p95 / worst`, `${ms(best.mean)} / ${ms(best.p95)} / ${ms(best.worst)}`,
