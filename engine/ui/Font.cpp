@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+// The rectangle packer first, so that stb_truetype packs with it (as its implementation does).
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 #include <algorithm>
 #include <cmath>
@@ -91,69 +93,76 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     atlas->font_ = &info;
     atlas->scale_ = scale;
 
-    // Every glyph's box and advance, as stb_truetype's packer measures them (one pixel of
-    // padding, no oversampling), without drawing any. A code point the font lacks shares the
-    // record of the first one it lacks, as the packer does.
+    // Every glyph's place, box and advance as stb_truetype's packer gives them (one pixel of
+    // padding, no oversampling), packed in advance but drawn only once a text uses it: the
+    // atlas and its texture coordinates are those of an atlas drawn whole, so text looks the
+    // same to the pixel.
     uint32_t glyphs = 0;
     for (const auto& r : kRanges) glyphs += r.last - r.first + 1;
     std::vector<stbtt_packedchar> chars(glyphs);
+    std::vector<stbtt_pack_range> ranges;
     atlas->glyphs_.resize(glyphs);
-    std::vector<int> cellOf(glyphs);
-    int cells = 0;
-    int missingRecord = -1;
-    int cellW = 1, cellH = 1;
     size_t offset = 0;
     for (const auto& r : kRanges) {
+        stbtt_pack_range pr{};
+        pr.font_size = static_cast<float>(pixelSize);
+        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+        pr.num_chars = static_cast<int>(r.last - r.first + 1);
+        pr.chardata_for_range = chars.data() + offset;
+        ranges.push_back(pr);
         atlas->ranges_.push_back({r.first, r.last - r.first + 1, offset});
-        for (uint32_t cp = r.first; cp <= r.last; ++cp, ++offset) {
-            const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-            atlas->glyphs_[offset] = glyph;
-            if (glyph == 0 && missingRecord >= 0) {
-                cellOf[offset] = -1 - missingRecord;
-                continue;
-            }
-            if (glyph == 0) missingRecord = static_cast<int>(offset);
-            int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
-            stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-            stbtt_packedchar& c = chars[offset];
-            c.x0 = c.y0 = 0;
-            c.x1 = static_cast<unsigned short>(x1 - x0);
-            c.y1 = static_cast<unsigned short>(y1 - y0);
-            c.xadvance = scale * static_cast<float>(advance);
-            c.xoff = static_cast<float>(x0);
-            c.yoff = static_cast<float>(y0);
-            c.xoff2 = static_cast<float>(x1);
-            c.yoff2 = static_cast<float>(y1);
-            cellW = std::max(cellW, x1 - x0 + 1);
-            cellH = std::max(cellH, y1 - y0 + 1);
-            cellOf[offset] = cells++;
-        }
+        for (uint32_t cp = r.first; cp <= r.last; ++cp, ++offset)
+            atlas->glyphs_[offset] = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     }
-    // One cell per glyph on a fixed grid: a glyph's place does not depend on which glyphs
-    // came before it, so cached text lay-outs stay right while glyphs are added. The width is
-    // the one an atlas packed in advance would have.
+    // Square-ish, with room for every glyph cell plus padding; taller while the packer finds
+    // no room.
     const double area = static_cast<double>(glyphs) * (pixelSize + 2) * (pixelSize + 2) * 0.75;
     int w = 64;
     while (static_cast<double>(w) * w < area) w *= 2;
-    while (w < cellW) w *= 2;
-    const int columns = w / cellW;
-    const int h = (cells + columns - 1) / columns * cellH;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (cellOf[i] < 0) {
-            chars[i] = chars[static_cast<size_t>(-1 - cellOf[i])];
-            continue;
+    int h = w;
+    std::vector<stbrp_rect> rects(glyphs);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 1, nullptr)) break;
+        const int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges.data(), static_cast<int>(ranges.size()),
+                                                      rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        stbtt_PackEnd(&pc);
+        if (std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed != 0; })) break;
+        if (attempt < 3) h *= 2;
+    }
+    // The records as the packer's drawing step writes them: the padding on the left and top,
+    // a code point the font lacks sharing the record of the one drawn for it (looked up, as
+    // there, by its place within its own range).
+    size_t k = 0;
+    int missing = -1;
+    for (const stbtt_pack_range& pr : ranges) {
+        for (int j = 0; j < pr.num_chars; ++j, ++k) {
+            stbrp_rect& r = rects[k];
+            stbtt_packedchar& c = pr.chardata_for_range[j];
+            c = stbtt_packedchar{};
+            if (r.was_packed && r.w != 0 && r.h != 0) {
+                const int glyph = atlas->glyphs_[k];
+                int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                const int rx = r.x + 1, ry = r.y + 1, rw = r.w - 1, rh = r.h - 1;
+                stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+                stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+                c.x0 = static_cast<unsigned short>(rx);
+                c.x1 = static_cast<unsigned short>(rx + rw);
+                // Texture rows are kept bottom-up.
+                c.y0 = static_cast<unsigned short>(h - (ry + rh));
+                c.y1 = static_cast<unsigned short>(h - ry);
+                c.xadvance = scale * static_cast<float>(advance);
+                c.xoff = static_cast<float>(x0);
+                c.yoff = static_cast<float>(y0);
+                c.xoff2 = static_cast<float>(x0 + rw);
+                c.yoff2 = static_cast<float>(y0 + rh);
+                if (glyph == 0) missing = j;
+            } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
+                c = pr.chardata_for_range[missing];
+                atlas->glyphs_[k] = 0;
+            }
         }
-        // The glyph sits one pixel in from its cell's top-left corner (rows from the top);
-        // texture rows are kept bottom-up.
-        stbtt_packedchar& c = chars[i];
-        const int x = cellOf[i] % columns * cellW + 1;
-        const int yTop = cellOf[i] / columns * cellH + 1;
-        const int gw = c.x1, gh = c.y1;
-        c.x0 = static_cast<unsigned short>(x);
-        c.x1 = static_cast<unsigned short>(x + gw);
-        c.y0 = static_cast<unsigned short>(h - (yTop + gh));
-        c.y1 = static_cast<unsigned short>(h - yTop);
     }
     atlas->texture_ = std::make_shared<Texture>(w, h, Texture::Format::R8, std::vector<uint8_t>());
     const GlyphAtlas* self = atlas.get();

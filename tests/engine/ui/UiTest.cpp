@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <iterator>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/object/SceneObject.h"
@@ -265,4 +267,57 @@ TEST(GlyphAtlas, DrawsTheGlyphsTextsAskedForWhenThePixelsAreRead) {
     }
     EXPECT_EQ(differing, 0);
     stbtt_FreeBitmap(bitmap, nullptr);
+}
+
+// Drawn on demand, an atlas is the one stb_truetype's packer draws whole, to the texel: the
+// same size and every glyph in the same place, so text on screen looks as it always has.
+TEST(GlyphAtlas, WithEveryGlyphAskedForIsTheAtlasThePackerDrawsWhole) {
+    const auto font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    constexpr int kSize = 29;  // a size no other test uses
+    const GlyphAtlas& atlas = font->Atlas(kSize);
+    const std::pair<uint32_t, uint32_t> ranges[] = {{0x20, 0x7E}, {0xA0, 0x17F}, {0x2010, 0x2027}};
+    float pen = 0;
+    GlyphQuad q{};
+    for (const auto& [first, last] : ranges) {
+        for (uint32_t cp = first; cp <= last; ++cp) atlas.Glyph(cp, pen, q);
+    }
+    const Texture& texture = atlas.texture();
+
+    std::ifstream in(YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    std::vector<stbtt_packedchar> chars(0x7E - 0x20 + 1 + 0x17F - 0xA0 + 1 + 0x2027 - 0x2010 + 1);
+    std::vector<stbtt_pack_range> packRanges;
+    size_t offset = 0;
+    for (const auto& [first, last] : ranges) {
+        stbtt_pack_range pr{};
+        pr.font_size = kSize;
+        pr.first_unicode_codepoint_in_range = static_cast<int>(first);
+        pr.num_chars = static_cast<int>(last - first + 1);
+        pr.chardata_for_range = chars.data() + offset;
+        packRanges.push_back(pr);
+        offset += last - first + 1;
+    }
+    const double area = static_cast<double>(chars.size()) * (kSize + 2) * (kSize + 2) * 0.75;
+    int w = 64;
+    while (static_cast<double>(w) * w < area) w *= 2;
+    int h = w;
+    std::vector<unsigned char> whole;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        whole.assign(static_cast<size_t>(w) * h, 0);
+        stbtt_pack_context pc;
+        ASSERT_TRUE(stbtt_PackBegin(&pc, whole.data(), w, h, 0, 1, nullptr));
+        const int ok = stbtt_PackFontRanges(&pc, bytes.data(), 0, packRanges.data(), static_cast<int>(packRanges.size()));
+        stbtt_PackEnd(&pc);
+        if (ok) break;
+        h *= 2;
+    }
+    ASSERT_EQ(texture.width(), w);
+    ASSERT_EQ(texture.height(), h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) differing += texture.Texel(x, h - 1 - y).r != whole[static_cast<size_t>(y) * w + x];
+    }
+    EXPECT_EQ(differing, 0);
 }
