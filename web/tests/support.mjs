@@ -24,12 +24,32 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.yscript': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
+// Like a plain static server (python3 -m http.server): files are revalidated by their
+// modification time (304 when unchanged), so that a browser's HTTP cache works as it would.
+// `server.served` counts the bytes of every body sent; `server.replace(path, body)` serves
+// other bytes at a path of the site (a new build), `server.replace(path)` undoes it.
 export async function startServer() {
+  const replaced = new Map();
+  const counter = { bytes: 0, requests: [] };
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = decodeURIComponent(url.pathname);
+    counter.requests.push(relative);
+    if (replaced.has(relative)) {
+      const body = replaced.get(relative);
+      counter.bytes += body.length;
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(relative)] || 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+      return;
+    }
     if (relative.endsWith('/')) relative += 'index.html';
     let root = siteDir;
     for (const [prefix, folder] of [['/fixtures/', fixturesDir], ['/packs/', packsDir]]) {
@@ -45,11 +65,18 @@ export async function startServer() {
     }
     try {
       const info = await stat(file);
+      const tag = `"${info.size}-${info.mtimeMs}"`;
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, { ETag: tag, 'Cache-Control': 'no-cache' }).end();
+        return;
+      }
       const body = await readFile(file);
+      counter.bytes += body.length;
       response.writeHead(200, {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Content-Length': info.size,
-        'Cache-Control': 'no-store',
+        'Cache-Control': 'no-cache',
+        ETag: tag,
       });
       response.end(body);
     } catch {
@@ -58,7 +85,12 @@ export async function startServer() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    served: counter,
+    replace: (at, body) => (body === undefined ? replaced.delete(at) : replaced.set(at, Buffer.from(body))),
+    close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); }),
+  };
 }
 
 function chromiumPath() {
