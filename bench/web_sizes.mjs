@@ -4,7 +4,7 @@
 // writes it to BUILD/bench.txt.
 //   node bench/web_sizes.mjs [BUILD]      (BUILD: the web build folder, default build-web)
 import { execFileSync } from 'node:child_process';
-import { statSync, writeFileSync } from 'node:fs';
+import { existsSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 const build = path.resolve(process.argv[2] || 'build-web');
@@ -28,8 +28,10 @@ function sizes(file) {
 const pageFiles = ['yandrel.wasm', 'yandrel.data', 'yandrel.js', 'page.js', 'profile.js', 'style.css', 'index.html'];
 const appFiles = ['sw.js', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
   'icons/icon-maskable-512.png', 'icons/apple-touch-icon.png'];
-const files = pageFiles.map(sizes);
-const app = appFiles.map(sizes);
+// (An older build without some of them measures what it has.)
+const present = (file) => existsSync(path.join(build, 'site', file));
+const files = pageFiles.filter(present).map(sizes);
+const app = appFiles.filter(present).map(sizes);
 const total = files.reduce((sum, f) => ({ raw: sum.raw + f.raw, gzip: sum.gzip + f.gzip, brotli: sum.brotli + f.brotli }),
   { raw: 0, gzip: 0, brotli: 0 });
 
@@ -67,7 +69,7 @@ async function transfers() {
     await page.goto(server.url);
     await page.waitForLine('Yandrel: first frame after', 60000);
     const firstFrame = server.served.bytes;
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    if (present('sw.js')) await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const installed = server.served.bytes;
     page.forgetLines();
     await page.reload();

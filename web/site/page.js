@@ -156,6 +156,14 @@
   }
   for (let i = args.indexOf('--pack'); i >= 0; i = args.indexOf('--pack')) args.splice(i, 2);
 
+  // ---- the profile, read while the game downloads, so that the loading screen speaks from
+  // its first word; a storage that does not answer in time leaves it without words.
+  let profileRead = false;
+  const profile = Promise.race([
+    window.YandrelProfile ? window.YandrelProfile.load() : null,
+    new Promise((resolve) => setTimeout(resolve, 1500, null)),
+  ]).then(useProfile, () => useProfile(null)).then(() => { profileRead = true; });
+
   // ---- the wasm, fetched here so that the bar shows its progress too
   async function fetchWithProgress(url, slot) {
     const response = await fetch(url);
@@ -223,6 +231,12 @@
     },
 
     preRun: [function () {
+      // The game starts (and opens its storage) only once the page has read the profile.
+      if (!profileRead) {
+        Module.addRunDependency('profile');
+        profile.then(() => Module.removeRunDependency('profile'));
+      }
+    }, function () {
       if (!script) return;
       Module.addRunDependency('script');
       script.then((text) => {
@@ -302,11 +316,6 @@
     document.body.appendChild(loader);
   }
 
-  // The profile is read first, so that the loading screen speaks from its first word; a
-  // storage that does not answer in time leaves it without words and the game loads anyway.
   showProgress();
-  const profile = window.YandrelProfile ? window.YandrelProfile.load() : Promise.resolve(null);
-  Promise.race([profile, new Promise((resolve) => setTimeout(resolve, 1500, null))])
-    .then(useProfile, () => useProfile(null))
-    .then(loadNext);
+  loadNext();
 })();

@@ -28,9 +28,11 @@ export async function startServer() {
   const server = createServer((request, response) => {
     const at = new URL(request.url, 'http://127.0.0.1').pathname;
     served.requests.push(at);
-    response.on('finish', () => {
-      if (response.statusCode === 200) served.bytes += Number(response.getHeader('Content-Length')) || 0;
-    });
+    const end = response.end.bind(response);
+    response.end = (body, ...rest) => {
+      if (body && response.statusCode === 200) served.bytes += body.length;
+      return end(body, ...rest);
+    };
     if (replaced.has(at)) {
       const body = replaced.get(at);
       response.writeHead(200, {
