@@ -19,7 +19,8 @@ const packsDir = path.join(siteDir, '../test-packs');
 // Like a plain static server (python3 -m http.server): files are revalidated by their
 // modification time (304 when unchanged), so that a browser's HTTP cache works as it would
 // (web/serve.mjs, the server the README gives for a phone). `server.served` has the paths
-// asked for (`requests`) and the bytes of the bodies sent (`bytes`); `server.replace(path, body)` serves other bytes at a path of the site (a new
+// asked for (`requests`) and the bytes of the bodies sent (`bytes`); `server.replace(path, body,
+// headers)` serves other bytes (with more headers) at a path of the site (a new
 // build), `server.replace(path)` undoes it.
 export async function startServer() {
   const replaced = new Map();
@@ -34,11 +35,12 @@ export async function startServer() {
       return end(body, ...rest);
     };
     if (replaced.has(at)) {
-      const body = replaced.get(at);
+      const { body, headers } = replaced.get(at);
       response.writeHead(200, {
         'Content-Type': types[path.extname(at)] || 'application/octet-stream',
         'Content-Length': body.length,
         'Cache-Control': 'no-store',
+        ...headers,
       });
       response.end(body);
       return;
@@ -52,7 +54,8 @@ export async function startServer() {
   return {
     url: `http://127.0.0.1:${port}/`,
     served,
-    replace: (at, body) => (body === undefined ? replaced.delete(at) : replaced.set(at, Buffer.from(body))),
+    replace: (at, body, headers = {}) =>
+      (body === undefined ? replaced.delete(at) : replaced.set(at, { body: Buffer.from(body), headers })),
     close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); }),
   };
 }
