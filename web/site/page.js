@@ -1,6 +1,7 @@
-// The page that hosts the game: checks for WebGL2, shows the loading screen while the wasm and
-// the packed content download, turns page parameters into the game's command line, fetches a
-// play-through script named by ?script=, and shows the game's closing and error messages.
+// The page that hosts the game: checks for WebGL2, shows the loading screen (in the saved
+// profile's language) while the wasm and the packed content download, turns page parameters
+// into the game's command line, fetches a play-through script named by ?script=, shows the
+// game's closing and error messages, and installs the service worker for offline play.
 //
 // Page parameters: ?script=playthroughs/startup.yscript runs that script beside the build;
 // every other ?name=value becomes "--name value" (?device=handheld, ?log-level=debug,
