@@ -101,6 +101,10 @@ if (existsSync(webFile)) {
   const web = JSON.parse(readFileSync(webFile, 'utf8'));
   const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
   row('web download, gzip -9 / brotli -q 11 (all files)', `${kb(web.total.gzip)} / ${kb(web.total.brotli)}`, 'node bench/web_sizes.mjs');
+  if (web.transfer) {
+    row('web bytes sent, phone: first visit to the first frame / second visit', `${kb(web.transfer.firstFrame)} / ${kb(web.transfer.second)}`,
+      'node bench/web_sizes.mjs');
+  }
   for (const [name, t] of Object.entries(web.firstFrame)) {
     row(`web page → first frame, ${name}: later loads median (range) / cold`,
       `${ms(t.median)} (${ms(t.min)}–${ms(t.max)}) / ${ms(t.first)}`, 'node bench/web_sizes.mjs');
