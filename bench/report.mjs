@@ -89,7 +89,7 @@ if (existsSync(benchFile)) {
     const unit = b.time_unit === 'ns' ? 1e-6 : b.time_unit === 'us' ? 1e-3 : b.time_unit === 's' ? 1e3 : 1;
     const extras = Object.entries(b)
       .filter(([k]) => ['allocs_per_frame', 'own_allocs_600_frames', 'peak_rss_kb', 'corners', 'length', 'length_256', 'bytes', 'bytes_peak', 'bytes_kept'].includes(k))
-      .map(([k, v]) => `${k} ${Number(v).toFixed(k === 'allocs_per_frame' ? 2 : 0)}`);
+      .map(([k, v]) => `${k} ${Number(v).toFixed(k === 'allocs_per_frame' || k.startsWith('length') ? 2 : 0)}`);
     const value = b.error_occurred ? `skipped: ${b.error_message}` : [ms(b.real_time * unit), ...extras].join(', ');
     row(b.name, value, `yandrel_bench --benchmark_filter='^${b.name}$'`);
   }

@@ -23,6 +23,7 @@ int yandrel_page_touch_first();
 int yandrel_page_call(const char* name, const char* argument);
 int yandrel_page_open_url(const char* url);
 void yandrel_page_watch_gestures();
+void yandrel_page_started();
 void yandrel_page_first_frame();
 void yandrel_page_ended(int exitCode, const char* message);
 }
@@ -122,9 +123,13 @@ public:
     }
 
     void Present() override {
-        // The browser shows the drawing buffer when the animation frame returns. The first
-        // frame that counts is the first with something in it (the first screen), not the
-        // boot scene's empty one.
+        // The browser shows the drawing buffer when the animation frame returns; the loading
+        // screen goes with the first. The first frame that counts for the time to the first
+        // screen is the first with something in it, not the boot scene's empty one.
+        if (!started_) {
+            started_ = true;
+            yandrel_page_started();
+        }
         if (!presented_ && renderer_->hasDrawnContent()) {
             presented_ = true;
             yandrel_page_first_frame();
@@ -276,7 +281,8 @@ private:
     glm::ivec2 size_{0, 0};
     glm::vec2 cssSize_{1.0f, 1.0f};
     double lastTime_ = 0.0;
-    bool presented_ = false;
+    bool started_ = false;    // the page told that the game draws
+    bool presented_ = false;  // the first frame with content reported
     bool paused_ = false;
     bool focused_ = true;
 };

@@ -142,12 +142,17 @@ mergeInto(LibraryManager.library, {
     events.forEach(function (e) { window.addEventListener(e, start, true); });
   },
 
-  yandrel_page_first_frame__deps: ['$YandrelWeb'],
+  // The first frame drawn: the loading screen gives way to the canvas.
+  yandrel_page_started__deps: ['$YandrelWeb'],
+  yandrel_page_started: function () {
+    YandrelWeb.page('started')();
+  },
+
+  // The first frame with something in it (the first screen), from the start of the page.
   yandrel_page_first_frame: function () {
     var ms = performance.now();
     Module['firstFrameMs'] = ms;
     console.log('Yandrel: first frame after ' + ms.toFixed(0) + ' ms');
-    YandrelWeb.page('started')();
   },
 
   yandrel_page_ended__deps: ['$YandrelWeb'],
