@@ -50,7 +50,12 @@ protected:
 
 TEST_F(IdleFrames, AllocateNothingHeadless) {
     options.headless = true;
-    EXPECT_EQ(OwnAllocationsOfIdleFrames(MakeHeadlessPlatform(options)), 0);
+    // The test level and the story's first level, with its characters and decision points.
+    for (const char* level : {"Lvl_999A", "Lvl_001A"}) {
+        SCOPED_TRACE(level);
+        options.level = level;
+        EXPECT_EQ(OwnAllocationsOfIdleFrames(MakeHeadlessPlatform(options)), 0);
+    }
 }
 
 #ifdef YANDREL_HAS_DESKTOP
