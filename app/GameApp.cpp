@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
@@ -90,35 +91,48 @@ engine::NavMeshAgent* PlayerAgent() {
     return player ? player->object().GetComponent<engine::NavMeshAgent>() : nullptr;
 }
 
-// walkto: of the walkable points a little way off the object's colliders (at most about a
-// metre from their outline, well inside the player's reach), the nearest one to the outline
-// whose tap lands on the ground there and to which the player has a whole path.
+// walkto: of the walkable points from which the player's detector (its trigger sphere) would
+// overlap a collider of the object with half a metre to spare, one whose tap lands on the
+// ground there and to which the player has a whole path, the nearest to the player.
 std::optional<glm::vec3> ReachPointOf(const engine::SceneObject& o, std::string& why) {
     std::vector<engine::Collider*> colliders;
     const std::optional<engine::Aabb> box = ColliderBounds(o, colliders);
     const engine::Camera* camera = engine::Camera::main();
-    engine::NavigationWorld* navigation = engine::NavigationWorld::Current();
     engine::NavMeshAgent* agent = PlayerAgent();
     if (!box) return why = "it has no solid collider", std::nullopt;
-    if (!camera || !navigation || !agent) return why = "there is no camera, walkable ground or player", std::nullopt;
+    if (!camera || !agent) return why = "there is no camera or player", std::nullopt;
     engine::NavMeshSurface* surface = agent->surface();
     if (!surface) return why = "the player stands on no walkable ground", std::nullopt;
+    std::vector<engine::SphereCollider*> spheres;
+    agent->object().GetComponentsInChildren<engine::SphereCollider>(spheres);
+    const auto detector = std::find_if(spheres.begin(), spheres.end(), [](auto* s) { return s->isTrigger; });
+    if (detector == spheres.end()) return why = "the player has no detector sphere", std::nullopt;
+    const engine::WorldShape sphere = (*detector)->ComputeWorldShape();
+    const glm::vec3 offset = sphere.capsule.a - agent->nextPosition();
+    const float reach = sphere.capsule.radius - 0.5f;
+    if (reach <= 0.0f) return why = "the player's detector is too small", std::nullopt;
+    const auto inReach = [&](const glm::vec3& p) {
+        const engine::Capsule probe{p + offset, p + offset, reach};
+        for (const engine::Collider* c : colliders) {
+            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+            engine::WorldShape shape;
+            shape.kind = engine::WorldShape::Kind::Capsule;
+            shape.capsule = probe;
+            if (engine::geometry::Overlap(shape, c->ComputeWorldShape())) return true;
+        }
+        return false;
+    };
     struct Candidate {
         glm::vec3 point;
-        int band;  // how far off the outline, in steps of 0.2 m
         float fromPlayer;
     };
     std::vector<Candidate> candidates;
-    constexpr float kStep = 0.1f, kNear = 0.45f, kFar = 1.0f;
-    for (float x = box->min.x - kFar; x <= box->max.x + kFar; x += kStep) {
-        for (float z = box->min.z - kFar; z <= box->max.z + kFar; z += kStep) {
-            const float dx = std::max({box->min.x - x, 0.0f, x - box->max.x});
-            const float dz = std::max({box->min.z - z, 0.0f, z - box->max.z});
-            const float off = std::sqrt(dx * dx + dz * dz);
-            if (off < kNear || off > kFar) continue;
+    constexpr float kStep = 0.1f;
+    for (float x = box->min.x - reach; x <= box->max.x + reach; x += kStep) {
+        for (float z = box->min.z - reach; z <= box->max.z + reach; z += kStep) {
             const glm::vec3 p{x, 0.0f, z};
             glm::vec3 on;
-            if (!surface->mesh().SamplePosition(p, on) || glm::distance(on, p) > 0.01f) continue;
+            if (!surface->mesh().SamplePosition(p, on) || glm::distance(on, p) > 0.01f || !inReach(p)) continue;
             const std::optional<engine::Ray> ray = TapRayThrough(*camera, p);
             engine::RaycastHit hit;
             if (!ray || !engine::Physics::Raycast(*ray, hit) || !hit.object) continue;
@@ -126,19 +140,18 @@ std::optional<glm::vec3> ReachPointOf(const engine::SceneObject& o, std::string&
             if ((layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) ||
                 glm::distance(glm::vec3(hit.point.x, 0.0f, hit.point.z), p) > 0.05f)
                 continue;
-            candidates.push_back({p, static_cast<int>((off - kNear) / 0.2f), glm::distance(p, agent->nextPosition())});
+            candidates.push_back({p, glm::distance(p, agent->nextPosition())});
         }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.band != b.band ? a.band < b.band : a.fromPlayer < b.fromPlayer;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.fromPlayer < b.fromPlayer; });
     std::vector<glm::vec3> corners;
     for (const Candidate& c : candidates) {
         corners.clear();
         if (surface->mesh().FindPath(agent->nextPosition(), c.point, corners) == engine::NavPathStatus::Complete)
             return c.point;
     }
-    why = "no walkable point within a metre of it can be tapped and reached";
+    why = "no walkable point in the player's reach of it can be tapped and walked to";
     return std::nullopt;
 }
 
