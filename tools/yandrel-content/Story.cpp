@@ -97,7 +97,7 @@ std::optional<size_t> Story::SlidesOf(const std::string& comicsId) const {
     return it->second->Slides.size();
 }
 
-std::unique_ptr<Story> LoadStory(std::string& why) {
+std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeDefinition> graph) {
     auto story = std::make_unique<Story>();
     const std::string ingame = kSceneNames[ToInt(SceneBuildIndex::Ingame)];
     const std::string sceneFile = FileOf(engine::SceneLoader::ScenePath(ingame), ".json");
@@ -118,7 +118,9 @@ std::unique_ptr<Story> LoadStory(std::string& why) {
         why = fault;
         return nullptr;
     }
-    try {
+    if (graph) {
+        story->graph = std::move(graph);
+    } else try {
         story->graph = DecisionTreeDefinition::InitFrom(Constants::DECISION_DATA_STAGE1_PATH_JSON,
                                                         Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
     } catch (const DecisionGraphException& e) {

@@ -65,7 +65,8 @@ struct Story {
 // Loads the story of the content root. Null, with `why` (file and place), when the in-game
 // scene, its Definitions, the level list or the story files cannot be had; the faults of
 // single entries are validate's to report.
-std::unique_ptr<Story> LoadStory(std::string& why);
+// A graph built already (and its faults logged) may be handed in.
+std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeDefinition> graph = nullptr);
 
 // The story checks of validate, each fault logged as an error with its file and JSON path:
 // every decision point names a decision of the graph, every next level id names a level of

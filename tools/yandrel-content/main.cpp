@@ -145,9 +145,10 @@ void CheckIngameScene() {
         engine::Log::Error(why);
     }
 
+    std::unique_ptr<yandrel::DecisionTreeDefinition> graph;
     try {
-        yandrel::DecisionTreeDefinition::InitFrom(yandrel::Constants::DECISION_DATA_STAGE1_PATH_JSON,
-                                                  yandrel::Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+        graph = yandrel::DecisionTreeDefinition::InitFrom(yandrel::Constants::DECISION_DATA_STAGE1_PATH_JSON,
+                                                          yandrel::Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
     } catch (const yandrel::DecisionGraphException& e) {
         engine::Log::Error(e.what());
         return;  // the story checks need the graph
@@ -155,7 +156,7 @@ void CheckIngameScene() {
     if (!list) return;
     // What the story needs beyond what the game's loaders check.
     std::string storyFault;
-    if (const auto story = yandrel::tools::LoadStory(storyFault)) {
+    if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
         yandrel::tools::CheckStory(*story);
     } else {
         engine::Log::Error(storyFault);
