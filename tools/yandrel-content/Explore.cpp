@@ -519,12 +519,13 @@ int Explore(const ExploreOptions& options) {
     for (const char* format : {"svg", "png"}) {
         const std::string file = (fs::path(options.out) / ("story-graph." + std::string(format))).string();
         bool killed = false;
-        const std::string log = (fs::path(options.out) / "dot-errors.txt").string();
+        const std::string log = (fs::temp_directory_path() / ("yandrel-dot-" + std::to_string(getpid()) + ".txt")).string();
         const int rc = Run({"dot", std::string("-T") + format, "-o", file, dotFile}, "/dev/null", log, 60, killed);
         if (rc != 0) {
             problem("Graphviz (dot -T" + std::string(format) + ") could not draw " + file +
                     (rc == -1 && !killed ? ": is the Debian package graphviz installed?" : ": " + ReadAll(log)));
         }
+        fs::remove(log, ec);
     }
     std::printf("  graph: %s (.svg, .png)\n", (fs::path(options.out) / "story-graph").string().c_str());
 

@@ -52,7 +52,7 @@ std::string TemplatePathOf(const engine::Component& component) {
 
 void CollectPoints(const engine::SceneObject& o, const std::string& below, const std::string& file,
                    std::vector<DecisionPoint>& out) {
-    if (!o.activeSelf()) return;  // an inactive point never starts
+    // Inactive points count too: a level may switch its points on as it goes (the tutorial).
     for (const auto& c : o.components()) {
         if (const auto* point = dynamic_cast<const DecisionNodeBehaviour*>(c.get()))
             out.push_back({point->Id(), below, file + ": " + TemplatePathOf(*point) + "/_id"});

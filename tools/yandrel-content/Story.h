@@ -34,7 +34,7 @@ struct StoryLevel {
     std::string name;          // the template's name ("Lvl_001A_Tutorial")
     bool test = false;         // marked as a test level in the level list
     int listIndex = -1;        // its entry in the level list, -1 when it is not listed
-    std::vector<DecisionPoint> points;  // active decision points, in hierarchy order
+    std::vector<DecisionPoint> points;  // its decision points, in hierarchy order
 };
 
 struct Story {
