@@ -1,6 +1,7 @@
 #include "tools/yandrel-content/TextIdCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -118,13 +119,22 @@ private:
     OrderedJson table_;
 };
 
-// Every "_locaId" in one scene or template file, with its JSON path.
+// A field that holds a text id: "_locaId", and any other whose name ends so ("_titleLocaId").
+bool NamesTextId(const std::string& key) {
+    static const std::string kEnd = "locaid";
+    if (key.size() < kEnd.size()) return false;
+    std::string tail = key.substr(key.size() - kEnd.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == kEnd;
+}
+
+// Every text id field in one scene or template file, with its JSON path.
 void CollectLocaIds(const OrderedJson& value, std::vector<std::string>& steps, const std::string& file,
                     std::vector<NeededId>& out) {
     if (value.is_object()) {
         for (const auto& [key, child] : value.items()) {
             steps.push_back(key);
-            if (key == "_locaId" && child.is_string() && !child.get<std::string>().empty()) {
+            if (NamesTextId(key) && child.is_string() && !child.get<std::string>().empty()) {
                 out.push_back({child.get<std::string>(), file + ": " + engine::JsonText::Pointer(steps)});
             }
             CollectLocaIds(child, steps, file, out);
