@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -33,6 +34,9 @@ namespace {
 // A walk stops counting beyond this many play-throughs (a story this large is reported as
 // such, with what was found until then).
 constexpr size_t kMaxWalkedPaths = 100000;
+// Play-throughs kept for choosing the ones to play: this many, and beyond them each one that
+// holds a level or decision none of the kept ones does.
+constexpr size_t kKeptPaths = 2000;
 
 struct Screen {
     bool comics = false;
@@ -77,11 +81,25 @@ public:
     std::set<std::string> available;  // decisions that could be accepted somewhere
     std::set<std::pair<std::string, std::string>> walkedEdges;
     std::map<std::string, std::string> stuckOn;  // level template path -> one path that gets stuck there
-    std::vector<PlayThrough> paths;
-    size_t walked = 0;
+    std::vector<PlayThrough> paths;  // kept, see kKeptPaths
+    size_t walked = 0;               // every play-through, stuck ones included
+    size_t whole = 0;                // those that reach the donation screen
+    std::set<std::string> endings;   // the last decision, with the ending comics
+    std::optional<PlayThrough> shortest, longest;
     bool truncated = false;
 
 private:
+    void Keep(const PlayThrough& path) {
+        ++walked;
+        bool adds = paths.size() < kKeptPaths;
+        for (const Step& s : path.steps) {
+            adds = held_.insert(s.screen.key).second || adds;
+            if (!s.decision.empty()) adds = held_.insert("decision:" + s.decision).second || adds;
+        }
+        if (adds) paths.push_back(path);
+    }
+    std::set<std::string> held_;
+
     bool IsBlocked(const std::string& id, const std::set<std::string>& accepted) const {
         for (const auto& [nodeId, node] : story_.graph->Nodes()) node->WasAccepted = accepted.count(nodeId) > 0;
         return story_.graph->Nodes().at(id)->IsBlocked();
@@ -95,8 +113,16 @@ private:
         }
         if (queue.empty()) {  // the final evaluation, then the donation screen
             walkedEdges.insert({from, kEnd});
-            ++walked;
-            paths.push_back(path);
+            Keep(path);
+            ++whole;
+            std::string ending;
+            for (const Step& s : path.steps) {
+                if (!s.decision.empty()) ending = s.decision;
+            }
+            if (!path.steps.empty() && path.steps.back().screen.comics) ending += " -> " + path.steps.back().screen.key;
+            endings.insert(ending);
+            if (!shortest || path.steps.size() < shortest->steps.size()) shortest = path;
+            if (!longest || path.steps.size() > longest->steps.size()) longest = path;
             return;
         }
         const Screen screen = queue.front();
@@ -122,8 +148,7 @@ private:
         if (open.empty()) {
             path.steps.push_back({screen, ""});
             path.stuck = true;
-            ++walked;
-            paths.push_back(path);
+            Keep(path);
             if (!stuckOn.count(screen.key)) stuckOn[screen.key] = Describe(path);
             path.stuck = false;
             path.steps.pop_back();
@@ -478,29 +503,15 @@ int Explore(const ExploreOptions& options) {
     }
     for (const Walker* w : {&newGame, &tutorial}) {
         const std::string start = w == &newGame ? "new game" : "tutorial";
-        if (w->paths.empty()) {
+        if (w->walked == 0) {
             if (w == &newGame || !story->tutorialLevel.empty()) std::printf("  %s: no play-through\n", start.c_str());
             continue;
         }
-        std::set<std::string> endings;
-        const PlayThrough* shortest = nullptr;
-        const PlayThrough* longest = nullptr;
-        size_t whole = 0;
-        for (const PlayThrough& p : w->paths) {
-            if (p.stuck) continue;
-            ++whole;
-            std::string ending;
-            for (const Step& s : p.steps) {
-                if (!s.decision.empty()) ending = s.decision;
-            }
-            if (!p.steps.empty() && p.steps.back().screen.comics) ending += " -> " + p.steps.back().screen.key;
-            endings.insert(ending);
-            if (!shortest || p.steps.size() < shortest->steps.size()) shortest = &p;
-            if (!longest || p.steps.size() > longest->steps.size()) longest = &p;
-        }
+        const PlayThrough* shortest = w->shortest ? &*w->shortest : nullptr;
+        const PlayThrough* longest = w->longest ? &*w->longest : nullptr;
         std::printf("  %s: %zu play-through(s)%s, %zu reach the donation screen, %zu ending(s): %s\n", start.c_str(),
-                    w->paths.size(), w->truncated ? " (counting stopped there)" : "", whole, endings.size(),
-                    list(std::vector<std::string>(endings.begin(), endings.end())).c_str());
+                    w->walked, w->truncated ? " (counting stopped there)" : "", w->whole, w->endings.size(),
+                    list(std::vector<std::string>(w->endings.begin(), w->endings.end())).c_str());
         if (shortest) {
             std::printf("    shortest: %zu screen(s): %s\n", shortest->steps.size(), w->Describe(*shortest).c_str());
             std::printf("    longest: %zu screen(s): %s\n", longest->steps.size(), w->Describe(*longest).c_str());

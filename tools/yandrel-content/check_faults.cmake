@@ -1,8 +1,9 @@
 # The table of broken content folders (tests/data/content-faults): each case is the small
 # whole story of base/ with the files of cases/<name>/ laid over it, broken in one way. Its
-# EXPECT file names the command ("# command: validate", "explore", or "both" for a case that
-# must pass both) and the lines the report must contain, each with its file and JSON path.
-# validate must report exactly one fault; explore must fail with each line.
+# EXPECT file names the command ("# command: validate", "explore", "explore-pass" for a story
+# explore must pass, or "both" for one that must pass both) and the lines the report must
+# contain, each with its file and JSON path. validate must report exactly one fault; explore
+# must fail with each line.
 file(GLOB cases LIST_DIRECTORIES true ${FIXTURES}/cases/*)
 set(failures "")
 foreach(case_dir IN LISTS cases)
@@ -36,12 +37,12 @@ foreach(case_dir IN LISTS cases)
       list(APPEND failures "${name}: validate wants exactly one fault and exit code 1, got ${rc}:\n${out}${err}")
     endif()
   endif()
-  if(command STREQUAL "explore" OR command STREQUAL "both")
+  if(command MATCHES "^explore" OR command STREQUAL "both")
     execute_process(COMMAND ${TOOL} explore --content ${dir} --out ${dir}/graph RESULT_VARIABLE rc OUTPUT_VARIABLE out
                     ERROR_VARIABLE err)
     string(APPEND report "${out}${err}")
     set(want_rc 1)
-    if(command STREQUAL "both")
+    if(command STREQUAL "both" OR command STREQUAL "explore-pass")
       set(want_rc 0)
     endif()
     if(NOT rc EQUAL want_rc)
