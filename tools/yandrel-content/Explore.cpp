@@ -593,6 +593,22 @@ int Explore(const ExploreOptions& options) {
         std::printf("  play: %zu of %zu path(s) played in %.1f s, %zu reached the donation screen; "
                     "%zu level(s) and %zu decision(s) played through\n",
                     played, cover.size(), elapsed(), reached, coveredLevels.size(), coveredDecisions.size());
+        // What the walk reaches and no played path went through (the tutorial's own roads are
+        // not played: its steps switch the player's abilities one by one).
+        std::vector<std::string> unplayed;
+        for (const Walker* w : {&newGame, &tutorial}) {
+            for (const std::string& level : w->reachedLevels) {
+                const StoryLevel* l = story->Level(level);
+                const std::string name = l ? l->name : level;
+                if (!coveredLevels.count(level) && std::find(unplayed.begin(), unplayed.end(), name) == unplayed.end())
+                    unplayed.push_back(name);
+            }
+            for (const std::string& d : w->available) {
+                if (!coveredDecisions.count(d) && std::find(unplayed.begin(), unplayed.end(), d) == unplayed.end())
+                    unplayed.push_back(d);
+            }
+        }
+        if (!unplayed.empty()) std::printf("  play: not played through: %s\n", list(unplayed).c_str());
     }
     std::printf("explore: %d problem(s)\n", problems);
     return problems == 0 ? 0 : 1;
