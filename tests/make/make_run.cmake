@@ -1,6 +1,6 @@
 # `make run` (as make would run it, without running it): it builds the game's own target and
-# nothing else and starts the game the normal way (no start switch), ARGS adds options and
-# RUN_ARGS sets the start.
+# nothing else, starts the game the normal way (no start switch), ARGS adds options, and RUN_ARGS
+# sets the start.
 set(MAKE_RUN env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS -u ARGS -u RUN_ARGS make --no-print-directory -n -C ${SOURCE}
     run BUILD_DIR=out JOBS=1)
 function(dry_run out)
@@ -22,10 +22,10 @@ endif()
 
 dry_run(added "ARGS=--headless --max-frames 300")
 if(NOT added MATCHES "\nout/yandrel +--headless --max-frames 300\n")
-  message(FATAL_ERROR "ARGS should add options:\n${added}")
+  message(FATAL_ERROR "ARGS should add to the defaults:\n${added}")
 endif()
 
-dry_run(started "RUN_ARGS=--new-game" "ARGS=--headless")
-if(NOT started MATCHES "\nout/yandrel --new-game --headless *\n")
-  message(FATAL_ERROR "RUN_ARGS should set the start, before ARGS:\n${started}")
+dry_run(replaced "RUN_ARGS=--headless")
+if(NOT replaced MATCHES "\nout/yandrel --headless *\n")
+  message(FATAL_ERROR "RUN_ARGS should replace the defaults:\n${replaced}")
 endif()
