@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/content/Template.h"
+#include "engine/object/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "game/core/EventAggregator.h"
+#include "game/player/InputFilterBehaviour.h"
+#include "game/tutorial/TutorialAction.h"
+#include "game/tutorial/TutorialWindowBehaviour.h"
+
+using namespace yandrel;
+
+namespace {
+
+// Every tutorial event as one line ("loaded", "begin InteractWithNpc", "walking false", ...).
+class TutorialRecorder : public engine::Object {
+public:
+    TutorialRecorder() {
+        auto& e = EventAggregator::TutorialEvents;
+        e.OnTutorialStepLoaded.Subscribe(this, &TutorialRecorder::Loaded);
+        e.OnTutorialStepBegin.Subscribe(this, &TutorialRecorder::Begin);
+        e.OnTutorialActionDone.Subscribe(this, &TutorialRecorder::Done);
+        e.OnTutorialStepCompleted.Subscribe(this, &TutorialRecorder::Completed);
+        e.OnAllTutorialStepsCompleted.Subscribe(this, &TutorialRecorder::All);
+        e.OnPlayerWalkingSet.Subscribe(this, &TutorialRecorder::Walking);
+        e.OnPlayerRunningSet.Subscribe(this, &TutorialRecorder::Running);
+        e.OnPlayerPathfindingSet.Subscribe(this, &TutorialRecorder::Pathfinding);
+        e.OnPlayerInteractableDetectionSet.Subscribe(this, &TutorialRecorder::Detection);
+    }
+    ~TutorialRecorder() {
+        auto& e = EventAggregator::TutorialEvents;
+        e.OnTutorialStepLoaded.Unsubscribe(this, &TutorialRecorder::Loaded);
+        e.OnTutorialStepBegin.Unsubscribe(this, &TutorialRecorder::Begin);
+        e.OnTutorialActionDone.Unsubscribe(this, &TutorialRecorder::Done);
+        e.OnTutorialStepCompleted.Unsubscribe(this, &TutorialRecorder::Completed);
+        e.OnAllTutorialStepsCompleted.Unsubscribe(this, &TutorialRecorder::All);
+        e.OnPlayerWalkingSet.Unsubscribe(this, &TutorialRecorder::Walking);
+        e.OnPlayerRunningSet.Unsubscribe(this, &TutorialRecorder::Running);
+        e.OnPlayerPathfindingSet.Unsubscribe(this, &TutorialRecorder::Pathfinding);
+        e.OnPlayerInteractableDetectionSet.Unsubscribe(this, &TutorialRecorder::Detection);
+    }
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+
+private:
+    void Loaded() { heard.push_back("loaded"); }
+    void Begin(TutorialAction a) { heard.push_back(std::string("begin ") + TutorialActionName(a)); }
+    void Done(TutorialAction a) { heard.push_back(std::string("done ") + TutorialActionName(a)); }
+    void Completed() { heard.push_back("completed"); }
+    void All() { heard.push_back("all completed"); }
+    void Walking(bool on) { heard.push_back(std::string("walking ") + (on ? "on" : "off")); }
+    void Running(bool on) { heard.push_back(std::string("running ") + (on ? "on" : "off")); }
+    void Pathfinding(bool on) { heard.push_back(std::string("pathfinding ") + (on ? "on" : "off")); }
+    void Detection(bool on) { heard.push_back(std::string("detection ") + (on ? "on" : "off")); }
+    std::vector<std::string> heard;
+};
+
+void RaiseDone(TutorialAction action) { EventAggregator::TutorialEvents.OnTutorialActionDone.Raise(action); }
+
+engine::SceneObject* Make(engine::World& world, const char* json) {
+    const engine::Template tpl("tests/Tutorial", std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+    return engine::Instantiate(world, tpl);
+}
+
+class TutorialWorld : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::ClearRecord(); }
+    void Step() { world.Step(1.0 / 60.0); }
+    engine::SceneObject* At(const char* path) {
+        const auto found = world.FindByPath(path, true);
+        if (found.size() == 1) return found[0];
+        ADD_FAILURE() << path << ": " << found.size() << " object(s)";
+        static engine::SceneObject nothing("nothing");
+        return &nothing;
+    }
+    engine::World world;
+    TutorialRecorder recorder;
+};
+
+// A window of three steps in the hierarchy (one nested in a group), a fourth step that is
+// inactive when the window starts, and a step with two entries for walking and one left at
+// its default.
+const char* kWindow = R"({
+  "name": "Window", "active": false, "components": [ { "type": "TutorialWindowBehaviour" } ],
+  "children": [
+    { "name": "Talk", "components": [
+        { "type": "TutorialStepBeginBehaviour", "_stepGoal": "InteractWithNpc", "_playerComponentPreconditions": [
+            { "PlayerComponent": "Walking", "ComponentState": "Disabled" },
+            { "ComponentState": "Enabled" },
+            { "PlayerComponent": "Walking", "ComponentState": "Enabled" } ] },
+        { "type": "TutorialEventHandlingProviderBehaviour" } ] },
+    { "name": "Left", "active": false, "components": [
+        { "type": "TutorialStepBeginBehaviour", "_stepGoal": "WalkingNearbyWindow" },
+        { "type": "TutorialEventHandlingProviderBehaviour" } ] },
+    { "name": "Group", "children": [
+      { "name": "Run", "components": [
+          { "type": "TutorialStepBeginBehaviour", "_stepGoal": "TriggerRunning", "_playerComponentPreconditions": [
+              { "PlayerComponent": "Running", "ComponentState": "Enabled" },
+              { "PlayerComponent": "Pathfinding", "ComponentState": "Enabled" } ] },
+          { "type": "TutorialEventHandlingProviderBehaviour" } ] } ] },
+    { "name": "Decide", "components": [
+        { "type": "TutorialStepBeginBehaviour", "_stepGoal": "InteractWithDecision", "_playerComponentPreconditions": [
+            { "PlayerComponent": "InteractableDetection", "ComponentState": "Disabled" } ] },
+        { "type": "TutorialEventHandlingProviderBehaviour" } ] } ] })";
+
+}  // namespace
+
+TEST_F(TutorialWorld, StepsRunOneAtATimeInHierarchyOrderAndTheTutorialEndsOnceAfterTheLast) {
+    engine::SceneObject* window = Make(world, kWindow);
+    ASSERT_NE(window, nullptr);
+    Step();
+    EXPECT_TRUE(recorder.Take().empty()) << "an inactive window starts nothing";
+
+    window->SetActive(true);
+    Step();
+    // The later entry for walking wins; the entry left at 0 names no ability.
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"loaded", "walking off", "walking on", "begin InteractWithNpc"}));
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Error,
+        "TutorialStepBeginBehaviour.ApplyToPlayerComponent(): Missing implementation for 0 in PlayerComponent"));
+    EXPECT_TRUE(At("Talk")->activeSelf());
+    EXPECT_FALSE(At("Group/Run")->activeSelf());
+    EXPECT_FALSE(At("Decide")->activeSelf());
+
+    // Another action than the active step's goal changes nothing and is not remembered.
+    RaiseDone(TutorialAction::TriggerRunning);
+    EXPECT_EQ(recorder.Take(), std::vector<std::string>{"done TriggerRunning"});
+    EXPECT_TRUE(At("Talk")->activeSelf());
+
+    // The whole hand-over happens inside the raise.
+    RaiseDone(TutorialAction::InteractWithNpc);
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"done InteractWithNpc", "completed", "loaded", "running on",
+                                                          "pathfinding on", "begin TriggerRunning"}));
+    EXPECT_FALSE(At("Talk")->activeSelf());
+    EXPECT_TRUE(At("Group/Run")->activeSelf());
+
+    RaiseDone(TutorialAction::InteractWithNpc);  // its step is done: a repeat completes nothing
+    RaiseDone(TutorialAction::TriggerRunning);
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"done InteractWithNpc", "done TriggerRunning", "completed",
+                                                          "loaded", "detection off", "begin InteractWithDecision"}));
+
+    RaiseDone(TutorialAction::InteractWithDecision);
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"done InteractWithDecision", "completed", "all completed"}));
+    EXPECT_FALSE(At("Decide")->activeSelf());
+    EXPECT_FALSE(At("Left")->activeSelf()) << "inactive at the start: never part of the tutorial";
+
+    RaiseDone(TutorialAction::WalkingNearbyWindow);
+    RaiseDone(TutorialAction::InteractWithDecision);
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"done WalkingNearbyWindow", "done InteractWithDecision"}))
+        << "after the last step nothing completes or ends again";
+}
+
+TEST_F(TutorialWorld, AWindowWithoutStepsSaysSoAndNeverEnds) {
+    engine::SceneObject* window =
+        Make(world, R"({ "name": "Window", "components": [ { "type": "TutorialWindowBehaviour" } ] })");
+    ASSERT_NE(window, nullptr);
+    Step();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "has no tutorial step to start"));
+    RaiseDone(TutorialAction::WalkingNearbyWindow);
+    EXPECT_EQ(recorder.Take(), std::vector<std::string>{"done WalkingNearbyWindow"});
+}
+
+// A level with both kinds of clickable key elements, a spawner for the running area and a body.
+const char* kLevel = R"({
+  "name": "Level", "children": [
+    { "name": "Npc", "components": [
+        { "type": "TutorialDialogueBehaviour", "_actionToAchieve": "InteractWithNpc" },
+        { "type": "InputFilterBehaviour" }, { "type": "TutorialClickableSetupBehaviour" } ] },
+    { "name": "Signpost", "components": [
+        { "type": "TutorialDecisionBehaviour", "_actionToAchieve": "InteractWithDecision" },
+        { "type": "InputFilterBehaviour", "enabled": false }, { "type": "TutorialClickableSetupBehaviour" } ] },
+    { "name": "Spawner", "position": [3, 0, 1], "components": [
+        { "type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "TriggerRunning",
+          "_tutorialElementToSpawn": "templates/TutorialRunArea" } ] } ] })";
+
+class KeyElements : public TutorialWorld {
+protected:
+    void SetUp() override {
+        TutorialWorld::SetUp();
+        engine::InstallPhysics(world);
+        ASSERT_NE(Make(world, kLevel), nullptr);
+        Step();
+    }
+    bool Armed(const char* path) { return At(path)->GetComponent<InputFilterBehaviour>()->enabled(); }
+    void Begin(TutorialAction goal) { EventAggregator::TutorialEvents.OnTutorialStepBegin.Raise(goal); }
+};
+
+TEST_F(KeyElements, AStepArmsOnlyTheElementsOfItsGoalAndTheirEventDisarmsAndReportsThem) {
+    EXPECT_FALSE(Armed("Npc")) << "switched off when created, before any step";
+    EXPECT_FALSE(Armed("Signpost"));
+
+    Begin(TutorialAction::InteractWithNpc);
+    EXPECT_TRUE(Armed("Npc"));
+    EXPECT_FALSE(Armed("Signpost"));
+
+    // A decision accepted while the talk step is armed: the signpost reports its own action
+    // (which that step ignores) and, being off, unmarks nothing.
+    recorder.Take();
+    EventAggregator::OnDecisionAccept.Raise("dec_001");
+    EXPECT_EQ(recorder.Take(), std::vector<std::string>{"done InteractWithDecision"});
+    EXPECT_TRUE(Armed("Npc"));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "Attempt to remove not-contained"));
+
+    EventAggregator::OnDialogueEnded.Raise();
+    EXPECT_EQ(recorder.Take(), std::vector<std::string>{"done InteractWithNpc"});
+    EXPECT_FALSE(Armed("Npc"));
+
+    // Armed again by a later step with the same goal.
+    Begin(TutorialAction::InteractWithNpc);
+    EXPECT_TRUE(Armed("Npc"));
+    Begin(TutorialAction::InteractWithDecision);
+    EXPECT_TRUE(Armed("Signpost"));
+}
+
+TEST_F(KeyElements, TheSpawnerWaitsForItsGoalThenPlacesTheAreaBesideItselfWhichTheFirstBodyCompletes) {
+    Begin(TutorialAction::InteractWithNpc);
+    Step();
+    EXPECT_TRUE(world.FindByPath("TutorialRunArea(Clone)", true).empty()) << "another goal spawns nothing";
+
+    Begin(TutorialAction::TriggerRunning);
+    Begin(TutorialAction::TriggerRunning);  // the component has stopped listening
+    Step();
+    std::vector<engine::SceneObject*> areas = world.FindByPath("TutorialRunArea(Clone)", true);
+    ASSERT_EQ(areas.size(), 1u);
+    engine::SceneObject* area = areas[0];
+    EXPECT_EQ(area->parent(), At("Spawner")->parent()) << "a sibling of the spawner";
+    EXPECT_LT(glm::length(area->transform().position() - glm::vec3(3, 0, 1)), 1e-4f);
+    EXPECT_EQ(At("Spawner")->components().size(), 0u) << "the component is gone, its object stays";
+
+    engine::SceneObject* body = world.CreateObject("Body");
+    body->AddComponent<engine::Rigidbody>();
+    body->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    body->transform().SetPosition({10, 0, 10});
+    Step();
+    recorder.Take();
+    body->transform().SetPosition({3, 0.3f, 1});
+    Step();
+    Step();
+    EXPECT_EQ(recorder.Take(), std::vector<std::string>{"done TriggerRunning"});
+    EXPECT_TRUE(world.FindByPath("TutorialRunArea(Clone)", true).empty());
+}
+
+TEST_F(TutorialWorld, AHintGoesToTheScreenPointOfItsMarkerOrSaysWhichMarkerIsMissing) {
+    engine::SceneObject* camera = world.CreateObject("Camera");
+    camera->transform().SetPosition({-6, 10, -6});
+    camera->transform().SetLocalEulerAngles({45, 45, 0});
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->isMain = true;
+    ASSERT_NE(Make(world, R"({ "name": "Level", "children": [ { "name": "ArrowSpawn", "position": [1, 2, 3] } ] })"),
+              nullptr);
+    ASSERT_NE(Make(world, R"({ "name": "Hints", "children": [
+        { "name": "Arrow", "components": [ { "type": "TutorialSpawnAttacherBehaviour" } ] },
+        { "name": "Lost", "position": [5, 6, 0], "components": [ { "type": "TutorialSpawnAttacherBehaviour" } ] } ] })"),
+              nullptr);
+    Step();
+    const glm::vec3 expected = cam->WorldToScreenPoint({1, 2, 3});
+    EXPECT_LT(glm::length(At("Arrow")->transform().position() - expected), 1e-3f);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                      "TutorialSpawnAttacherBehaviour.Start(): Complementary spawn for Lost not found!"));
+    EXPECT_EQ(At("Lost")->transform().position(), glm::vec3(5, 6, 0)) << "where it was authored";
+}
