@@ -695,9 +695,9 @@ def lvl_001a_tutorial():
             {"type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "TriggerRunning",
              "_tutorialElementToSpawn": "templates/TutorialRunArea"}]),
         # Where the Tutorial scene's hints are placed on the screen (a hint named N goes to NSpawn).
-        obj("WalkHintSpawn", [wx, 0.9, wz]),
+        obj("WalkHintSpawn", [wx - 0.55, 0, wz - 0.55]),
         obj("TalkHintSpawn", [vx, 2.3, vz]),
-        obj("RunHintSpawn", [rx, 0.9, rz]),
+        obj("RunHintSpawn", [rx - 0.55, 0, rz - 0.55]),
         obj("DecisionHintSpawn", [sx, 2.6, sz]),
         backdrop_hill(),
     ]
@@ -750,29 +750,34 @@ def banner(title_id, text_id):
         ])])
 
 
-def hint(name, loca_id):
-    """A small hint above its marker in the level, placed there when its step begins."""
-    return ui(name, [rect((0, 0), (0, 0), (230, 58), pivot=(0.5, 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
+def hint(name, loca_id, below=False):
+    """A small hint at its marker in the level, placed there when its step begins: standing on
+    it, or hanging from it when `below` (for a ring on the ground, whose hint would otherwise
+    hide what stands behind the ring)."""
+    return ui(name, [rect((0, 0), (0, 0), (230, 58), pivot=(0.5, 1 if below else 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
                      {"type": "TutorialSpawnAttacherBehaviour"}], [
         ui("Paper", [rect((0, 0), (1, 1), (-6, -6)), {"type": "Image", "color": "#FFF4D6", "raycastTarget": False}], [
             label("Text", loca_id, rect((0, 0), (1, 1), (-16, -8)), 22, alignment="MiddleCenter")])])
 
 
-def step(name, goal, preconditions, number, key, hint_name):
+def step(name, goal, preconditions, number, key, hint_name, below=False):
     return ui(name, [rect((0, 0), (1, 1), (0, 0)),
                      {"type": "TutorialStepBeginBehaviour", "_stepGoal": goal,
                       "_playerComponentPreconditions": [{"PlayerComponent": c, "ComponentState": s} for c, s in preconditions]},
                      {"type": "TutorialEventHandlingProviderBehaviour"}], [
         banner("loc_tutorial_step_%d" % number, "loc_tutorial_%s_text" % key),
-        hint(hint_name, "loc_tutorial_%s_hint" % key)])
+        hint(hint_name, "loc_tutorial_%s_hint" % key, below)])
 
 
 def tutorial_scene():
     on, off = "Enabled", "Disabled"
     steps = [
-        # Walk into the ring beside Vendel: single taps walk; nothing else yet.
+        # Walk into the ring beside Vendel: single taps walk; nothing else yet. Path finding
+        # off and on again stops Mara where the tap that opened the window had sent her, so
+        # that the camera stands still while the step's hint is placed.
         step("WalkStep", "WalkingNearbyWindow",
-             [("InteractableDetection", off), ("Running", off), ("Walking", on), ("Pathfinding", on)], 1, "walk", "WalkHint"),
+             [("InteractableDetection", off), ("Running", off), ("Pathfinding", off), ("Pathfinding", on), ("Walking", on)],
+             1, "walk", "WalkHint", below=True),
         # Talk to Vendel. Switching path finding off stops Mara inside the ring, beside him;
         # on again, she could walk, but he is the only thing a tap reaches now.
         step("TalkStep", "InteractWithNpc",
@@ -780,7 +785,8 @@ def tutorial_scene():
              2, "talk", "TalkHint"),
         # Double tap to run into the ring by the signpost: single taps do not walk now.
         step("RunStep", "TriggerRunning",
-             [("InteractableDetection", off), ("Walking", off), ("Running", on), ("Pathfinding", on)], 3, "run", "RunHint"),
+             [("InteractableDetection", off), ("Walking", off), ("Running", on), ("Pathfinding", on)], 3, "run", "RunHint",
+             below=True),
         # Stopped beside the signpost the same way, take the way into the forest.
         step("DecisionStep", "InteractWithDecision",
              [("Pathfinding", off), ("Pathfinding", on), ("Running", off), ("Walking", on), ("InteractableDetection", on)],
