@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the story's level templates (content/templates/Lvl_001A.json, Lvl_002A, Lvl_002B,
-Lvl_003A), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea and
-TutorialRunArea) and the Tutorial scene (content/scenes/Tutorial.json: the begin hint, the
-window and its steps) from the dioramas and layouts described below: the engine's built-in meshes with the materials
-of content/materials. The levels are made here so that a house, a tree or a character is
+Lvl_003A), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
+and TutorialRunArea) and the Tutorial scene (content/scenes/Tutorial.json: the begin hint, the
+window and its steps) from the dioramas and layouts described below: the engine's built-in
+meshes with the materials of content/materials. The levels are made here so that a house, a tree or a character is
 described once and placed many times; change this file and run it again rather than editing
 the written JSON (tools/levels/make_levels.py, no arguments).
 
@@ -596,9 +596,9 @@ def lvl_003a():
 # character or the signpost (the detector's 1.5 m), because while a step is armed every other
 # tap is filtered out and nobody could walk any nearer.
 TUTORIAL_WALK_AREA = (-1.0, 0.0)
-TUTORIAL_VENDEL = (-0.2, 0.8)
-TUTORIAL_RUN_AREA = (3.2, -1.6)
-TUTORIAL_SIGNPOST = (4.0, -0.8)
+TUTORIAL_VENDEL = (-1.8, 0.8)
+TUTORIAL_RUN_AREA = (2.4, 1.4)
+TUTORIAL_SIGNPOST = (3.2, 0.6)
 TUTORIAL_PLAYER = (-3.5, -2.5, 45)
 
 
@@ -645,7 +645,7 @@ def vegetable_bed(name, x, z, yaw, rows=3):
 
 
 def lvl_001a_tutorial():
-    vendel = character("Vendel", TUTORIAL_VENDEL[0], TUTORIAL_VENDEL[1], 225,
+    vendel = character("Vendel", TUTORIAL_VENDEL[0], TUTORIAL_VENDEL[1], 135,
                        figure("VendelTrousers", "VendelCoat", "VendelCoat", "VendelBeard",
                               extras=[mesh("Staff", "Box", "WoodDark", [0.42, 0.85, 0.15], [0.06, 1.7, 0.06], [8, 0, 0]),
                                       mesh("CoatTail", "Capsule", "VendelCoat", [0, 0.7, 0], [0.5, 0.3, 0.4])],
@@ -669,7 +669,7 @@ def lvl_001a_tutorial():
     kids = [
         floor([14, 10], "Grass", layer=TUTORIAL_FLOOR),
         strip("Path", "Path", [0.4, -1.0], [1.3, 9.0], yaw=70),
-        strip("ForestPath", "Path", [5.4, 0.6], [1.2, 3.0], yaw=35),
+        strip("ForestPath", "Path", [4.6, 2.0], [1.2, 3.2], yaw=45),
         strip("Clover", "GrassDark", [-2.6, 1.6], [3.0, 1.8], yaw=15),
         house("Cottage", -4.4, 3.4, 160, w=2.6, d=2.0, h=1.8),
         house("Shed", -1.0, 4.1, 180, w=1.8, d=1.4, h=1.4, walls="Wood", windows=1, chimney=False),
@@ -695,9 +695,9 @@ def lvl_001a_tutorial():
             {"type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "TriggerRunning",
              "_tutorialElementToSpawn": "templates/TutorialRunArea"}]),
         # Where the Tutorial scene's hints are placed on the screen (a hint named N goes to NSpawn).
-        obj("WalkHintSpawn", [wx - 0.55, 0, wz - 0.55]),
+        obj("WalkHintSpawn", [wx + 0.4, 0.6, wz - 0.4]),
         obj("TalkHintSpawn", [vx, 2.3, vz]),
-        obj("RunHintSpawn", [rx - 0.55, 0, rz - 0.55]),
+        obj("RunHintSpawn", [rx, 0.6, rz]),
         obj("DecisionHintSpawn", [sx, 2.6, sz]),
         backdrop_hill(),
     ]
@@ -750,23 +750,21 @@ def banner(title_id, text_id):
         ])])
 
 
-def hint(name, loca_id, below=False):
-    """A small hint at its marker in the level, placed there when its step begins: standing on
-    it, or hanging from it when `below` (for a ring on the ground, whose hint would otherwise
-    hide what stands behind the ring)."""
-    return ui(name, [rect((0, 0), (0, 0), (230, 58), pivot=(0.5, 1 if below else 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
+def hint(name, loca_id):
+    """A small hint standing on its marker in the level, placed there when its step begins."""
+    return ui(name, [rect((0, 0), (0, 0), (230, 58), pivot=(0.5, 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
                      {"type": "TutorialSpawnAttacherBehaviour"}], [
         ui("Paper", [rect((0, 0), (1, 1), (-6, -6)), {"type": "Image", "color": "#FFF4D6", "raycastTarget": False}], [
             label("Text", loca_id, rect((0, 0), (1, 1), (-16, -8)), 22, alignment="MiddleCenter")])])
 
 
-def step(name, goal, preconditions, number, key, hint_name, below=False):
+def step(name, goal, preconditions, number, key, hint_name):
     return ui(name, [rect((0, 0), (1, 1), (0, 0)),
                      {"type": "TutorialStepBeginBehaviour", "_stepGoal": goal,
                       "_playerComponentPreconditions": [{"PlayerComponent": c, "ComponentState": s} for c, s in preconditions]},
                      {"type": "TutorialEventHandlingProviderBehaviour"}], [
         banner("loc_tutorial_step_%d" % number, "loc_tutorial_%s_text" % key),
-        hint(hint_name, "loc_tutorial_%s_hint" % key, below)])
+        hint(hint_name, "loc_tutorial_%s_hint" % key)])
 
 
 def tutorial_scene():
@@ -777,7 +775,7 @@ def tutorial_scene():
         # that the camera stands still while the step's hint is placed.
         step("WalkStep", "WalkingNearbyWindow",
              [("InteractableDetection", off), ("Running", off), ("Pathfinding", off), ("Pathfinding", on), ("Walking", on)],
-             1, "walk", "WalkHint", below=True),
+             1, "walk", "WalkHint"),
         # Talk to Vendel. Switching path finding off stops Mara inside the ring, beside him;
         # on again, she could walk, but he is the only thing a tap reaches now.
         step("TalkStep", "InteractWithNpc",
@@ -785,8 +783,7 @@ def tutorial_scene():
              2, "talk", "TalkHint"),
         # Double tap to run into the ring by the signpost: single taps do not walk now.
         step("RunStep", "TriggerRunning",
-             [("InteractableDetection", off), ("Walking", off), ("Running", on), ("Pathfinding", on)], 3, "run", "RunHint",
-             below=True),
+             [("InteractableDetection", off), ("Walking", off), ("Running", on), ("Pathfinding", on)], 3, "run", "RunHint"),
         # Stopped beside the signpost the same way, take the way into the forest.
         step("DecisionStep", "InteractWithDecision",
              [("Pathfinding", off), ("Pathfinding", on), ("Running", off), ("Walking", on), ("InteractableDetection", on)],

@@ -14,10 +14,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/core/Definitions.h"
 #include "game/core/EventAggregator.h"
+#include "game/core/Main.h"
 #include "game/player/InputFilterBehaviour.h"
 #include "game/tutorial/TutorialAction.h"
 #include "game/tutorial/TutorialWindowBehaviour.h"
+#include "tests/PresentationFixture.h"
 
 using namespace yandrel;
 
@@ -252,6 +255,14 @@ TEST_F(KeyElements, TheSpawnerWaitsForItsGoalThenPlacesTheAreaBesideItselfWhichT
 }
 
 TEST_F(TutorialWorld, AHintGoesToTheScreenPointOfItsMarkerOrSaysWhichMarkerIsMissing) {
+    // The in-game root publishes the configuration record with the camera projection scale.
+    engine::SceneObject* root = world.CreateObject("Ingame");
+    root->SetActive(false);
+    root->AddComponent<Main>();
+    Definitions* definitions = root->AddComponent<Definitions>();
+    root->SetActive(true);
+    ASSERT_EQ(Main::Definitions(), definitions);
+    definitions->CameraProjectionScaleDefinition = 0.5f;  // a pixelating camera's target is half the window
     engine::SceneObject* camera = world.CreateObject("Camera");
     camera->transform().SetPosition({-6, 10, -6});
     camera->transform().SetLocalEulerAngles({45, 45, 0});
@@ -264,9 +275,46 @@ TEST_F(TutorialWorld, AHintGoesToTheScreenPointOfItsMarkerOrSaysWhichMarkerIsMis
         { "name": "Lost", "position": [5, 6, 0], "components": [ { "type": "TutorialSpawnAttacherBehaviour" } ] } ] })"),
               nullptr);
     Step();
-    const glm::vec3 expected = cam->WorldToScreenPoint({1, 2, 3});
+    const glm::vec3 expected = cam->WorldToScreenPoint({1, 2, 3}) * 2.0f;
     EXPECT_LT(glm::length(At("Arrow")->transform().position() - expected), 1e-3f);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
                                       "TutorialSpawnAttacherBehaviour.Start(): Complementary spawn for Lost not found!"));
     EXPECT_EQ(At("Lost")->transform().position(), glm::vec3(5, 6, 0)) << "where it was authored";
+}
+
+namespace {
+
+class HintLayout : public test::PresentationFixture {};
+
+}  // namespace
+
+// The interface layout rewrites an element's world position from its rectangle every frame;
+// the hint keeps the marker's screen point through that, inside a scaled canvas and a panel
+// that does not start at the screen's corner.
+TEST_F(HintLayout, AHintOfTheInterfaceStaysOnItsMarkersScreenPointThroughTheLayout) {
+    engine::SceneObject* camera = world().CreateObject("Camera");
+    camera->transform().SetPosition({-6, 10, -6});
+    camera->transform().SetLocalEulerAngles({45, 45, 0});
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->isMain = true;
+    const engine::Template tpl("tests/Hint", std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+      "name": "Ui", "children": [
+        { "name": "MarkSpawn", "position": [1, 0, 2] },
+        { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [640, 360], "matchWidthOrHeight": 0.5 } ],
+          "children": [
+            { "name": "Panel", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                   "anchoredPosition": [30, -20], "sizeDelta": [-100, -60] } ],
+              "children": [
+                { "name": "Mark", "components": [
+                    { "type": "RectTransform", "anchorMin": [0.2, 0.1], "anchorMax": [0.2, 0.1], "pivot": [0.5, 0],
+                      "sizeDelta": [120, 30] },
+                    { "type": "Image", "color": "#FFFFFF" }, { "type": "TutorialSpawnAttacherBehaviour" } ] } ] } ] } ] })")));
+    ASSERT_NE(engine::Instantiate(world(), tpl), nullptr);
+    Step(3);
+    const glm::vec3 screen = cam->WorldToScreenPoint({1, 0, 2});
+    const auto found = world().FindByPath("Panel/Mark", false);
+    ASSERT_EQ(found.size(), 1u);
+    const glm::vec3 placed = found[0]->transform().position();
+    EXPECT_NEAR(placed.x, screen.x, 1e-2f);
+    EXPECT_NEAR(placed.y, screen.y, 1e-2f);
 }
