@@ -14,16 +14,13 @@ YANDREL_REGISTER_COMPONENT(yandrel::TutorialBeginBehaviour, YFIELD(_tutorialWind
 
 namespace yandrel {
 
-void TutorialBeginBehaviour::OnCreate() { _inputListener = Extensions::GetInputListener(); }
+IInputListener* TutorialBeginBehaviour::_inputListener() { return Extensions::GetInputListener(); }
 
 void TutorialBeginBehaviour::OnUpdate() {
-    // The listener lives as long as the in-game scene; ask again in case the scene was built
-    // before the in-game input existed.
-    if (!_inputListener) _inputListener = Extensions::GetInputListener();
-    if (!_inputListener || !_inputListener->HasJustReceivedInput() || Extensions::IsPointerOverUi(*_inputListener))
-        return;
+    IInputListener* input = _inputListener();
+    if (!input || !input->HasJustReceivedInput() || Extensions::IsPointerOverUi(*input)) return;
     engine::RaycastHit hit;
-    if (!Extensions::RaycastScaledPointer(*_inputListener, hit) || !hit.object) return;
+    if (!Extensions::RaycastScaledPointer(*input, hit) || !hit.object) return;
     if (hit.object->layer() != ToInt(PhysicsLayerIndex::TutorialFloor)) return;
     if (TutorialWindowBehaviour* window = _tutorialWindow.get()) {
         window->object().SetActive(true);

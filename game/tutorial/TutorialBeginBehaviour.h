@@ -15,14 +15,15 @@ class TutorialWindowBehaviour;
 class TutorialBeginBehaviour : public engine::Component {
     YANDREL_REFLECT
 protected:
-    void OnCreate() override;
     void OnUpdate() override;
 
 private:
     // The window, authored inactive.
     engine::Handle<TutorialWindowBehaviour> _tutorialWindow;
-    // The in-game input (through the tutorial's filter).
-    IInputListener* _inputListener = nullptr;
+    // The in-game input (through the tutorial's filter), asked for at every use as the
+    // interactables do: the in-game root replaces it whenever the in-game scene is entered, so
+    // a pointer kept from creation could outlive it.
+    static IInputListener* _inputListener();
 };
 
 }  // namespace yandrel

@@ -284,20 +284,35 @@ TEST_F(TutorialWorld, AHintGoesToTheScreenPointOfItsMarkerOrSaysWhichMarkerIsMis
 
 namespace {
 
-class HintLayout : public test::PresentationFixture {};
+// A world driven like the game's, with the interface, the input and the in-game root.
+class TutorialPresentation : public test::PresentationFixture {
+protected:
+    engine::Camera* AddCamera() {
+        engine::SceneObject* camera = world().CreateObject("Camera");
+        camera->transform().SetPosition({-6, 10, -6});
+        camera->transform().SetLocalEulerAngles({45, 45, 0});
+        auto* cam = camera->AddComponent<engine::Camera>();
+        cam->isMain = true;
+        return cam;
+    }
+    engine::SceneObject* Add(const char* json) {
+        const engine::Template tpl("tests/Scene", std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+        return engine::Instantiate(world(), tpl);
+    }
+    engine::SceneObject* Find(const char* path) {
+        const auto found = world().FindByPath(path, true);
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+};
 
 }  // namespace
 
 // The interface layout rewrites an element's world position from its rectangle every frame;
 // the hint keeps the marker's screen point through that, inside a scaled canvas and a panel
 // that does not start at the screen's corner.
-TEST_F(HintLayout, AHintOfTheInterfaceStaysOnItsMarkersScreenPointThroughTheLayout) {
-    engine::SceneObject* camera = world().CreateObject("Camera");
-    camera->transform().SetPosition({-6, 10, -6});
-    camera->transform().SetLocalEulerAngles({45, 45, 0});
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->isMain = true;
-    const engine::Template tpl("tests/Hint", std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+TEST_F(TutorialPresentation, AHintOfTheInterfaceStaysOnItsMarkersScreenPointThroughTheLayout) {
+    engine::Camera* cam = AddCamera();
+    ASSERT_NE(Add(R"({
       "name": "Ui", "children": [
         { "name": "MarkSpawn", "position": [1, 0, 2] },
         { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [640, 360], "matchWidthOrHeight": 0.5 } ],
@@ -308,8 +323,8 @@ TEST_F(HintLayout, AHintOfTheInterfaceStaysOnItsMarkersScreenPointThroughTheLayo
                 { "name": "Mark", "components": [
                     { "type": "RectTransform", "anchorMin": [0.2, 0.1], "anchorMax": [0.2, 0.1], "pivot": [0.5, 0],
                       "sizeDelta": [120, 30] },
-                    { "type": "Image", "color": "#FFFFFF" }, { "type": "TutorialSpawnAttacherBehaviour" } ] } ] } ] } ] })")));
-    ASSERT_NE(engine::Instantiate(world(), tpl), nullptr);
+                    { "type": "Image", "color": "#FFFFFF" }, { "type": "TutorialSpawnAttacherBehaviour" } ] } ] } ] } ] })"),
+              nullptr);
     Step(3);
     const glm::vec3 screen = cam->WorldToScreenPoint({1, 0, 2});
     const auto found = world().FindByPath("Panel/Mark", false);
@@ -317,4 +332,42 @@ TEST_F(HintLayout, AHintOfTheInterfaceStaysOnItsMarkersScreenPointThroughTheLayo
     const glm::vec3 placed = found[0]->transform().position();
     EXPECT_NEAR(placed.x, screen.x, 1e-2f);
     EXPECT_NEAR(placed.y, screen.y, 1e-2f);
+}
+
+// Only a tap that is not over the interface and whose ray first hits the tutorial floor shows
+// the window; the begin area then goes, so no later tap starts anything again.
+TEST_F(TutorialPresentation, TheTutorialBeginsOnTheFirstTapThatHitsTheTutorialFloor) {
+    engine::InstallPhysics(world());
+    engine::Camera* cam = AddCamera();
+    ASSERT_NE(Add(R"({ "name": "Scene", "children": [
+        { "name": "Ingame", "components": [ { "type": "Main" }, { "type": "Definitions" } ] },
+        { "name": "Floor", "layer": 10, "components": [ { "type": "BoxCollider", "size": [10, 0.2, 10] } ] },
+        { "name": "Wall", "layer": 8, "position": [3, 0, 0], "components": [ { "type": "BoxCollider", "size": [1, 1, 1] } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [1280, 720] } ], "children": [
+          { "name": "Button", "layer": 5, "components": [
+              { "type": "RectTransform", "sizeDelta": [200, 200] },
+              { "type": "Image" } ] } ] },
+        { "name": "Begin", "components": [ { "type": "TutorialBeginBehaviour",
+                                             "_tutorialWindow": { "ref": "Window", "component": "TutorialWindowBehaviour" } } ] },
+        { "name": "Window", "active": false, "components": [ { "type": "TutorialWindowBehaviour" } ] } ] })"),
+              nullptr);
+    Step(2);
+    const auto screen = [&](glm::vec3 p) { return glm::vec2(cam->WorldToScreenPoint(p)); };
+    const std::vector<std::pair<const char*, glm::vec2>> misses = {
+        {"over the interface, the floor behind it", {640, 360}},
+        {"the wall, on another layer", screen({3, 0.5f, 0})},
+        {"nothing at all", {640, 715}},  // the sky beyond the floor's far edge
+    };
+    for (const auto& [what, at] : misses) {
+        Run(0.5);  // no click is the second half of a double click
+        Click(at);
+        Step();
+        EXPECT_FALSE(Find("Window")->activeSelf()) << what;
+        ASSERT_NE(Find("Begin"), nullptr) << what;
+    }
+    Run(0.5);
+    Click(screen({-2, 0.1f, 2}));
+    Step();
+    EXPECT_TRUE(Find("Window")->activeSelf());
+    EXPECT_EQ(Find("Begin"), nullptr);
 }
