@@ -675,7 +675,7 @@ def lvl_001a_tutorial():
         house("Shed", -1.0, 4.1, 180, w=1.8, d=1.4, h=1.4, walls="Wood", windows=1, chimney=False),
         fence("FenceWest", -5.6, -0.2, 90, 3.6),
         fence("FenceSouth", -1.0, -4.6, 0, 4.0),
-        vegetable_bed("BedNear", -2.8, -4.0 + 0.9, 10),
+        vegetable_bed("BedNear", -0.6, -3.0, 10),
         beehive("Hive1", 1.6, 3.6), beehive("Hive2", 2.4, 3.9),
         tree("Apple1", 0.8, 2.6, height=2.5, crown=1.4, leaves="LeavesLight"),
         tree("Apple2", -2.6, 2.8, height=2.3, crown=1.3),
