@@ -695,7 +695,7 @@ def lvl_001a_tutorial():
             {"type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "TriggerRunning",
              "_tutorialElementToSpawn": "templates/TutorialRunArea"}]),
         # Where the Tutorial scene's hints are placed on the screen (a hint named N goes to NSpawn).
-        obj("WalkHintSpawn", [wx + 0.4, 0.6, wz - 0.4]),
+        obj("WalkHintSpawn", [wx + 0.8, 0.6, wz - 0.8]),  # to the right, clear of Vendel
         obj("TalkHintSpawn", [vx, 2.3, vz]),
         obj("RunHintSpawn", [rx, 0.6, rz]),
         obj("DecisionHintSpawn", [sx, 2.6, sz]),
@@ -740,9 +740,10 @@ def label(name, loca_id, rect_component, size, alignment="MiddleLeft", color=INK
 
 
 def banner(title_id, text_id):
-    """The step's instructions: a paper strip across the top, on no interface layer and no
-    tap target, so every tap outside the windows still reaches the level."""
-    return ui("Banner", [rect((0, 1), (1, 1), (-32, 150), (0, -16), (0.5, 1)),
+    """The step's instructions: a paper strip across the bottom (the pause button has the top
+    left corner; what lies ahead of Mara is up the screen), on no interface layer and no tap
+    target, so every tap outside the windows still reaches the level."""
+    return ui("Banner", [rect((0, 0), (1, 0), (-32, 150), (0, 16), (0.5, 0)),
                          {"type": "Image", "color": FRAME, "raycastTarget": False}], [
         ui("Paper", [rect((0, 0), (1, 1), (-8, -8)), {"type": "Image", "color": PAPER, "raycastTarget": False}], [
             label("Title", title_id, rect((0, 1), (1, 1), (-40, 34), (0, -12), (0.5, 1)), 24, color=INK_SOFT),
@@ -750,21 +751,21 @@ def banner(title_id, text_id):
         ])])
 
 
-def hint(name, loca_id):
+def hint(name, loca_id, width=230):
     """A small hint standing on its marker in the level, placed there when its step begins."""
-    return ui(name, [rect((0, 0), (0, 0), (230, 58), pivot=(0.5, 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
+    return ui(name, [rect((0, 0), (0, 0), (width, 58), pivot=(0.5, 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
                      {"type": "TutorialSpawnAttacherBehaviour"}], [
         ui("Paper", [rect((0, 0), (1, 1), (-6, -6)), {"type": "Image", "color": "#FFF4D6", "raycastTarget": False}], [
             label("Text", loca_id, rect((0, 0), (1, 1), (-16, -8)), 22, alignment="MiddleCenter")])])
 
 
-def step(name, goal, preconditions, number, key, hint_name):
+def step(name, goal, preconditions, number, key, hint_name, hint_width=230):
     return ui(name, [rect((0, 0), (1, 1), (0, 0)),
                      {"type": "TutorialStepBeginBehaviour", "_stepGoal": goal,
                       "_playerComponentPreconditions": [{"PlayerComponent": c, "ComponentState": s} for c, s in preconditions]},
                      {"type": "TutorialEventHandlingProviderBehaviour"}], [
         banner("loc_tutorial_step_%d" % number, "loc_tutorial_%s_text" % key),
-        hint(hint_name, "loc_tutorial_%s_hint" % key)])
+        hint(hint_name, "loc_tutorial_%s_hint" % key, hint_width)])
 
 
 def tutorial_scene():
@@ -775,7 +776,7 @@ def tutorial_scene():
         # that the camera stands still while the step's hint is placed.
         step("WalkStep", "WalkingNearbyWindow",
              [("InteractableDetection", off), ("Running", off), ("Pathfinding", off), ("Pathfinding", on), ("Walking", on)],
-             1, "walk", "WalkHint"),
+             1, "walk", "WalkHint", hint_width=170),
         # Talk to Vendel. Switching path finding off stops Mara inside the ring, beside him;
         # on again, she could walk, but he is the only thing a tap reaches now.
         step("TalkStep", "InteractWithNpc",
