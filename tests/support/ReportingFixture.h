@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/ReportQueue.h"
 #include "engine/services/Reporting.h"
@@ -34,6 +35,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::PersistentDataFolder::SetPath(dataDir.string());
+        engine::Log::ClearRecord();
         ::setenv("YANDREL_ANALYTICS_TOKEN", kTestToken, 1);
         ::setenv("YANDREL_ANALYTICS_URL", server.BaseUrl().c_str(), 1);
         savedDelays = engine::ReportQueue::GetRetryDelays();
