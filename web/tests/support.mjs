@@ -26,10 +26,17 @@ const types = {
   '.yscript': 'text/plain; charset=utf-8',
 };
 
-export async function startServer() {
+// `extraFiles` maps a path of the site to a text served in place of the file (a test's own
+// settings beside the page).
+export async function startServer(extraFiles = {}) {
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = decodeURIComponent(url.pathname);
+    if (Object.hasOwn(extraFiles, relative)) {
+      response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+      response.end(extraFiles[relative]);
+      return;
+    }
     if (relative.endsWith('/')) relative += 'index.html';
     let root = siteDir;
     for (const [prefix, folder] of [['/fixtures/', fixturesDir], ['/packs/', packsDir]]) {
