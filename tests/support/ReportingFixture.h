@@ -34,6 +34,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
+        engine::Reporting::EndOfRun();  // whatever an earlier test left, with its settings
         engine::PersistentDataFolder::SetPath(dataDir.string());
         engine::Log::ClearRecord();
         ::setenv("YANDREL_ANALYTICS_TOKEN", kTestToken, 1);

@@ -79,3 +79,17 @@ TEST(TrackBuilderTest, PropertiesKeepTheirOrderAndAKeyIsSetOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wall clock put back by an hour (the end of summer time) while a screen was played: the
+// duration stays what the player spent, neither an hour off nor negative.
+TEST(TrackBuilderTest, TotalSecondsFollowTheMonotonicClockNotTheWallClock) {
+    TrackTime start = TrackTime::Now();
+    start.local += std::chrono::hours(1);
+    const double seconds = std::get<double>(TrackBuilder().AddTotalSecondsFrom(start).Build()[0].second);
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 1800.0);
+}
+
+}  // namespace
