@@ -1,7 +1,7 @@
 # `make screenshots`: runs every screenshot script (tests/screenshots/*.yscript) in a window
 # (SDL's offscreen video driver, no X server needed) at each screen size and in each language,
 # and writes OUT/<script>-<lang>-<W>x<H>.png. Each run gets a fresh data folder with a profile
-# that has the language chosen. A script carries `# args:` like a play-through, and must run
+# that has the language chosen and the consent given, or the script's `# profile:`. A script carries `# args:` like a play-through, and must run
 # `check-layout` and end with `screenshot`; the runner points the screenshot at its file.
 # Every run is made; the command fails at the end when any failed.
 #   -DYANDREL=game -DPROFILE_TOOL=yandrel-profile -DSCRIPTS=dir -DOUT=dir [-DONLY=script name]
@@ -32,6 +32,12 @@ foreach(script IN LISTS scripts)
     list(APPEND failed "${name}: the script does not end with screenshot")
     continue()
   endif()
+  # `# profile: JSON` replaces the profile a run starts with (fields as `yandrel-profile write`
+  # takes them; LANGUAGE stands for the run's language number).
+  set(profile "{\"HasAcceptedGdpr\": true, \"HasChosenLanguage\": true, \"ChosenLanguage\": LANGUAGE}")
+  if(text MATCHES "(^|\n)# profile: ([^\n]*)")
+    set(profile "${CMAKE_MATCH_2}")
+  endif()
   set(args "")
   string(REGEX MATCHALL "(^|\n)# args: [^\n]*" arg_lines "${text}")
   foreach(line IN LISTS arg_lines)
@@ -50,8 +56,8 @@ foreach(script IN LISTS scripts)
       # The same script, with its screenshot pointed at this run's file; lines keep their numbers.
       string(REGEX REPLACE "(^|\n)screenshot [^\n]+" "\\1screenshot ${picture}" run_text "${text}")
       file(WRITE ${work}/${name}.yscript "${run_text}")
-      execute_process(COMMAND ${PROFILE_TOOL} write ${work}/profile.DATA
-                              "{\"HasAcceptedGdpr\": true, \"HasChosenLanguage\": true, \"ChosenLanguage\": ${language_number_${language}}}"
+      string(REPLACE "LANGUAGE" "${language_number_${language}}" run_profile "${profile}")
+      execute_process(COMMAND ${PROFILE_TOOL} write ${work}/profile.DATA "${run_profile}"
                       RESULT_VARIABLE rc ERROR_VARIABLE err)
       if(NOT rc EQUAL 0)
         list(APPEND failed "${run}: the profile could not be written: ${err}")
