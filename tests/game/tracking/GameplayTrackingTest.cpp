@@ -58,7 +58,10 @@ protected:
     // Runs the game on `script` to the script's end, then `afterScript` while the game is
     // still there, and shuts it down. The queue is moved on until empty at both points, so
     // that what a run reports has reached the server when the run ends.
-    void RunGame(const std::string& script, const std::function<void(engine::World&)>& afterScript = {}) {
+    // `everyFrame` runs after each frame with the frame's number (the outside world changing
+    // during the run).
+    void RunGame(const std::string& script, const std::function<void(engine::World&)>& afterScript = {},
+                 const std::function<void(int)>& everyFrame = {}) {
         app::CommandLine options;
         options.dataDir = dataDir.string();
         options.headless = true;
@@ -67,7 +70,8 @@ protected:
         options.script = script;
         app::GameApp game(options);
         ASSERT_TRUE(game.Boot(app::MakeHeadlessPlatform(options)));
-        while (game.Frame()) {
+        for (int frame = 1; game.Frame(); ++frame) {
+            if (everyFrame) everyFrame(frame);
         }
         EXPECT_TRUE(PollUntil(QueueEmpty));
         if (afterScript) afterScript(game.world());
@@ -202,6 +206,27 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
 
     for (const auto& line : engine::Log::Lines())
         EXPECT_EQ(line.text.find(test::kTestToken), std::string::npos) << line.text;
+}
+
+// The server answers 500 from the start, is down for a stretch of the road, answers 500
+// again and only then takes the reports: every one arrives once, in the order made.
+TEST_F(GameplayTrackingTest, ReportsMadeWhileTheServerFailsOrIsDownArriveOnceWhenItIsBack) {
+    server.AnswerWith(500);
+    RunGame(RiverRoadScript("AcceptButton"), {}, [this](int frame) {
+        if (frame == 500) server.Stop();
+        if (frame == 1200) server.Start();
+        if (frame == 1800) server.AnswerWith(200);
+    });
+    const std::vector<std::string> expected = {
+        "session_start",     "screen_played",     "double_tap_sprint_detected", "dialogue_interaction_detected",
+        "decision_rejected", "decision_accepted", "screen_played",              "dialogue_interaction_detected",
+        "decision_accepted", "screen_played",     "dialogue_interaction_detected", "decision_rejected",
+        "decision_accepted", "screen_played",     "screen_played",              "story_end",
+    };
+    EXPECT_EQ(AcceptedEventTypes(), expected);
+    int refused = 0;
+    for (const auto& r : server.Requests()) refused += r.answered == 500;
+    EXPECT_GT(refused, 1);
 }
 
 }  // namespace
