@@ -35,7 +35,8 @@ before(async () => {
   });
   await new Promise((resolve) => analytics.listen(0, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${analytics.address().port}`;
-  site = await startServer({ '/analytics-settings.json': JSON.stringify({ analytics: { token, url } }) });
+  site = await startServer();
+  site.replace('/analytics-settings.json', JSON.stringify({ analytics: { token, url } }));
   browser = await launchBrowser();
 });
 
