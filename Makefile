@@ -6,10 +6,10 @@ WEB_BUILD_DIR ?= build-web
 SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Until the main menu exists, `make run` starts a new game. ARGS adds options after these
-# defaults (`make run ARGS="--size 390x844"`); RUN_ARGS replaces them
-# (`make run RUN_ARGS=` for the normal start, `RUN_ARGS="--level Lvl_999A"` for the test level).
-RUN_ARGS ?= --new-game
+# `make run` starts the game the normal way, through the language, consent and menu screens.
+# ARGS adds options (`make run ARGS="--size 390x844"`); RUN_ARGS sets the start
+# (`RUN_ARGS=--new-game` straight into a new game, `RUN_ARGS="--level Lvl_999A"` the test level).
+RUN_ARGS ?=
 ARGS ?=
 
 .PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web screenshots clean
