@@ -170,10 +170,14 @@ void IngameMenuBehaviour::SetPausedMenuShown(bool shown) {
 }
 
 void IngameMenuBehaviour::HidePauseButton() {
+    if (object().IsPendingDestroy()) return;
     if (engine::Button* pause = _pauseButton.get()) pause->object().SetActive(false);
 }
 
 void IngameMenuBehaviour::ShowPauseButton() {
+    // A menu going away must not bring its button back: an object activated while it is torn
+    // down would be enabled again after its disabling and freed without it.
+    if (object().IsPendingDestroy()) return;
     if (engine::Button* pause = _pauseButton.get()) pause->object().SetActive(true);
 }
 

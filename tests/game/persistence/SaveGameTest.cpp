@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
@@ -29,6 +30,12 @@
 using namespace yandrel;
 
 namespace {
+
+class QuitListener : public engine::Component {
+public:
+    int heard = 0;
+    void Heard() { ++heard; }
+};
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -145,15 +152,12 @@ TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
 
 TEST_F(SaveGameTest, LeavingForTheMainMenuReportsTheQuitToItsListenersAndSavesNothing) {
     Start("Lvl_001A");
-    struct Listener {
-        int heard = 0;
-        void Heard() { ++heard; }
-    } listener;
-    EventAggregator::TrackEvents.OnStoryQuit.Subscribe(&listener, &Listener::Heard);
+    auto* listener = app->world().CreateObject("Analytics")->AddComponent<QuitListener>();
+    EventAggregator::TrackEvents.OnStoryQuit.Subscribe(listener, &QuitListener::Heard);
     Click("PauseButton");
     Click("PausedMenu/Window/Panel/MainMenuButton");
-    EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe(&listener, &Listener::Heard);
-    EXPECT_EQ(listener.heard, 1);
+    EXPECT_EQ(listener->heard, 1);
+    EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe(listener, &QuitListener::Heard);
     Frames(2);
     EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
     EXPECT_FALSE(std::filesystem::exists(dataDir / Constants::PLAYER_PROFILE_FILENAME));
