@@ -234,6 +234,21 @@ bool GameApp::Frame() {
     return true;
 }
 
+bool GameApp::AnimationFrame() {
+    if (!script_ || options_.screenshotAt >= 0.0) return Frame();
+    constexpr int kMostFrames = 32;
+    constexpr auto kBudget = std::chrono::milliseconds(25);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMostFrames; ++i) {
+        platform_->SetDrawing(i == 0);
+        const bool more = Frame();
+        platform_->SetDrawing(true);
+        if (!more) return false;
+        if (std::chrono::steady_clock::now() - start >= kBudget) break;
+    }
+    return true;
+}
+
 // The end of a run, in this order:
 //  1. the backend stops reporting app events, so none reaches a world being torn down;
 //  2. the components hear quit, then the world tears every scene down (each component is

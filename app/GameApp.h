@@ -24,6 +24,10 @@ public:
     bool Boot(std::unique_ptr<engine::Platform> platform);
     // Runs one frame; false once the run should end.
     bool Frame();
+    // One animation frame of the page: one frame, or, in a scripted run, as many as fit in a
+    // short budget, only the first of them drawn (nobody sees the others), so that a long
+    // play-through does not wait for software WebGL to draw every frame.
+    bool AnimationFrame();
     // Sends the quit event, tears the world down and releases the game's statics; returns the
     // process exit code.
     int Shutdown();

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/render/Presentation.h"
 #include "engine/services/AtomicFile.h"
 
 namespace yandrel::app {
@@ -376,6 +377,8 @@ void ScriptRunner::Print(const Command& c) {
 
 void ScriptRunner::Screenshot(const Command& c) {
     std::string error;
+    // A frame the page skipped drawing is drawn now, so the picture is the current one.
+    engine::DrawSkippedFrame(platform_);
     if (!platform_.Screenshot(c.args[0], error)) Fail(c, error);
 }
 

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             engine::EndBrowserRun(code, "The game could not start; the browser console has the details.");
             return;
         }
-        engine::RunBrowserLoop([] { return app->Frame(); }, finish);
+        engine::RunBrowserLoop([] { return app->AnimationFrame(); }, finish);
     });
     return 0;
 }

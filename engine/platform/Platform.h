@@ -63,6 +63,10 @@ public:
     }
     // The GPU renderer of a windowed backend; null where nothing is drawn (headless).
     virtual RenderDevice* Renderer() { return nullptr; }
+    // Whether the coming frames are drawn. A frame nobody will see (a scripted run catching
+    // up within one animation frame of the page) is laid out, but not drawn.
+    void SetDrawing(bool draw) { drawing_ = draw; }
+    bool Drawing() const { return drawing_; }
     // Whether sound should go to the system's sound device; otherwise it is mixed silently.
     virtual bool WantsSoundOutput() const { return false; }
 
@@ -80,6 +84,7 @@ protected:
 
 private:
     AppEventHandlers appEvents_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ namespace {
 struct PresentationState {
     RenderFrame frame;
     bool soundOutputWanted = false;
+    // The last frame was laid out but not drawn.
+    bool skipped = false;
 };
 
 PresentationState& S() {
@@ -52,6 +54,13 @@ const RenderFrame& LastRenderFrame() {
     return S().frame;
 }
 
+void DrawSkippedFrame(Platform& platform) {
+    PresentationState& s = S();
+    if (!s.skipped) return;
+    s.skipped = false;
+    if (RenderDevice* renderer = platform.Renderer()) renderer->Render(s.frame);
+}
+
 void InstallPresentation(World& world, Platform& platform) {
     UiSystem::Reset();
     Tweens::KillAll();
@@ -69,6 +78,8 @@ void InstallPresentation(World& world, Platform& platform) {
         CollectWorldDraws(frame);
         UiSystem::BuildDrawList(frame);
         AudioSystem::Update(Time::UnscaledDeltaTime());
+        S().skipped = !p->Drawing();
+        if (S().skipped) return;
         if (RenderDevice* renderer = p->Renderer()) renderer->Render(frame);
     });
 }

@@ -14,5 +14,8 @@ void InstallPresentation(World& world, Platform& platform);
 
 // The draw list built by the last Render phase.
 const RenderFrame& LastRenderFrame();
+// Draws the last laid-out frame when its drawing was skipped (Platform::SetDrawing), so that
+// a screenshot reads the current picture.
+void DrawSkippedFrame(Platform& platform);
 
 }  // namespace engine

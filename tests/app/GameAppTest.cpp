@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "engine/object/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/RenderFrame.h"
 #include "game/core/AppContext.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
@@ -201,4 +202,51 @@ TEST_F(GameAppTest, ContinueWithoutASavedGameIsRefusedAndTheProfileIsLeftAlone) 
             EXPECT_EQ(test::ReadBytes(dataDir / "profile.DATA"), before);
         }
     }
+}
+
+namespace {
+
+// A window whose renderer notes the time of the frame it drew last, and what it had drawn when the
+// script asked for a picture.
+class DrawCountingWindow : public engine::HeadlessPlatform, public engine::RenderDevice {
+public:
+    DrawCountingWindow() : HeadlessPlatform({320, 240}, 1.0 / 60.0, engine::DeviceKind::Desktop) {}
+    engine::RenderDevice* Renderer() override { return this; }
+    void Render(const engine::RenderFrame&) override {
+        ++draws;
+        lastDrawnAt = engine::Time::UnscaledTime();
+    }
+    bool ReadPixels(std::vector<uint8_t>&, glm::ivec2&, std::string&) override { return true; }
+    bool Screenshot(const std::string&, std::string&) override {
+        drawnAtScreenshot = lastDrawnAt;
+        screenshotAt = engine::Time::UnscaledTime();
+        return true;
+    }
+    int draws = 0;
+    double lastDrawnAt = -1.0, drawnAtScreenshot = -1.0, screenshotAt = -2.0;
+};
+
+}  // namespace
+
+// The page runs a scripted play-through ahead of the browser's animation frames, drawing one
+// frame in each; a screenshot still gets the picture of the frame before it.
+TEST_F(GameAppTest, AScriptedRunInThePageDrawsOneFrameInEachAnimationFrameAndScreenshotsTheCurrentOne) {
+    const std::filesystem::path script = dataDir / "shot.yscript";
+    const std::string text = "frames 200\nscreenshot shot.png\nframes 5\nquit\n";
+    test::WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+    app::CommandLine options = Options();
+    options.script = script.string();
+    app::GameApp app(options);
+    auto platform = std::make_unique<DrawCountingWindow>();
+    DrawCountingWindow* window = platform.get();
+    ASSERT_TRUE(app.Boot(std::move(platform)));
+    int animationFrames = 0;
+    while (app.AnimationFrame()) ++animationFrames;
+    ++animationFrames;
+    EXPECT_NEAR(window->screenshotAt, 200 / 60.0, 1e-6);
+    EXPECT_EQ(window->drawnAtScreenshot, window->screenshotAt) << "the screenshot shows the frame before it";
+    // One drawn frame per animation frame, and the one the screenshot asked for.
+    EXPECT_LE(window->draws, animationFrames + 1);
+    EXPECT_LE(animationFrames, 205);
+    EXPECT_EQ(app.Shutdown(), 0);  // the window goes with the app
 }
