@@ -1,5 +1,6 @@
 # `make run` (as make would run it, without running it): it builds the game's own target and
-# nothing else, ARGS adds options after the default --new-game, and RUN_ARGS replaces the default.
+# nothing else, starts the game the normal way (no start switch), ARGS adds options, and RUN_ARGS
+# sets the start.
 set(MAKE_RUN env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS -u ARGS -u RUN_ARGS make --no-print-directory -n -C ${SOURCE}
     run BUILD_DIR=out JOBS=1)
 function(dry_run out)
@@ -15,12 +16,12 @@ string(REGEX MATCHALL "cmake --build [^\n]*" builds "${plain}")
 if(NOT builds STREQUAL "cmake --build out -j 1 --target yandrel")
   message(FATAL_ERROR "make run should build the game's target alone, it runs:\n${plain}")
 endif()
-if(NOT plain MATCHES "\nout/yandrel --new-game *\n")
-  message(FATAL_ERROR "make run should start a new game:\n${plain}")
+if(NOT plain MATCHES "\nout/yandrel *\n")
+  message(FATAL_ERROR "make run should start the game the normal way:\n${plain}")
 endif()
 
 dry_run(added "ARGS=--headless --max-frames 300")
-if(NOT added MATCHES "\nout/yandrel --new-game --headless --max-frames 300\n")
+if(NOT added MATCHES "\nout/yandrel +--headless --max-frames 300\n")
   message(FATAL_ERROR "ARGS should add to the defaults:\n${added}")
 endif()
 
