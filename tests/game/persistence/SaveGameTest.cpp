@@ -1,7 +1,8 @@
 // The in-game menu's saving and the load screen in the real game, headless, where the
 // play-throughs cannot look: the saved list being a copy, the sound picture for a volume
 // that is neither on nor off, the pause button under other windows, the story-quit report,
-// and the start flags the load screen sets.
+// the tutorial rule without the tutorial scene in the way, and the start flags the load
+// screen sets.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -113,6 +114,25 @@ TEST_F(SaveGameTest, TheSavedDecisionsAreACopyAndEverySaveReplacesTheLast) {
     EXPECT_EQ(file->AcceptedDecisionsId->items, (std::vector<std::optional<std::string>>{"dec_000", "dec_002"}));
     EXPECT_EQ(file->SavedLevelId, std::optional<std::string>("Lvl_002A"));
     EXPECT_FALSE(file->HasSavedInTutorial);
+}
+
+TEST_F(SaveGameTest, OnlyATutorialGameOnTheFirstLevelSavesAsTheTutorials) {
+    const struct {
+        bool tutorial;
+        const char* level;
+        bool savedInTutorial;
+    } cases[] = {{true, "Lvl_001A", true}, {false, "Lvl_001A", false}, {true, "Lvl_002A", false}};
+    for (const auto& c : cases) {
+        Start(c.level);
+        AppContext::Tutorial = c.tutorial;
+        Save();
+        auto file = FileProfile();
+        ASSERT_TRUE(file) << c.level;
+        EXPECT_EQ(file->HasSavedInTutorial, c.savedInTutorial) << c.level << (c.tutorial ? " tutorial" : "");
+        EXPECT_EQ(file->SavedLevelId, std::optional<std::string>(c.level));
+        AppContext::Tutorial = false;
+        app.reset();
+    }
 }
 
 TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
