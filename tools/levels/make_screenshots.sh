@@ -5,7 +5,8 @@
 # the interface. Writes content/art/levels/<level id>.png, the names the level list gives as
 # "Screenshot". Needs the game built (make build). Run from anywhere:
 #   tools/levels/make_screenshots.sh [BUILD_DIR]
-# The same build and content give the same pictures on every run (fixed frame time and seed).
+# The same build, content and GL driver give the same pictures on every run (fixed frame time
+# and seed; the offscreen driver draws with Mesa's software renderer).
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
