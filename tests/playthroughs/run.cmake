@@ -166,7 +166,7 @@ expect_counts("${out}" "output" "${counts}")
 expect_counts("${err}" "error" "${error_counts}")
 # The profile file as the inspector reads it, with nothing of the game's own code in between.
 get_filename_component(tools ${YANDREL} DIRECTORY)
-# The sanitizer build makes only the game and the unit tests, not the inspector.
+# A build folder may lack the inspector (one that made only the game and the unit tests).
 if(NOT profile_file STREQUAL "" AND NOT EXISTS ${tools}/yandrel-profile)
   message(STATUS "play-through ${SCRIPT}: no yandrel-profile beside the game; the profile file is not inspected")
 elseif(NOT profile_file STREQUAL "")
