@@ -5,9 +5,9 @@
 // accepted decisions in the player profile, writes the profile file, and only then confirms;
 // when the file cannot be written the save window says so and the profile's saved game stays
 // what the file still holds.
-// The template puts its GameplayControlsTriggerBehaviour before this component: disabled in
-// reverse order, the menu has stopped listening when a paused menu's trigger, torn down with
-// its level, announces that the controls are free.
+// The template puts its GameplayControlsTriggerBehaviour (on the menu's own object) before this
+// component: disabled in reverse order, the menu has stopped listening when a paused menu's
+// trigger, torn down with its level, announces that the controls are free.
 #pragma once
 
 #include "engine/content/Assets.h"

@@ -152,7 +152,7 @@ TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
 
 TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
     Start("Lvl_001A");
-    engine::SceneObject* pause = Get("IngameMenu(Clone)/PauseButton");
+    engine::SceneObject* pause = Get("IngameMenu(Clone)/PauseCanvas/PauseButton");
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->activeSelf());
     engine::SceneObject* window = app->world().CreateObject("SomeWindow");
