@@ -54,9 +54,9 @@ web: setup
 test-web: web
 	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
 
-# The unit tests (each in a process of its own) and the play-throughs, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in their own build folder (with the profile
-# tool, which puts the profiles of the native play-throughs in place).
+# The unit tests (each in a process of its own) and the play-throughs (with the profile tool
+# that some of them write their starting profile with), built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own build folder.
 test-sanitize: setup
 	@cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DYANDREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target yandrel yandrel_tests yandrel-profile

@@ -1,7 +1,7 @@
 # `make screenshots`: runs every screenshot script (tests/screenshots/*.yscript) in a window
 # (SDL's offscreen video driver, no X server needed) at each screen size and in each language,
 # and writes OUT/<script>-<lang>-<W>x<H>.png. Each run gets a fresh data folder with a profile
-# that has the language chosen. A script carries `# args:` like a play-through, and must run
+# that has the language chosen and the consent given, or the script's `# profile:`. A script carries `# args:` like a play-through, and must run
 # `check-layout` and end with `screenshot`; the runner points the screenshot at its file. With
 # `# read-only-data-dir` the game runs on a data folder it may read but not write, as the
 # play-throughs' runner does it (tests/playthroughs/run.cmake).
@@ -38,6 +38,12 @@ foreach(script IN LISTS scripts)
   if(text MATCHES "(^|\n)# read-only-data-dir[ \t]*(\n|$)")
     set(read_only TRUE)
   endif()
+  # `# profile: JSON` replaces the profile a run starts with (fields as `yandrel-profile write`
+  # takes them; LANGUAGE stands for the run's language number).
+  set(profile "{\"HasAcceptedGdpr\": true, \"HasChosenLanguage\": true, \"ChosenLanguage\": LANGUAGE}")
+  if(text MATCHES "(^|\n)# profile: ([^\n]*)")
+    set(profile "${CMAKE_MATCH_2}")
+  endif()
   set(args "")
   string(REGEX MATCHALL "(^|\n)# args: [^\n]*" arg_lines "${text}")
   foreach(line IN LISTS arg_lines)
@@ -64,8 +70,8 @@ foreach(script IN LISTS scripts)
       endif()
       string(REGEX REPLACE "(^|\n)screenshot [^\n]+" "\\1screenshot ${shot}" run_text "${text}")
       file(WRITE ${work}/${name}.yscript "${run_text}")
-      execute_process(COMMAND ${PROFILE_TOOL} write ${work}/profile.DATA
-                              "{\"HasAcceptedGdpr\": true, \"HasChosenLanguage\": true, \"ChosenLanguage\": ${language_number_${language}}}"
+      string(REPLACE "LANGUAGE" "${language_number_${language}}" run_profile "${profile}")
+      execute_process(COMMAND ${PROFILE_TOOL} write ${work}/profile.DATA "${run_profile}"
                       RESULT_VARIABLE rc ERROR_VARIABLE err)
       if(NOT rc EQUAL 0)
         list(APPEND failed "${run}: the profile could not be written: ${err}")
