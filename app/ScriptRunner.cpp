@@ -24,6 +24,8 @@ constexpr double kDoubleTapGap = 0.1;
 constexpr double kTimeEpsilon = 1e-9;
 // Far more than any hand-written script; a bigger file is not a script.
 constexpr size_t kMaxScriptBytes = 16u << 20;
+// walkto gives up when the player has not come to rest after this much unscaled time.
+constexpr double kWalkLimit = 30.0;
 
 bool ParseFloat(const std::string& s, float& out) {
     char* end = nullptr;
@@ -74,6 +76,8 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"click", 1, false, &ScriptRunner::Click},
         {"tapworld", 3, false, &ScriptRunner::TapWorld},
         {"doubletapworld", 3, false, &ScriptRunner::DoubleTapWorld},
+        {"walkto", 1, false, &ScriptRunner::WalkTo},
+        {"tapobject", 1, false, &ScriptRunner::TapObject},
         {"key", 1, false, &ScriptRunner::PressKey},
         {"expect-scene", 1, false, &ScriptRunner::ExpectScene},
         {"expect-active", 1, false, &ScriptRunner::ExpectActive},
@@ -287,6 +291,46 @@ void ScriptRunner::DoubleTapWorld(const Command& c) {
     if (auto p = WorldTapPointOf(c)) StartTaps(*p, 2);
 }
 
+void ScriptRunner::WalkTo(const Command& c) {
+    if (!services_.reachPointOf || !services_.worldToTapPoint || !services_.playerWalking) {
+        Fail(c, "not available yet: this build has no player module");
+        return;
+    }
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    std::string why;
+    const std::optional<glm::vec3> target = services_.reachPointOf(*o, why);
+    if (!target) {
+        Fail(c, "no place to reach \"" + o->Path() + "\" from: " + why);
+        return;
+    }
+    const std::optional<glm::vec2> point = services_.worldToTapPoint(*target);
+    if (!point) {
+        Fail(c, "no main camera shows " + FormatPrintPosition(*target));
+        return;
+    }
+    walkAfterTap_ = true;
+    walkCommand_ = &c;
+    walkDeadline_ = engine::Time::UnscaledTime() + kWalkLimit;
+    StartTaps(*point, 1);
+}
+
+void ScriptRunner::TapObject(const Command& c) {
+    if (!services_.objectTapPoint) {
+        Fail(c, "not available yet: this build has no camera module");
+        return;
+    }
+    engine::SceneObject* o = Resolve(c, c.args[0]);
+    if (!o) return;
+    std::string why;
+    const std::optional<glm::vec2> point = services_.objectTapPoint(*o, why);
+    if (!point) {
+        Fail(c, "cannot tap \"" + o->Path() + "\": " + why);
+        return;
+    }
+    StartTaps(*point, 1);
+}
+
 void ScriptRunner::Click(const Command& c) {
     if (!services_.clickPoint) {
         Fail(c, "not available yet: this build has no user interface module");
@@ -427,8 +471,9 @@ void ScriptRunner::BeforeFrame() {
             case Step::ReleaseNext:
                 Release(tapPoint_);
                 --tapsLeft_;
-                step_ = tapsLeft_ > 0 ? Step::WaitTapGap : Step::WaitFrames;
-                framesLeft_ = 1;  // the release is seen by the coming frame
+                step_ = tapsLeft_ > 0 ? Step::WaitTapGap : walkAfterTap_ ? Step::WaitWalk : Step::WaitFrames;
+                // The release is seen by the coming frame; a walk starts moving in the next.
+                framesLeft_ = step_ == Step::WaitWalk ? 3 : 1;
                 return;
             case Step::WaitTapGap:
                 if (engine::Time::UnscaledTime() + frameTime_ + kTimeEpsilon >= firstPressTime_ + kDoubleTapGap) {
@@ -453,6 +498,25 @@ void ScriptRunner::BeforeFrame() {
                 if (engine::Time::UnscaledTime() + kTimeEpsilon < waitUntil_) return;
                 step_ = Step::Idle;
                 continue;
+            case Step::WaitWalk: {
+                if (framesLeft_ > 0) return;
+                const std::optional<bool> walking = services_.playerWalking();
+                if (!walking) {
+                    walkAfterTap_ = false;
+                    Fail(*walkCommand_, "there is no player");
+                    return;
+                }
+                if (*walking) {
+                    if (engine::Time::UnscaledTime() < walkDeadline_) return;
+                    walkAfterTap_ = false;
+                    Fail(*walkCommand_, "the player is still walking after " +
+                                            std::to_string(static_cast<int>(kWalkLimit)) + " seconds");
+                    return;
+                }
+                walkAfterTap_ = false;
+                step_ = Step::Idle;
+                continue;
+            }
             case Step::Idle:
                 if (next_ >= commands_.size()) {
                     Finish();
@@ -465,7 +529,7 @@ void ScriptRunner::BeforeFrame() {
 }
 
 void ScriptRunner::AfterFrame() {
-    if (step_ == Step::WaitFrames && framesLeft_ > 0) --framesLeft_;
+    if ((step_ == Step::WaitFrames || step_ == Step::WaitWalk) && framesLeft_ > 0) --framesLeft_;
 }
 
 }  // namespace yandrel::app

@@ -34,6 +34,13 @@ struct ScriptServices {
     std::function<std::string(const engine::SceneObject&)> detailsOf;
     // Every problem of the laid-out interface, as "PATH: what is wrong" (check-layout).
     std::function<std::vector<std::string>()> layoutProblems;
+    // A walkable point from which the player can reach the interactable at this object, and
+    // whose tap lands on the ground (walkto); empty, with `why`, when there is none.
+    std::function<std::optional<glm::vec3>(const engine::SceneObject&, std::string& why)> reachPointOf;
+    // Screen point whose tap ray meets a collider of this object first (tapobject).
+    std::function<std::optional<glm::vec2>(const engine::SceneObject&, std::string& why)> objectTapPoint;
+    // Whether the player is still on its way (walkto); empty when there is no player.
+    std::function<std::optional<bool>()> playerWalking;
 };
 
 class ScriptRunner {
@@ -80,7 +87,7 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    enum class Step { Idle, PressNext, ReleaseNext, WaitFrames, WaitTime, WaitTapGap, KeyDownNext, KeyUpNext };
+    enum class Step { Idle, PressNext, ReleaseNext, WaitFrames, WaitTime, WaitTapGap, KeyDownNext, KeyUpNext, WaitWalk };
 
     void Fail(const Command& c, const std::string& message);
     // Runs an instant command, or sets up the steps of one that needs frames.
@@ -95,6 +102,8 @@ private:
     void Click(const Command& c);
     void TapWorld(const Command& c);
     void DoubleTapWorld(const Command& c);
+    void WalkTo(const Command& c);
+    void TapObject(const Command& c);
     void PressKey(const Command& c);
     void ExpectScene(const Command& c);
     void ExpectActive(const Command& c);
@@ -136,6 +145,10 @@ private:
     int tapsLeft_ = 0;
     double firstPressTime_ = 0.0;
     int key_ = 0;
+    // walkto: after its tap, frames run until the player stands still or this time has come.
+    bool walkAfterTap_ = false;
+    double walkDeadline_ = 0.0;
+    const Command* walkCommand_ = nullptr;
 
     bool finished_ = false;
     bool wantsExit_ = false;

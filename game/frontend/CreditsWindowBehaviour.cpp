@@ -21,8 +21,11 @@ YANDREL_REGISTER_COMPONENT(yandrel::CreditsWindowBehaviour, YFIELD(_textTitle), 
 
 namespace yandrel {
 
-CreditsWindowBehaviour::CreditsWindowBehaviour()
-    : _numCreditsSequenciesLanguage{{Language::Slovak, 7}, {Language::Czech, 7}, {Language::English, 8}} {}
+std::map<Language, int> CreditsWindowBehaviour::SequenceCounts() {
+    return {{Language::Slovak, 7}, {Language::Czech, 7}, {Language::English, 8}};
+}
+
+CreditsWindowBehaviour::CreditsWindowBehaviour() : _numCreditsSequenciesLanguage(SequenceCounts()) {}
 
 void CreditsWindowBehaviour::OnStart() {
     const LanguageManager* language = AppContext::LanguageManager.get();

@@ -28,6 +28,8 @@ class CreditsWindowBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
     CreditsWindowBehaviour();
+    // The number of credits sequences in each language (the content tools check their texts).
+    static std::map<Language, int> SequenceCounts();
 
     const float CREDITS_CHANGE_COOLDOWN = 0.2f;
 

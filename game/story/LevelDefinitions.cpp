@@ -14,7 +14,7 @@ YANDREL_REGISTER_ENUM(yandrel::DecisionExploredMaterial, {"Glowing", 0}, {"Dark"
 YANDREL_REGISTER_RECORD(yandrel::LevelDataInspector, YFIELD(LevelName), YFIELD(Sound), YFIELD(Loop),
                         YFIELD(DecisionExploredMaterial))
 YANDREL_REGISTER_RECORD(yandrel::LevelList::LevelInfo, YFIELD(Level), YFIELD(Sound), YFIELD(Loop),
-                        YFIELD(Screenshot))
+                        YFIELD(Screenshot), YFIELD(TestLevel))
 YANDREL_REGISTER_DATA_ASSET(yandrel::LevelList, YFIELD(Levels))
 YANDREL_REGISTER_COMPONENT(yandrel::LevelDefinitions, YFIELD(_levelDataInspectorView))
 

@@ -17,6 +17,9 @@ struct LevelList {
         engine::AssetRef<engine::AudioClip> Sound;
         bool Loop = false;
         engine::AssetRef<engine::Sprite> Screenshot;  // named after the level id
+        // An authoring level (reached with --level only): the story checks of the content
+        // tools leave it out. The game itself does not read it.
+        bool TestLevel = false;
     };
 
     std::vector<LevelInfo> Levels;

@@ -1,6 +1,7 @@
 #include "tools/yandrel-content/TextIdCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,9 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "engine/services/UrlOpener.h"
 #include "game/core/Constants.h"
+#include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
 
@@ -86,6 +89,22 @@ public:
         }
     }
 
+    // The texts of an id in the sheet the lookup finds it in, by language code.
+    std::vector<std::pair<std::string, std::string>> TextsOf(const std::string& id, std::string& at) const {
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const char* sheet : kSheets) {
+            if (!table_.contains(sheet) || !table_[sheet].is_object() || !table_[sheet].contains(id)) continue;
+            at = engine::JsonText::Pointer({sheet, id});
+            const OrderedJson& entry = table_[sheet][id];
+            if (!entry.is_object()) return texts;
+            for (const char* code : kTextLanguages) {
+                if (entry.contains(code) && entry[code].is_string()) texts.push_back({code, entry[code].get<std::string>()});
+            }
+            return texts;
+        }
+        return texts;
+    }
+
     // The lookup searches "static_loca" first, then "dynamic_loca".
     bool Holds(const std::string& id) const {
         for (const char* sheet : kSheets) {
@@ -100,13 +119,22 @@ private:
     OrderedJson table_;
 };
 
-// Every "_locaId" in one scene or template file, with its JSON path.
+// A field that holds a text id: "_locaId", and any other whose name ends so ("_titleLocaId").
+bool NamesTextId(const std::string& key) {
+    static const std::string kEnd = "locaid";
+    if (key.size() < kEnd.size()) return false;
+    std::string tail = key.substr(key.size() - kEnd.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == kEnd;
+}
+
+// Every text id field in one scene or template file, with its JSON path.
 void CollectLocaIds(const OrderedJson& value, std::vector<std::string>& steps, const std::string& file,
                     std::vector<NeededId>& out) {
     if (value.is_object()) {
         for (const auto& [key, child] : value.items()) {
             steps.push_back(key);
-            if (key == "_locaId" && child.is_string() && !child.get<std::string>().empty()) {
+            if (NamesTextId(key) && child.is_string() && !child.get<std::string>().empty()) {
                 out.push_back({child.get<std::string>(), file + ": " + engine::JsonText::Pointer(steps)});
             }
             CollectLocaIds(child, steps, file, out);
@@ -248,11 +276,38 @@ void CheckTextIds() {
     const std::string stem = Constants::TUTORIAL_END_ID;
     for (const char* part : {"_part_1", "_part_2"})
         needed.push_back({stem + part, "the decision window (the tutorial's closing message)"});
+    // The credits (when there is a credits scene): title and body of every sequence up to the
+    // longest language's count, since the table wants every id in every language.
+    const auto sceneExists = [](const char* name) {
+        std::error_code ec;
+        return fs::exists(fs::path(engine::Content::Root()) / "scenes" / (std::string(name) + ".json"), ec);
+    };
+    if (sceneExists("Credits")) {
+        int sequences = 0;
+        for (const auto& [language, count] : CreditsWindowBehaviour::SequenceCounts())
+            sequences = std::max(sequences, count);
+        for (int i = 1; i <= sequences; ++i) {
+            for (const char* part : {"_title", "_text"})
+                needed.push_back({"loc_credits_" + std::to_string(i) + part,
+                                  "the credits screen (sequence " + std::to_string(i) + " of " +
+                                      std::to_string(sequences) + ")"});
+        }
+    }
+    const std::string donate = "loc_donate_web_url";
+    if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
     NeedAuthoredIds(needed);
 
     for (const NeededId& n : needed) {
         if (!table.Holds(n.id))
             engine::Log::Error(tableFile + ": no text id \"" + n.id + "\", needed by " + n.neededBy);
+    }
+    // The donation page opens only at an address the game will hand to a browser.
+    std::string at;
+    for (const auto& [code, url] : table.TextsOf(donate, at)) {
+        std::string why;
+        if (!url.empty() && !engine::UrlOpener::IsWebAddress(url, why))
+            engine::Log::Error(engine::JsonText::Where(tableFile, at + "/" + code,
+                                                       "the donation page \"" + url + "\" is no web address the game opens: " + why));
     }
 }
 

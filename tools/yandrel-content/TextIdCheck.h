@@ -1,6 +1,7 @@
 // The text-id section of `yandrel-content validate`: every text id that the game builds by
-// its fixed patterns for this content, and every "_locaId" its scenes and templates name, has
-// a text in every language of the text table, and no text of the table is empty.
+// its fixed patterns for this content, and every "_locaId" (or other "...LocaId" field) its
+// scenes and templates name, has a text in every language of the text table, and no text of
+// the table is empty.
 #pragma once
 
 namespace yandrel::tools {

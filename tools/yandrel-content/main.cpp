@@ -6,13 +6,20 @@
 //       files); then that the text table holds, in every language and not empty, every text
 //       id the game builds for this content and every "_locaId" it names (TextIdCheck.h).
 //       Exit code 1 when there is any fault.
+//       It also checks the story (Story.h: decision points, next levels, comics, current
+//       levels, level ids, screenshots) and that every picture and sound file decodes.
+//   yandrel-content explore [--content DIR] [--out DIR] [--play [--game FILE] [--work DIR]
+//                           [--max-paths N] [--time-limit SECONDS]]
+//       walks the story as the game plays it and draws it (Explore.h).
 //   yandrel-content refill-level-rows [--content DIR]
 //       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
 //       from the level list: one row per level, in list order, with the level id parsed from
 //       the template's name, its sound and loop flag, and the explored look left at Glowing.
 //       The rows are then edited by hand; the game reads only the stored rows.
 // Exit codes: 0 done, 1 faults found or files unusable, 2 wrong usage.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,6 +43,10 @@
 #include "game/story/LevelIdParser.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
+#include "tools/yandrel-content/Explore.h"
+#include "tools/yandrel-content/Story.h"
 #include "tools/yandrel-content/TextIdCheck.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +60,8 @@ constexpr int kUsage = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: yandrel-content validate [--content DIR]\n"
+                 "       yandrel-content explore [--content DIR] [--out DIR] [--play [--game FILE] [--work DIR]\n"
+                 "                               [--max-paths N] [--time-limit SECONDS]]\n"
                  "       yandrel-content refill-level-rows [--content DIR]\n");
     return kUsage;
 }
@@ -125,18 +138,56 @@ void CheckIngameScene() {
     needsRow(d.InitialLevelDefinitions.InitialLevelStage1, "InitialLevelStage1");
     needsRow(d.InitialLevelDefinitions.TutorialLevelStage1, "TutorialLevelStage1");
     std::string why;
-    if (const auto list = yandrel::Extensions::LoadLevelList(why)) {
+    const auto list = yandrel::Extensions::LoadLevelList(why);
+    if (list) {
         for (const auto& info : list->Levels) needsRow(info.Level, "the level list");
     } else {
         engine::Log::Error(why);
     }
 
+    std::unique_ptr<yandrel::DecisionTreeDefinition> graph;
     try {
-        yandrel::DecisionTreeDefinition::InitFrom(yandrel::Constants::DECISION_DATA_STAGE1_PATH_JSON,
-                                                  yandrel::Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+        graph = yandrel::DecisionTreeDefinition::InitFrom(yandrel::Constants::DECISION_DATA_STAGE1_PATH_JSON,
+                                                          yandrel::Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
     } catch (const yandrel::DecisionGraphException& e) {
         engine::Log::Error(e.what());
+        return;  // the story checks need the graph
     }
+    if (!list) return;
+    // What the story needs beyond what the game's loaders check.
+    std::string storyFault;
+    if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
+        yandrel::tools::CheckStory(*story);
+    } else {
+        engine::Log::Error(storyFault);
+    }
+}
+
+// Every picture and sound file of the content decodes with the game's own decoders (PNG;
+// WAV and Ogg Vorbis), whether or not anything names it yet.
+int CheckAssetFiles() {
+    const fs::path root = engine::Content::Root();
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        const std::string ext = it->path().extension().string();
+        if (ext == ".png" || ext == ".wav" || ext == ".ogg") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string relative = fs::relative(file, root).generic_string();
+        std::string error;
+        const bool picture = file.extension() == ".png";
+        const bool decoded = picture ? bool(engine::LoadSpriteFile(file.string(), error))
+                                     : bool(engine::Assets::Load<engine::AudioClip>(relative, &error));
+        if (!decoded) {
+            engine::Log::Error(file.generic_string() + ": the " + (picture ? "picture" : "sound") +
+                               " does not decode: " + error);
+        }
+    }
+    return static_cast<int>(files.size());
 }
 
 int Validate() {
@@ -182,9 +233,10 @@ int Validate() {
     // Texts last: a table that lacks an id shows the fallback text on screen, but nothing
     // stops, so the game itself never reports it.
     yandrel::tools::CheckTextIds();
+    const int assets = CheckAssetFiles();
     engine::Log::RemoveSink(sink);
-    std::printf("%d scene(s) and %d template(s) checked under %s: %d fault(s)\n", scenes, templates,
-                engine::Content::Root().c_str(), faults);
+    std::printf("%d scene(s), %d template(s) and %d picture and sound file(s) checked under %s: %d fault(s)\n",
+                scenes, templates, assets, engine::Content::Root().c_str(), faults);
     return faults == 0 ? 0 : kFaults;
 }
 
@@ -277,14 +329,39 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string command = args[0];
+    yandrel::tools::ExploreOptions explore;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) {
+        const bool value = i + 1 < args.size();
+        const bool exploring = command == "explore";
+        if (args[i] == "--content" && value) {
             engine::Content::SetRoot(args[++i]);
+        } else if (exploring && args[i] == "--out" && value) {
+            explore.out = args[++i];
+        } else if (exploring && args[i] == "--play") {
+            explore.play = true;
+        } else if (exploring && args[i] == "--game" && value) {
+            explore.game = args[++i];
+        } else if (exploring && args[i] == "--work" && value) {
+            explore.work = args[++i];
+        } else if (exploring && args[i] == "--max-paths" && value) {
+            char* end = nullptr;
+            const long n = std::strtol(args[++i].c_str(), &end, 10);
+            if (!end || *end || n < 1 || n > 100000) return Usage();
+            explore.maxPaths = static_cast<int>(n);
+        } else if (exploring && args[i] == "--time-limit" && value) {
+            char* end = nullptr;
+            const double t = std::strtod(args[++i].c_str(), &end);
+            if (!end || *end || !(t > 0) || t > 86400) return Usage();
+            explore.timeLimit = t;
         } else {
             return Usage();
         }
     }
     if (command == "validate") return Validate();
+    if (command == "explore") {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        return yandrel::tools::Explore(explore);
+    }
     if (command == "refill-level-rows") return RefillLevelRows();
     return Usage();
 }

@@ -1,6 +1,7 @@
-// The page that hosts the game: checks for WebGL2, shows the loading screen while the wasm and
-// the packed content download, turns page parameters into the game's command line, fetches a
-// play-through script named by ?script=, and shows the game's closing and error messages.
+// The page that hosts the game: checks for WebGL2, shows the loading screen (in the saved
+// profile's language) while the wasm and the packed content download, turns page parameters
+// into the game's command line, fetches a play-through script named by ?script=, shows the
+// game's closing and error messages, and installs the service worker for offline play.
 //
 // Page parameters: ?script=playthroughs/startup.yscript runs that script beside the build;
 // every other ?name=value becomes "--name value" (?device=handheld, ?log-level=debug,
@@ -14,16 +15,62 @@
   const status = document.getElementById('status');
   const notice = document.getElementById('notice');
 
+  const tagline = loading.querySelector('.tagline');
+
   const progress = { wasm: [0, 0], data: [0, 0] };
 
-  // One bar for both downloads; `text` replaces the percentage once they are done.
-  function showProgress(text) {
+  // The loading screen in the language of the saved profile (profile.js reads it before the
+  // game starts); without one it has no words at all, only the bar and its percentage. It says
+  // "saved game" only when the profile holds one.
+  const loadingTexts = {
+    sk: {
+      tagline: 'príbeh, ktorý sa odvíja rozhodnutie za rozhodnutím',
+      downloading: (percent) => 'Sťahuje sa hra… ' + percent + ' %',
+      savedGame: 'Načítava sa tvoja uložená hra…',
+      starting: 'Hra sa spúšťa…',
+      ready: 'Hotovo',
+    },
+    cs: {
+      tagline: 'příběh, který se odvíjí rozhodnutí za rozhodnutím',
+      downloading: (percent) => 'Stahuje se hra… ' + percent + ' %',
+      savedGame: 'Načítá se tvoje uložená hra…',
+      starting: 'Hra se spouští…',
+      ready: 'Hotovo',
+    },
+    en: {
+      tagline: 'a story told one decision at a time',
+      downloading: (percent) => 'Downloading the game… ' + percent + '%',
+      savedGame: 'Loading your saved game…',
+      starting: 'Starting the game…',
+      ready: 'Ready',
+    },
+  };
+  const neutralTexts = { tagline: '', downloading: (percent) => percent + '%', savedGame: '', starting: '', ready: '' };
+  let texts = neutralTexts;
+  let savedGame = false;
+  // The step the status line shows once the downloads are done: 'starting', then 'ready'.
+  let step = null;
+
+  function useProfile(profile) {
+    const language = profile && profile.language;
+    texts = loadingTexts[language] || neutralTexts;
+    savedGame = !!(profile && profile.savedGame);
+    if (texts !== neutralTexts) document.documentElement.lang = language;
+    tagline.textContent = texts.tagline;
+    showProgress();
+    loading.classList.remove('unread');
+  }
+
+  // One bar for both downloads; then the step's text replaces the percentage.
+  function showProgress() {
     const done = progress.wasm[0] + progress.data[0];
     const total = progress.wasm[1] + progress.data[1];
-    const share = total > 0 ? Math.min(1, done / total) : 0;
+    const share = step ? 1 : total > 0 ? Math.min(1, done / total) : 0;
     barFill.style.width = (share * 100).toFixed(1) + '%';
     bar.setAttribute('aria-valuenow', String(Math.round(share * 100)));
-    status.textContent = text || 'Downloading the game… ' + Math.round(share * 100) + '%';
+    if (step === 'starting') status.textContent = savedGame ? texts.savedGame : texts.starting;
+    else if (step === 'ready') status.textContent = texts.ready;
+    else status.textContent = texts.downloading(Math.round(share * 100));
   }
 
   function showNotice(kind, title, text, detail, button) {
@@ -110,6 +157,14 @@
   }
   for (let i = args.indexOf('--pack'); i >= 0; i = args.indexOf('--pack')) args.splice(i, 2);
 
+  // ---- the profile, read while the game downloads, so that the loading screen speaks from
+  // its first word; a storage that does not answer in time leaves it without words.
+  let profileRead = false;
+  const profile = Promise.race([
+    window.YandrelProfile ? window.YandrelProfile.load() : null,
+    new Promise((resolve) => setTimeout(resolve, 1500, null)),
+  ]).then(useProfile, () => useProfile(null)).then(() => { profileRead = true; });
+
   // ---- the wasm, fetched here so that the bar shows its progress too
   async function fetchWithProgress(url, slot) {
     const response = await fetch(url);
@@ -121,19 +176,26 @@
       progress[slot] = [bytes.byteLength, bytes.byteLength];
       return bytes;
     }
+    // A server that compresses announces the compressed length, so the bytes that arrive
+    // (decompressed) may be more: the bar then counts up to its end and waits there.
     const reader = response.body.getReader();
-    const bytes = new Uint8Array(length);
+    const chunks = [];
     let at = 0;
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (at + value.length > bytes.length) throw new Error(url + ': longer than announced');
-      bytes.set(value, at);
+      chunks.push(value);
       at += value.length;
-      progress[slot][0] = at;
+      progress[slot][0] = Math.min(at, length);
       showProgress();
     }
-    return bytes.subarray(0, at);
+    const bytes = new Uint8Array(at);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
   }
 
   const Module = {
@@ -161,12 +223,21 @@
         showProgress();
       }
     },
-    // Once nothing is missing the game starts by reading the saved game from the browser.
+    // Once nothing is missing the game starts (and reads its profile from the browser).
     monitorRunDependencies(left) {
-      if (left === 0) showProgress('Loading your saved game…');
+      if (left === 0) {
+        step = 'starting';
+        showProgress();
+      }
     },
 
     preRun: [function () {
+      // The game starts (and opens its storage) only once the page has read the profile.
+      if (!profileRead) {
+        Module.addRunDependency('profile');
+        profile.then(() => Module.removeRunDependency('profile'));
+      }
+    }, function () {
       if (!script) return;
       Module.addRunDependency('script');
       script.then((text) => {
@@ -191,7 +262,10 @@
     // Called by the web backend (engine/platform/web/yandrel_web.js).
     yandrelPage: {
       started() {
-        showProgress('Ready');
+        gameStarted = true;
+        step = 'ready';
+        showProgress();
+        installForOffline();
         loading.classList.add('fading');
         setTimeout(() => loading.classList.add('hidden'), 450);
       },
@@ -210,14 +284,39 @@
   };
   window.Module = Module;
 
-  showProgress();
+  // ---- offline play: the service worker (sw.js) keeps this build in a cache of its own.
+  // It is installed once the game runs, so that it never competes with the first download.
+  // A page that came from one build's cache while the site has a newer one sees the new
+  // worker take over: before the game has started the page reloads, so that every file of
+  // this load is of one build; once it runs, the new build waits for the next load.
+  let gameStarted = false;
+  const worker = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
+  if (worker && worker.controller) {
+    worker.addEventListener('controllerchange', () => {
+      if (!gameStarted) location.reload();
+      else console.log('Yandrel: a new version of the game is ready; it starts on the next load');
+    });
+  }
+  function installForOffline() {
+    if (!worker) return;
+    const cachedBuild = !!worker.controller;
+    worker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      // This load came from the cache: the site may have a new build by now (offline, the
+      // question fails and the cached build plays on).
+      if (cachedBuild) registration.update().catch(() => console.log('Yandrel: could not look for a new version now'));
+    }, (error) => console.warn('Yandrel: the game cannot be kept for offline play: ' + (error.message || error)));
+  }
+
   // Packs first: each adds its files to the game's file system before main() runs.
   const scripts = packs.map((name) => 'packs/' + name + '.js').concat(['yandrel.js']);
-  (function loadNext() {
+  function loadNext() {
     const loader = document.createElement('script');
     loader.src = scripts.shift();
     loader.onload = () => { if (scripts.length) loadNext(); };
     loader.onerror = () => fail('The game could not be loaded', loader.src + ' did not arrive. Check the connection and reload.');
     document.body.appendChild(loader);
-  })();
+  }
+
+  showProgress();
+  loadNext();
 })();

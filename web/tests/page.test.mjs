@@ -3,7 +3,10 @@
 // start (no WebGL2, unreadable storage) are shown instead of a half-started game.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng } from './support.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng, siteDir } from './support.mjs';
 
 let server;
 let browser;
@@ -137,6 +140,18 @@ for (const [kind, contextOptions] of [['mouse', desktopContext], ['touch', phone
     await context.close();
   });
 }
+
+// A server that compresses the wasm announces the compressed length; the page still loads it.
+test('a wasm the server sends compressed loads and the game starts', async () => {
+  const wasm = readFileSync(path.join(siteDir, 'yandrel.wasm'));
+  server.replace('/yandrel.wasm', gzipSync(wasm), { 'Content-Encoding': 'gzip' });
+  try {
+    const { context } = await bootedPage(desktopContext);
+    await context.close();
+  } finally {
+    server.replace('/yandrel.wasm');
+  }
+});
 
 test('hiding and showing the page pauses and resumes the app', async () => {
   const { context, page } = await bootedPage(desktopContext);

@@ -2,12 +2,12 @@
 // on 127.0.0.1 (a free port), Debian's chromium through playwright-core, and helpers that
 // wait for the game's console lines.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { siteHandler, types } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = path.resolve(process.env.YANDREL_SITE || path.join(here, '../../build-web/site'));
@@ -16,49 +16,48 @@ export const siteDir = path.resolve(process.env.YANDREL_SITE || path.join(here, 
 const fixturesDir = path.join(here, 'fixtures');
 const packsDir = path.join(siteDir, '../test-packs');
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.yscript': 'text/plain; charset=utf-8',
-};
-
+// Like a plain static server (python3 -m http.server): files are revalidated by their
+// modification time (304 when unchanged), so that a browser's HTTP cache works as it would
+// (web/serve.mjs, the server the README gives for a phone). `server.served` has the paths
+// asked for (`requests`) and the bytes of the bodies sent (`bytes`); `server.replace(path, body,
+// headers)` serves other bytes (with more headers) at a path of the site (a new
+// build), `server.replace(path)` undoes it.
 export async function startServer() {
-  const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let relative = decodeURIComponent(url.pathname);
-    if (relative.endsWith('/')) relative += 'index.html';
-    let root = siteDir;
-    for (const [prefix, folder] of [['/fixtures/', fixturesDir], ['/packs/', packsDir]]) {
-      if (relative.startsWith(prefix)) {
-        root = folder;
-        relative = relative.substring(prefix.length - 1);
-      }
-    }
-    const file = path.join(root, path.normalize(relative));
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const info = await stat(file);
-      const body = await readFile(file);
+  const replaced = new Map();
+  const served = { requests: [], bytes: 0 };
+  const handlers = [['/fixtures/', siteHandler(fixturesDir)], ['/packs/', siteHandler(packsDir)], ['/', siteHandler(siteDir)]];
+  const server = createServer((request, response) => {
+    const at = new URL(request.url, 'http://127.0.0.1').pathname;
+    served.requests.push(at);
+    const end = response.end.bind(response);
+    response.end = (body, ...rest) => {
+      if (body && response.statusCode === 200) served.bytes += body.length;
+      return end(body, ...rest);
+    };
+    if (replaced.has(at)) {
+      const { body, headers } = replaced.get(at);
       response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': info.size,
+        'Content-Type': types[path.extname(at)] || 'application/octet-stream',
+        'Content-Length': body.length,
         'Cache-Control': 'no-store',
+        ...headers,
       });
       response.end(body);
-    } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
     }
+    const [prefix, handler] = handlers.find(([prefix]) => at.startsWith(prefix));
+    request.url = request.url.substring(prefix.length - 1);
+    return handler(request, response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    served,
+    replace: (at, body, headers = {}) =>
+      (body === undefined ? replaced.delete(at) : replaced.set(at, { body: Buffer.from(body), headers })),
+    close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); }),
+  };
 }
 
 function chromiumPath() {

@@ -1,0 +1,617 @@
+#include "tools/yandrel-content/Explore.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "game/core/Constants.h"
+#include "game/story/DecisionNodeModel.h"
+#include "tools/yandrel-content/Story.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace yandrel::tools {
+namespace {
+
+// A walk stops counting beyond this many play-throughs (a story this large is reported as
+// such, with what was found until then).
+constexpr size_t kMaxWalkedPaths = 100000;
+// Play-throughs kept for choosing the ones to play: this many, and beyond them each one that
+// holds a level or decision none of the kept ones does.
+constexpr size_t kKeptPaths = 2000;
+
+struct Screen {
+    bool comics = false;
+    std::string key;  // comics id, or level template path
+};
+
+struct Step {
+    Screen screen;
+    std::string decision;  // accepted on this level; empty for a comics or a stuck level
+};
+
+struct PlayThrough {
+    std::string start;  // "new game" or "tutorial"
+    std::vector<Step> steps;
+    bool stuck = false;  // ends on a level where no decision can be accepted
+};
+
+std::string LevelNode(const std::string& templatePath) { return "level:" + templatePath; }
+std::string ComicsNode(const std::string& id) { return "comics:" + id; }
+std::string DecisionNode(const std::string& id) { return "decision:" + id; }
+std::string NodeOf(const Screen& s) { return s.comics ? ComicsNode(s.key) : LevelNode(s.key); }
+const char* kEnd = "end";
+
+class Walker {
+public:
+    explicit Walker(const Story& story) : story_(story) {}
+
+    // Walks every play-through from a start: its screen queue before the first frame.
+    void WalkFrom(const std::string& start, const std::string& startNode, const std::string& firstLevel) {
+        std::deque<Screen> queue;
+        if (!story_.initialComics.empty() && story_.SlidesOf(story_.initialComics))
+            queue.push_back({true, story_.initialComics});
+        if (!firstLevel.empty()) queue.push_back({false, firstLevel});
+        PlayThrough path;
+        path.start = start;
+        Walk(queue, {}, path, startNode);
+    }
+
+    const Story& story_;
+    std::set<std::string> reachedLevels;  // template paths
+    std::set<std::string> reachedComics;
+    std::set<std::string> available;  // decisions that could be accepted somewhere
+    std::set<std::pair<std::string, std::string>> walkedEdges;
+    std::map<std::string, std::string> stuckOn;  // level template path -> one path that gets stuck there
+    std::vector<PlayThrough> paths;  // kept, see kKeptPaths
+    size_t walked = 0;               // every play-through, stuck ones included
+    size_t whole = 0;                // those that reach the donation screen
+    std::set<std::string> endings;   // the last decision, with the ending comics
+    std::optional<PlayThrough> shortest, longest;
+    bool truncated = false;
+
+private:
+    void Keep(const PlayThrough& path) {
+        ++walked;
+        bool adds = paths.size() < kKeptPaths;
+        for (const Step& s : path.steps) {
+            adds = held_.insert(s.screen.key).second || adds;
+            if (!s.decision.empty()) adds = held_.insert("decision:" + s.decision).second || adds;
+        }
+        if (adds) paths.push_back(path);
+    }
+    std::set<std::string> held_;
+
+    bool IsBlocked(const std::string& id, const std::set<std::string>& accepted) const {
+        for (const auto& [nodeId, node] : story_.graph->Nodes()) node->WasAccepted = accepted.count(nodeId) > 0;
+        return story_.graph->Nodes().at(id)->IsBlocked();
+    }
+
+    void Walk(std::deque<Screen> queue, const std::set<std::string>& accepted, PlayThrough& path,
+              const std::string& from) {
+        if (walked >= kMaxWalkedPaths) {
+            truncated = true;
+            return;
+        }
+        if (queue.empty()) {  // the final evaluation, then the donation screen
+            walkedEdges.insert({from, kEnd});
+            Keep(path);
+            ++whole;
+            std::string ending;
+            for (const Step& s : path.steps) {
+                if (!s.decision.empty()) ending = s.decision;
+            }
+            if (!path.steps.empty() && path.steps.back().screen.comics) ending += " -> " + path.steps.back().screen.key;
+            endings.insert(ending);
+            if (!shortest || path.steps.size() < shortest->steps.size()) shortest = path;
+            if (!longest || path.steps.size() > longest->steps.size()) longest = path;
+            return;
+        }
+        const Screen screen = queue.front();
+        queue.pop_front();
+        walkedEdges.insert({from, NodeOf(screen)});
+        if (screen.comics) {
+            reachedComics.insert(screen.key);
+            path.steps.push_back({screen, ""});
+            Walk(queue, accepted, path, NodeOf(screen));
+            path.steps.pop_back();
+            return;
+        }
+        reachedLevels.insert(screen.key);
+        const StoryLevel* level = story_.Level(screen.key);
+        std::vector<std::string> open;
+        if (level) {
+            for (const DecisionPoint& p : level->points) {
+                if (!story_.graph->Nodes().count(p.decision)) continue;  // validate reports it
+                if (std::find(open.begin(), open.end(), p.decision) != open.end()) continue;
+                if (!IsBlocked(p.decision, accepted)) open.push_back(p.decision);
+            }
+        }
+        if (open.empty()) {
+            path.steps.push_back({screen, ""});
+            path.stuck = true;
+            Keep(path);
+            if (!stuckOn.count(screen.key)) stuckOn[screen.key] = Describe(path);
+            path.stuck = false;
+            path.steps.pop_back();
+            return;
+        }
+        for (const std::string& id : open) {
+            available.insert(id);
+            walkedEdges.insert({NodeOf(screen), DecisionNode(id)});
+            std::set<std::string> now = accepted;
+            now.insert(id);
+            std::deque<Screen> next = queue;
+            const DecisionNodeModel& node = *story_.graph->Nodes().at(id);
+            // What the decision point's trigger queues: the comics (when it loads), then the level.
+            if (!node.NextComicsScreenId.empty() && story_.SlidesOf(node.NextComicsScreenId))
+                next.push_back({true, node.NextComicsScreenId});
+            if (const std::string level = story_.NextLevelOf(node); !level.empty()) next.push_back({false, level});
+            path.steps.push_back({screen, id});
+            Walk(next, now, path, DecisionNode(id));
+            path.steps.pop_back();
+            if (truncated) return;
+        }
+    }
+
+public:
+    std::string ScreenName(const Screen& s) const {
+        if (s.comics) return s.key;
+        const StoryLevel* l = story_.Level(s.key);
+        return l && !l->id.empty() ? l->id : s.key;
+    }
+
+    std::string Describe(const PlayThrough& p) const {
+        std::string text;
+        for (const Step& s : p.steps) {
+            if (!text.empty()) text += " -> ";
+            text += ScreenName(s.screen);
+            if (!s.decision.empty()) text += " [" + s.decision + "]";
+        }
+        return text + (p.stuck ? " (stuck)" : " -> donation");
+    }
+};
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Runs a program with its arguments (no shell), standard output and error into files; kills
+// it after `limit` seconds. The exit code, or -1 when it could not start or was killed.
+int Run(const std::vector<std::string>& args, const std::string& outFile, const std::string& errFile, double limit,
+        bool& killed) {
+    killed = false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    int status = 0;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            killed = true;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first line of a failed run that says why (the script's or the game's own).
+std::string WhyFailed(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string line, first;
+    while (std::getline(lines, line)) {
+        if (line.find(".yscript:") != std::string::npos || line.find("the game stopped") != std::string::npos)
+            return line;
+        if (first.empty() && !line.empty()) first = line;
+    }
+    return first;
+}
+
+class GraphWriter {
+public:
+    GraphWriter(const Story& story, const Walker& newGame, const Walker& tutorial)
+        : story_(story), a_(newGame), b_(tutorial) {}
+
+    std::string Dot() const {
+        std::ostringstream dot;
+        dot << "digraph story {\n"
+               "  graph [rankdir=TB, fontname=\"DejaVu Sans\", bgcolor=\"white\", nodesep=0.4, ranksep=0.5];\n"
+               "  node [fontname=\"DejaVu Sans\", fontsize=11, style=\"filled\", penwidth=1.2];\n"
+               "  edge [fontname=\"DejaVu Sans\", fontsize=9];\n";
+        const auto reached = [&](const auto member, const std::string& key) {
+            return (a_.*member).count(key) > 0 || (b_.*member).count(key) > 0;
+        };
+        dot << "  \"start:new\" [label=\"New game\", shape=oval, fillcolor=\"#37474F\", fontcolor=\"white\"];\n";
+        if (!story_.tutorialLevel.empty())
+            dot << "  \"start:tutorial\" [label=\"Tutorial\", shape=oval, fillcolor=\"#37474F\", fontcolor=\"white\"];\n";
+        dot << "  \"end\" [label=\"Donation screen\", shape=doubleoctagon, fillcolor=\"#37474F\", fontcolor=\"white\"];\n";
+        std::set<std::string> tutorialOnly;
+        for (const auto& [path, level] : story_.levels) {
+            if (level.test) continue;
+            const bool r = reached(&Walker::reachedLevels, path);
+            const bool stuck = a_.stuckOn.count(path) || b_.stuckOn.count(path);
+            std::string label = level.name;
+            std::string style = "rounded,filled", fill = "#DCEDC8", font = "black";
+            if (stuck) {
+                label += "\\n(player stuck)";
+                fill = "#FFCDD2";
+            } else if (!r) {
+                label += "\\n(unreachable)";
+                style = "rounded,dashed,filled";
+                fill = "#F5F5F5";
+                font = "#757575";
+            }
+            dot << "  " << Quote(LevelNode(path)) << " [label=" << Quote(label) << ", shape=box, style=" << Quote(style)
+                << ", fillcolor=" << Quote(fill) << ", fontcolor=" << Quote(font) << "];\n";
+        }
+        std::set<std::string> comicsShown;
+        for (const auto& [id, node] : story_.graph->Nodes()) {
+            if (!node->NextComicsScreenId.empty()) comicsShown.insert(node->NextComicsScreenId);
+        }
+        if (!story_.initialComics.empty()) comicsShown.insert(story_.initialComics);
+        for (const std::string& id : comicsShown) {
+            if (!story_.SlidesOf(id)) continue;
+            const bool r = reached(&Walker::reachedComics, id);
+            dot << "  " << Quote(ComicsNode(id)) << " [label=" << Quote(id + (r ? "" : "\\n(unreachable)"))
+                << ", shape=note, style=" << Quote(r ? "filled" : "dashed,filled") << ", fillcolor="
+                << Quote(r ? "#FFE0B2" : "#F5F5F5") << ", fontcolor=" << Quote(r ? "black" : "#757575") << "];\n";
+        }
+        for (const auto& [id, node] : story_.graph->Nodes()) {
+            const bool r = reached(&Walker::available, id);
+            dot << "  " << Quote(DecisionNode(id)) << " [label=" << Quote(id + (r ? "" : "\\n(never available)"))
+                << ", shape=diamond, style=" << Quote(r ? "filled" : "dashed,filled") << ", fillcolor="
+                << Quote(r ? "#BBDEFB" : "#F5F5F5") << ", fontcolor=" << Quote(r ? "black" : "#B71C1C") << "];\n";
+        }
+
+        // Every way the story can go, walked or not.
+        std::vector<std::pair<std::string, std::string>> edges;
+        const auto add = [&](const std::string& a, const std::string& b) {
+            if (std::find(edges.begin(), edges.end(), std::make_pair(a, b)) == edges.end()) edges.push_back({a, b});
+        };
+        const auto startChain = [&](const std::string& start, const std::string& level) {
+            std::string from = start;
+            if (!story_.initialComics.empty() && story_.SlidesOf(story_.initialComics)) {
+                add(from, ComicsNode(story_.initialComics));
+                from = ComicsNode(story_.initialComics);
+            }
+            if (!level.empty()) add(from, LevelNode(level));
+        };
+        startChain("start:new", story_.firstLevel);
+        if (!story_.tutorialLevel.empty()) startChain("start:tutorial", story_.tutorialLevel);
+        for (const auto& [path, level] : story_.levels) {
+            if (level.test) continue;
+            for (const DecisionPoint& p : level.points) {
+                if (story_.graph->Nodes().count(p.decision)) add(LevelNode(path), DecisionNode(p.decision));
+            }
+        }
+        for (const auto& [id, node] : story_.graph->Nodes()) {
+            std::string from = DecisionNode(id);
+            if (!node->NextComicsScreenId.empty() && story_.SlidesOf(node->NextComicsScreenId)) {
+                add(from, ComicsNode(node->NextComicsScreenId));
+                from = ComicsNode(node->NextComicsScreenId);
+            }
+            const std::string level = story_.NextLevelOf(*node);
+            add(from, level.empty() ? kEnd : LevelNode(level));
+        }
+        for (const auto& [a, b] : edges) {
+            const bool walked = a_.walkedEdges.count({a, b}) || b_.walkedEdges.count({a, b});
+            dot << "  " << Quote(a) << " -> " << Quote(b)
+                << (walked ? " [color=\"#2E7D32\", penwidth=2.2]" : " [color=\"#9E9E9E\", style=dashed]") << ";\n";
+        }
+        // The rules between decisions, beside the roads.
+        for (const auto& [id, node] : story_.graph->Nodes()) {
+            for (const DecisionNodeModel* r : node->RequiredDecisions) {
+                dot << "  " << Quote(DecisionNode(r->Id)) << " -> " << Quote(DecisionNode(id))
+                    << " [style=dotted, color=\"#1565C0\", fontcolor=\"#1565C0\", label=\"needs\", constraint=false];\n";
+            }
+            for (const DecisionNodeModel* b : node->BlockingDecisions) {
+                dot << "  " << Quote(DecisionNode(b->Id)) << " -> " << Quote(DecisionNode(id))
+                    << " [style=dotted, color=\"#C62828\", fontcolor=\"#C62828\", label=\"blocks\", arrowhead=tee, "
+                       "constraint=false];\n";
+            }
+        }
+        dot << "}\n";
+        return dot.str();
+    }
+
+private:
+    const Story& story_;
+    const Walker& a_;
+    const Walker& b_;
+};
+
+// Paths that together hold every level and decision of the walk: each time the one that adds
+// the most not yet held (the shorter of two that add as much), until all are held.
+std::vector<const PlayThrough*> CoveringPaths(const Walker& w) {
+    std::set<std::string> wanted;
+    const auto itemsOf = [](const PlayThrough& p) {
+        std::set<std::string> items;
+        for (const Step& s : p.steps) {
+            items.insert(NodeOf(s.screen));
+            if (!s.decision.empty()) items.insert(DecisionNode(s.decision));
+        }
+        return items;
+    };
+    for (const PlayThrough& p : w.paths) {
+        for (const std::string& i : itemsOf(p)) wanted.insert(i);
+    }
+    std::vector<const PlayThrough*> chosen;
+    while (!wanted.empty()) {
+        const PlayThrough* best = nullptr;
+        size_t bestGain = 0;
+        for (const PlayThrough& p : w.paths) {
+            size_t gain = 0;
+            for (const std::string& i : itemsOf(p)) gain += wanted.count(i);
+            if (gain > bestGain || (gain == bestGain && best && gain > 0 && p.steps.size() < best->steps.size())) {
+                best = &p;
+                bestGain = gain;
+            }
+        }
+        if (!best) break;
+        for (const std::string& i : itemsOf(*best)) wanted.erase(i);
+        chosen.push_back(best);
+    }
+    return chosen;
+}
+
+// The autopilot's script for one play-through of a new game: it steps through every comics,
+// walks to each decision point of the path, accepts the decision and at the end wants the
+// donation screen.
+std::string ScriptFor(const Walker& w, const Story& story, const PlayThrough& p) {
+    std::ostringstream s;
+    s << "# yandrel-content explore --play: " << w.Describe(p) << "\nframes 2\n";
+    for (const Step& step : p.steps) {
+        if (step.screen.comics) {
+            const size_t slides = story.SlidesOf(step.screen.key).value_or(0);
+            s << "# comics " << step.screen.key << "\n";
+            for (size_t i = 0; i < slides; ++i) s << "wait 0.2\nclick TextBand/PlayButton\n";
+            if (step.screen.key.rfind("end", 0) == 0) {
+                // The question fades in (background, then text) before its button answers.
+                s << "wait 2.5\nclick ReturnButton\nwait 1.5\n";
+            }
+            s << "frames 3\n";
+            continue;
+        }
+        const std::string id = w.ScreenName(step.screen);
+        s << "# level " << id << "\nexpect-active " << id << "\nwait 0.5\n";
+        if (step.decision.empty()) continue;  // stuck: nothing to accept
+        const StoryLevel* level = story.Level(step.screen.key);
+        std::string point;
+        for (const DecisionPoint& d : level->points) {
+            if (d.decision == step.decision) {
+                point = id + "/" + d.objectPath;
+                break;
+            }
+        }
+        s << "walkto " << point << "\ntapobject " << point << "\nframes 1\n"
+          << "click DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton\nframes 3\n";
+    }
+    s << "frames 3\nexpect-scene Donate\nquit\n";
+    return s.str();
+}
+
+std::string ExecutableBeside() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("yandrel") : (self.parent_path() / "yandrel").string();
+}
+
+}  // namespace
+
+int Explore(const ExploreOptions& options) {
+    std::string why;
+    const std::unique_ptr<Story> story = LoadStory(why);
+    if (!story) {
+        std::fprintf(stderr, "explore: %s\n", why.c_str());
+        return 1;
+    }
+    int problems = 0;
+    const auto problem = [&](const std::string& text) {
+        std::fprintf(stderr, "explore: %s\n", text.c_str());
+        ++problems;
+    };
+
+    Walker newGame(*story), tutorial(*story);
+    if (story->firstLevel.empty()) {
+        problem("a new game has no first level (InitialLevelStage1)");
+    } else {
+        newGame.WalkFrom("new game", "start:new", story->firstLevel);
+    }
+    if (!story->tutorialLevel.empty()) tutorial.WalkFrom("tutorial", "start:tutorial", story->tutorialLevel);
+
+    const auto list = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (const auto& i : items) text += (text.empty() ? "" : ", ") + i;
+        return text.empty() ? std::string("none") : text;
+    };
+    std::printf("Story under %s\n", engine::Content::Root().c_str());
+    std::vector<std::string> levels, comics, unreachable, never, unusedComics;
+    for (const auto& [path, level] : story->levels) {
+        const bool r = newGame.reachedLevels.count(path) || tutorial.reachedLevels.count(path);
+        if (r) levels.push_back(level.name);
+        if (!r && !level.test) unreachable.push_back(level.name + " (" + path + ")");
+    }
+    for (const auto& [id, data] : story->comics) {
+        if (newGame.reachedComics.count(id) || tutorial.reachedComics.count(id)) {
+            comics.push_back(id);
+        } else {
+            unusedComics.push_back(id);
+        }
+    }
+    std::set<std::string> onALevel;
+    for (const auto& [path, level] : story->levels) {
+        if (level.test) continue;
+        for (const DecisionPoint& p : level.points) onALevel.insert(p.decision);
+    }
+    for (const auto& [id, node] : story->graph->Nodes()) {
+        if (newGame.available.count(id) || tutorial.available.count(id)) continue;
+        never.push_back(id + (onALevel.count(id) ? "" : " (no story level has a point for it)"));
+    }
+    std::printf("  reachable levels: %s\n  reachable comics: %s\n", list(levels).c_str(), list(comics).c_str());
+    if (!unusedComics.empty()) std::printf("  comics no start reaches: %s\n", list(unusedComics).c_str());
+    for (const auto& l : unreachable) problem("the level " + l + " cannot be reached from a new game or the tutorial");
+    for (const auto& d : never) problem("the decision " + d + " can never be available");
+    for (const Walker* w : {&newGame, &tutorial}) {
+        for (const auto& [path, example] : w->stuckOn) {
+            const StoryLevel* l = story->Level(path);
+            problem("on " + (l ? l->id : path) + " the player is stuck, no decision can be accepted: " + example);
+        }
+    }
+    for (const Walker* w : {&newGame, &tutorial}) {
+        const std::string start = w == &newGame ? "new game" : "tutorial";
+        if (w->walked == 0) {
+            if (w == &newGame || !story->tutorialLevel.empty()) std::printf("  %s: no play-through\n", start.c_str());
+            continue;
+        }
+        const PlayThrough* shortest = w->shortest ? &*w->shortest : nullptr;
+        const PlayThrough* longest = w->longest ? &*w->longest : nullptr;
+        std::printf("  %s: %zu play-through(s)%s, %zu reach the donation screen, %zu ending(s): %s\n", start.c_str(),
+                    w->walked, w->truncated ? " (counting stopped there)" : "", w->whole, w->endings.size(),
+                    list(std::vector<std::string>(w->endings.begin(), w->endings.end())).c_str());
+        if (shortest) {
+            std::printf("    shortest: %zu screen(s): %s\n", shortest->steps.size(), w->Describe(*shortest).c_str());
+            std::printf("    longest: %zu screen(s): %s\n", longest->steps.size(), w->Describe(*longest).c_str());
+        }
+    }
+
+    // The picture.
+    std::error_code ec;
+    fs::create_directories(options.out, ec);
+    const std::string dotFile = (fs::path(options.out) / "story-graph.dot").string();
+    {
+        std::ofstream out(dotFile, std::ios::binary | std::ios::trunc);
+        out << GraphWriter(*story, newGame, tutorial).Dot();
+        if (!out) problem("cannot write " + dotFile);
+    }
+    for (const char* format : {"svg", "png"}) {
+        const std::string file = (fs::path(options.out) / ("story-graph." + std::string(format))).string();
+        bool killed = false;
+        const std::string log = (fs::temp_directory_path() / ("yandrel-dot-" + std::to_string(getpid()) + ".txt")).string();
+        const int rc = Run({"dot", std::string("-T") + format, "-o", file, dotFile}, "/dev/null", log, 60, killed);
+        if (rc != 0) {
+            problem("Graphviz (dot -T" + std::string(format) + ") could not draw " + file +
+                    (rc == -1 && !killed ? ": is the Debian package graphviz installed?" : ": " + ReadAll(log)));
+        }
+        fs::remove(log, ec);
+    }
+    std::printf("  graph: %s (.svg, .png)\n", (fs::path(options.out) / "story-graph").string().c_str());
+
+    if (options.play) {
+        const std::vector<const PlayThrough*> cover = CoveringPaths(newGame);
+        const std::string work = options.work.empty() ? (fs::path(options.out) / "play").string() : options.work;
+        fs::remove_all(work, ec);
+        fs::create_directories(work, ec);
+        const std::string game = options.game.empty() ? ExecutableBeside() : options.game;
+        const auto began = std::chrono::steady_clock::now();
+        const auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        };
+        std::printf("  play: %zu path(s) of a new game cover its levels and decisions; at most %d played, within %.0f s\n",
+                    cover.size(), options.maxPaths, options.timeLimit);
+        size_t played = 0, reached = 0;
+        std::set<std::string> coveredLevels, coveredDecisions;
+        for (size_t i = 0; i < cover.size(); ++i) {
+            if (static_cast<int>(i) >= options.maxPaths) {
+                std::printf("    path cap reached: %zu path(s) not played\n", cover.size() - i);
+                break;
+            }
+            const double left = options.timeLimit - elapsed();
+            if (left <= 0) {
+                std::printf("    time limit reached: %zu path(s) not played\n", cover.size() - i);
+                break;
+            }
+            const PlayThrough& p = *cover[i];
+            const fs::path dir = fs::path(work) / ("path-" + std::to_string(i + 1));
+            fs::create_directories(dir / "data", ec);
+            const std::string script = (dir / "autopilot.yscript").string();
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << ScriptFor(newGame, *story, p);
+            bool killed = false;
+            const double start = elapsed();
+            const int rc = Run({game, "--headless", "--new-game", "--seed", "1", "--content", engine::Content::Root(),
+                                "--data-dir", (dir / "data").string(), "--script", script, "--max-frames", "200000"},
+                               (dir / "output.txt").string(), (dir / "errors.txt").string(), left, killed);
+            ++played;
+            const std::string took = std::to_string(static_cast<int>((elapsed() - start) * 1000)) + " ms";
+            if (rc == 0) {
+                ++reached;
+                for (const Step& s : p.steps) {
+                    if (!s.screen.comics) coveredLevels.insert(s.screen.key);
+                    if (!s.decision.empty()) coveredDecisions.insert(s.decision);
+                }
+                std::printf("    path %zu reached the donation screen (%s): %s\n", i + 1, took.c_str(),
+                            newGame.Describe(p).c_str());
+            } else {
+                problem("play: path " + std::to_string(i + 1) + " does not reach the donation screen (" +
+                        (killed ? "stopped at the time limit" : WhyFailed(ReadAll((dir / "errors.txt").string()))) +
+                        "; script " + script + "): " + newGame.Describe(p));
+            }
+        }
+        std::printf("  play: %zu of %zu path(s) played in %.1f s, %zu reached the donation screen; "
+                    "%zu level(s) and %zu decision(s) played through\n",
+                    played, cover.size(), elapsed(), reached, coveredLevels.size(), coveredDecisions.size());
+        // What the walk reaches and no played path went through (the tutorial's own roads are
+        // not played: its steps switch the player's abilities one by one).
+        std::vector<std::string> unplayed;
+        for (const Walker* w : {&newGame, &tutorial}) {
+            for (const std::string& level : w->reachedLevels) {
+                const StoryLevel* l = story->Level(level);
+                const std::string name = l ? l->name : level;
+                if (!coveredLevels.count(level) && std::find(unplayed.begin(), unplayed.end(), name) == unplayed.end())
+                    unplayed.push_back(name);
+            }
+            for (const std::string& d : w->available) {
+                if (!coveredDecisions.count(d) && std::find(unplayed.begin(), unplayed.end(), d) == unplayed.end())
+                    unplayed.push_back(d);
+            }
+        }
+        if (!unplayed.empty()) std::printf("  play: not played through: %s\n", list(unplayed).c_str());
+    }
+    std::printf("explore: %d problem(s)\n", problems);
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace yandrel::tools

@@ -1,0 +1,23 @@
+# Writes the site's service worker (sw.js) from web/service-worker.js once the site is
+# complete: every file a player needs (all of the site but sw.js itself and the play-through
+# scripts) with its SHA-256, and the build's version, a hash over those lines. The same files
+# give the same version, so a rebuild that changes nothing installs nothing new in browsers.
+#   cmake -DSITE=DIR -DTEMPLATE=FILE -P ServiceWorker.cmake
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(SORT files)
+set(entries "")
+set(lines "")
+foreach(name ${files})
+  if(name STREQUAL "sw.js" OR name MATCHES "^playthroughs/")
+    continue()
+  endif()
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND entries "\n    \"${name}\": \"${hash}\",")
+  string(APPEND lines "${name} ${hash}\n")
+endforeach()
+string(REGEX REPLACE ",$" "" entries "${entries}")
+string(SHA256 version "${lines}")
+string(SUBSTRING ${version} 0 16 version)
+set(YANDREL_BUILD "{\n  \"version\": \"${version}\",\n  \"files\": {${entries}\n  }\n}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+message(STATUS "Service worker for build ${version}")
