@@ -1,8 +1,9 @@
 #!/bin/sh
 # Renders the load screen's picture of every level (the story's four and the test level)
 # from the level itself: the game runs each level (--level ID) in a 960x540 window with SDL's
-# offscreen driver (no X server needed) and tools/levels/screenshot.yscript takes the picture of its opening view without
-# the interface. Writes content/art/levels/<level id>.png, the names the level list gives as
+# offscreen driver (no X server needed), and tools/levels/screenshot.yscript takes the
+# picture of its opening view without the interface. Writes
+# content/Resources/LevelScreenshots/<level id>.png, the names the level list gives as
 # "Screenshot". Needs the game built (make build). Run from anywhere:
 #   tools/levels/make_screenshots.sh [BUILD_DIR]
 # The same build, content and GL driver give the same pictures on every run (fixed frame time
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 game="$build/yandrel"
 [ -x "$game" ] || { echo "no game at $game: run make build first" >&2; exit 1; }
-out="$root/content/art/levels"
+out="$root/content/Resources/LevelScreenshots"
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
