@@ -25,6 +25,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
+#include "engine/services/Reporting.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
 #include "engine/ui/UiQueries.h"
@@ -348,6 +349,8 @@ bool GameApp::Frame() {
         return false;
     }
     platform_->Present();
+    // The reporting clients' requests move on between frames; nothing waits for them.
+    engine::Reporting::Poll();
     ++frames_;
     if (options_.screenshotAt >= 0.0 && !screenshotTaken_ && engine::Time::UnscaledTime() + 1e-9 >= options_.screenshotAt) {
         screenshotTaken_ = true;
@@ -389,7 +392,8 @@ bool GameApp::AnimationFrame() {
 //  1. the backend stops reporting app events, so none reaches a world being torn down;
 //  2. the components hear quit, then the world tears every scene down (each component is
 //     disabled, and so leaves the event hub, before any is destroyed);
-//  3. the game's statics let go of what they hold, while the event hub still exists;
+//  3. the game's statics let go of what they hold, while the event hub still exists; the
+//     reporting queue is written out for the next run;
 //  4. loaded assets give their buffers back to the audio device, then the device closes;
 //  5. the app's own wiring goes: event trace, run options, platform.
 int GameApp::Shutdown() {
@@ -401,6 +405,8 @@ int GameApp::Shutdown() {
         world_.reset();
     }
     GameShutdown::ReleaseStatics();
+    // After the teardown, whose session end is the last report: the queue file is written.
+    engine::Reporting::EndOfRun();
     engine::Assets::ClearCache();
     engine::AudioSystem::SetDevice(nullptr);
     EventTrace::SetSink(nullptr);

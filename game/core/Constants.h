@@ -16,9 +16,10 @@ struct Constants {
     static constexpr const char* INITIAL_DECISION_ID = "dec_000";
     static constexpr const char* TUTORIAL_END_ID = "loc_tutorial_end";
 
-    // Settings, not code: the analytics project token (a 36-character UUID) from the
-    // environment variable YANDREL_ANALYTICS_TOKEN (empty: analytics stay off), and the
-    // service's API base URL from YANDREL_ANALYTICS_API_URL.
+    // Settings, not code (engine::ServiceSettings: the environment variables
+    // YANDREL_ANALYTICS_TOKEN and YANDREL_ANALYTICS_URL, else the settings file in the
+    // persistent data folder): the analytics project token (a 36-character UUID) and the
+    // service's API base URL. Empty when not configured; analytics then stay off.
     static std::string INFINARIO_TOKEN();
     static std::string API_BASE_URL();
 };

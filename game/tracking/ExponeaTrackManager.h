@@ -1,10 +1,21 @@
-// Reports gameplay events and timers to the analytics service once the player consented.
-// It takes its place in the object tree now; the events themselves come with their own
-// subsystem. Until then it records only that tracking was switched on, which happens only
-// on the consent screen.
+// Reports gameplay events and timers to the analytics service, once the player consented.
+// It sits on the app-wide holder, so it hears the track events for the whole run (it
+// subscribes before any in-game component, which matters for the screen-finished event: the
+// finishing screen's "screen_played" goes out before the next screen starts). Events and
+// timers are processed whether or not tracking is on; without the analytics client (no
+// consent yet, or no settings) they are dropped at the sending step.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/object/Component.h"
+#include "game/tracking/TrackBuilder.h"
+#include "game/tracking/TrackModel.h"
+
+namespace engine {
+class AnalyticsClient;
+}
 
 namespace yandrel {
 
@@ -12,12 +23,38 @@ class ExponeaTrackManager : public engine::Component {
 public:
     ExponeaTrackManager() = default;
 
-    // Switches tracking on for the rest of the run and starts the session (logged once).
+    // Called by the consent screen: takes the analytics client (none when the analytics are
+    // not configured: tracking stays off for the run), initialises it and starts the session.
     void InitTrackerAndStartSession();
-    bool IsTracking() const { return _isTracking; }
+    bool IsTracking() const { return _tracker != nullptr; }
+    const TrackModel* Model() const { return _model.get(); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
 
 private:
-    bool _isTracking = false;
+    void TrackDoubleTapSprint();
+    void InitStoryStartTimer();
+    void TrackStoryEnd();
+    void TrackStoryQuit();
+    void InitScreenStartTimer(const std::string& screenName);
+    void TrackScreenFinish();
+    void TrackDecisionAccept(const std::string& decisionId);
+    void TrackDecisionRejection(const std::string& decisionId, const std::string& rejectionType);
+    void TrackInteractableInteraction(const std::string& locaId);
+
+    void StartTimer(const char* timerId);
+    void TrackIngameEvent(const std::string& eventName, const TrackProperties* customProperties);
+    void TrackIngameTimerEnd(const std::string& trackName, const char* timerId);
+    engine::AnalyticsValue ScreenName() const;
+
+    engine::AnalyticsClient* _tracker = nullptr;
+    std::unique_ptr<TrackModel> _model;
 };
 
 }  // namespace yandrel

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the story's level templates (content/templates/Lvl_001A.json, Lvl_002A, Lvl_002B,
-Lvl_003A) from the dioramas described below: the engine's built-in meshes with the materials
-of content/materials. The levels are made here so that a house, a tree or a character is
+Lvl_003A), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
+and TutorialRunArea) and the Tutorial scene (content/scenes/Tutorial.json: the begin hint, the
+window and its steps) from the dioramas and layouts described below: the engine's built-in
+meshes with the materials of content/materials. The levels are made here so that a house, a tree or a character is
 described once and placed many times; change this file and run it again rather than editing
 the written JSON (tools/levels/make_levels.py, no arguments).
 
@@ -15,10 +17,14 @@ import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
+SCENES = os.path.join(ROOT, "content", "scenes")
 
-# Interactables: layer 9; walls, trees and other obstacles: layer 8 (docs/CONTENT.md).
+# Interactables: layer 9; walls, trees and other obstacles: layer 8; the tutorial's floor:
+# layer 10; what taps pass through: layer 2 (docs/CONTENT.md).
 OBSTACLE = 8
 INTERACTABLE = 9
+TUTORIAL_FLOOR = 10
+TAPS_PASS = 2
 
 
 def r(v):
@@ -58,10 +64,10 @@ def post_collider(radius, height):
 
 # --- ground -------------------------------------------------------------------------------
 
-def floor(size, turf, center=(0, 0), name="Floor"):
-    """Walkable ground (layer 0) whose top is at height 0, with its soil sides."""
+def floor(size, turf, center=(0, 0), name="Floor", layer=None):
+    """Walkable ground (layer 0, or the tutorial's 10) whose top is at height 0, with its soil sides."""
     w, d = size
-    return obj(name, [center[0], -0.15, center[1]], components=[box_collider([w, 0.3, d], [0, 0, 0])], children=[
+    return obj(name, [center[0], -0.15, center[1]], layer=layer, components=[box_collider([w, 0.3, d], [0, 0, 0])], children=[
         mesh("Turf", "Box", turf, [0, 0, 0], [w, 0.3, d]),
         mesh("Soil", "Box", "Soil", [0, -0.55, 0], [w + 0.02, 0.8, d + 0.02]),
         mesh("Bedrock", "Box", "SoilDark", [0, -1.1, 0], [w - 0.3, 0.3, d - 0.3]),
@@ -211,18 +217,24 @@ def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, c
 
 # --- the level frame ----------------------------------------------------------------------
 
-def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambient, info_color=None):
+def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambient, info_color=None,
+          screen="LevelScreenBehaviour", info_text=True, player_children=None):
     """The level frame. info_color: a colour for the level's information text where the
-    scenery behind it at the start is dark (a light one over a deep dusk sky)."""
+    scenery behind it at the start is dark (a light one over a deep dusk sky). screen: the
+    screen component of the root; info_text: whether the canvas shows the level's information
+    text; player_children: objects added to the placed player."""
     info = {"template": "templates/LevelInfoText", "name": "LevelInfoText"}
     if info_color:
         info["overrides"] = [{"path": "", "component": "Text", "color": info_color}]
+    placed_player = {"template": "templates/Player", "name": "Player", "position": r([player[0], 0, player[1]]),
+                     "rotation": [0, r(player[2]), 0]}
+    if player_children:
+        placed_player["children"] = player_children
     return {
         "name": level_id,
-        "components": [{"type": "LevelScreenBehaviour"}, {"type": "NavMeshSurface"}],
+        "components": [{"type": screen}, {"type": "NavMeshSurface"}],
         "children": children + [
-            {"template": "templates/Player", "name": "Player", "position": r([player[0], 0, player[1]]),
-             "rotation": [0, r(player[2]), 0]},
+            placed_player,
             obj("CameraRig", components=[{"type": "CameraBehaviour"}], children=[
                 obj("Main Camera", [-6, 10, -6], [45, 45, 0], components=[
                     {"type": "Camera", "orthographic": True, "orthographicSize": 5, "minVisibleWidth": 10,
@@ -231,7 +243,7 @@ def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambien
                 {"type": "DirectionalLight", "color": sun_color, "intensity": intensity, "ambient": ambient}]),
             obj("LevelCanvas", components=[
                 {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0}],
-                children=[info]),
+                children=[info] if info_text else None),
         ],
     }
 
@@ -577,6 +589,218 @@ def lvl_003a():
     return level("Lvl_003A", kids, (-3.4, -2.4, 200), "#A8A3C6", [30, -40, 0], "#FFB08A", 0.85, "#5A5C86")
 
 
+# --- Lvl_001A_Tutorial: the orchard behind the square, where Vendel shows Mara the way ----
+
+# Where the tutorial's steps happen (x, z). Each talk or decision step begins where the step
+# before it ended, with the player stopped inside an area that lies within reach of the
+# character or the signpost (the detector's 1.5 m), because while a step is armed every other
+# tap is filtered out and nobody could walk any nearer.
+TUTORIAL_WALK_AREA = (-1.0, 0.0)
+TUTORIAL_VENDEL = (-1.8, 0.8)
+TUTORIAL_RUN_AREA = (2.4, 1.4)
+TUTORIAL_SIGNPOST = (3.2, 0.6)
+TUTORIAL_PLAYER = (-3.5, -2.5, 45)
+
+
+def tutorial_area(name, action, accent):
+    """A trigger area the tutorial places for a step: a glowing ring on the ground. Its volume
+    is a trigger on layer 2, so taps pass through it to the floor and it is no obstacle."""
+    return obj(name, layer=TAPS_PASS,
+               components=[{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 1.0, 1.0], "center": [0, 0.5, 0]},
+                           {"type": "TutorialTriggerableAreaBehaviour", "_actionToAchieve": action}],
+               children=[mesh("Ring", "Sphere", "TutorialMark", [0, 0.012, 0], [1.15, 0.02, 1.15]),
+                         mesh("Inner", "Sphere", "Cobbles", [0, 0.016, 0], [0.8, 0.02, 0.8]),
+                         mesh("Accent", "Sphere", accent, [0, 0.02, 0], [0.3, 0.02, 0.3])])
+
+
+def armed(components):
+    """What makes a talk or decision point a key element of the tutorial: its input filter,
+    off until its step begins, and the setup that switches it."""
+    return components + [{"type": "InputFilterBehaviour", "enabled": False}, {"type": "TutorialClickableSetupBehaviour"}]
+
+
+def find(o, name):
+    for c in o.get("children", []):
+        if c["name"] == name:
+            return c
+    raise KeyError(name)
+
+
+def beehive(name, x, z):
+    return obj(name, [x, 0, z], layer=OBSTACLE, components=[box_collider([0.6, 0.9, 0.6], [0, 0.45, 0])], children=[
+        mesh("Stand", "Box", "WoodDark", [0, 0.15, 0], [0.6, 0.3, 0.6]),
+        mesh("Skep", "Sphere", "Reed", [0, 0.58, 0], [0.55, 0.62, 0.55]),
+        mesh("Band", "Sphere", "ReedDark", [0, 0.5, 0], [0.58, 0.1, 0.58]),
+        mesh("Door", "Box", "Charcoal", [0, 0.36, 0.26], [0.12, 0.08, 0.04])])
+
+
+def vegetable_bed(name, x, z, yaw, rows=3):
+    parts = [mesh("Bed", "Box", "Soil", [0, 0.04, 0], [2.0, 0.08, 1.2])]
+    for i in range(rows):
+        for j in range(4):
+            parts.append(mesh("Leaf%d%d" % (i, j), "Sphere", "GrassDark" if (i + j) % 2 else "Leaves",
+                              [-0.72 + j * 0.48, 0.14, -0.36 + i * 0.36], [0.26, 0.16, 0.26]))
+    return obj(name, [x, 0, z], [0, yaw, 0], layer=OBSTACLE, components=[box_collider([2.0, 0.3, 1.2], [0, 0.15, 0])],
+               children=parts)
+
+
+def lvl_001a_tutorial():
+    vendel = character("Vendel", TUTORIAL_VENDEL[0], TUTORIAL_VENDEL[1], 135,
+                       figure("VendelTrousers", "VendelCoat", "VendelCoat", "VendelBeard",
+                              extras=[mesh("Staff", "Box", "WoodDark", [0.42, 0.85, 0.15], [0.06, 1.7, 0.06], [8, 0, 0]),
+                                      mesh("CoatTail", "Capsule", "VendelCoat", [0, 0.7, 0], [0.5, 0.3, 0.4])],
+                              head_extras=[mesh("Beard", "Sphere", "VendelBeard", [0, -0.13, 0.11], [0.3, 0.24, 0.17]),
+                                           mesh("Brim", "Sphere", "VendelHat", [0, 0.14, 0], [0.62, 0.05, 0.62]),
+                                           mesh("Crown", "Sphere", "VendelHat", [0, 0.22, 0], [0.34, 0.2, 0.34])]),
+                       "loc_dialogue_vendel")
+    talk = find(vendel, "Talk")
+    talk["components"] = armed(talk["components"] + [{"type": "TutorialDialogueBehaviour", "_actionToAchieve": "InteractWithNpc"}])
+    signpost = decision_point("ForestSignpost", TUTORIAL_SIGNPOST[0], TUTORIAL_SIGNPOST[1], 30, "dec_000",
+                              signpost_decor([(1.45, 60, "Wood"), (1.15, -40, "WoodDark")]),
+                              [lantern_head("Lamp", 1.95, size=0.26),
+                               mesh("Sign", "Box", "LanternGlass", [0, 1.45, 0.05], [0.16, 0.16, 0.06])],
+                              [1.2, 2.3, 1.2], [0, 1.15, 0])
+    point = find(signpost, "Decision")
+    point["components"] = armed(point["components"] + [{"type": "TutorialDecisionBehaviour", "_actionToAchieve": "InteractWithDecision"}])
+    wx, wz = TUTORIAL_WALK_AREA
+    rx, rz = TUTORIAL_RUN_AREA
+    vx, vz = TUTORIAL_VENDEL
+    sx, sz = TUTORIAL_SIGNPOST
+    kids = [
+        floor([14, 10], "Grass", layer=TUTORIAL_FLOOR),
+        strip("Path", "Path", [0.4, -1.0], [1.3, 9.0], yaw=70),
+        strip("ForestPath", "Path", [4.6, 2.0], [1.2, 3.2], yaw=45),
+        strip("Clover", "GrassDark", [-2.6, 1.6], [3.0, 1.8], yaw=15),
+        house("Cottage", -4.4, 3.4, 160, w=2.6, d=2.0, h=1.8),
+        house("Shed", -1.0, 4.1, 180, w=1.8, d=1.4, h=1.4, walls="Wood", windows=1, chimney=False),
+        fence("FenceWest", -5.6, -0.2, 90, 3.6),
+        fence("FenceSouth", -1.0, -4.6, 0, 4.0),
+        vegetable_bed("BedNear", -0.6, -3.0, 10),
+        beehive("Hive1", 1.6, 3.6), beehive("Hive2", 2.4, 3.9),
+        tree("Apple1", 0.8, 2.6, height=2.5, crown=1.4, leaves="LeavesLight"),
+        tree("Apple2", -2.6, 2.8, height=2.3, crown=1.3),
+        tree("Plum", 2.2, -3.8, height=2.4, crown=1.3),
+        pine("Pine1", 5.8, 3.4, 3.6, 1.6), pine("Pine2", 6.3, 1.6, 3.2, 1.4), pine("Pine3", 3.8, 4.3, 3.4, 1.5),
+        pine("Pine4", 6.2, -3.6, 3.0, 1.3),
+        bush("Hedge1", 6.1, -1.8, 0.8), bush("Hedge2", -5.9, -3.8, 0.7),
+        flowers("Flowers", [(-1.8, -1.4, "Flower"), (-1.5, -1.7, "FlowerYellow"), (1.4, 0.6, "Flower"),
+                            (1.7, 0.9, "FlowerYellow"), (-3.9, 0.6, "Flower"), (2.9, -0.2, "FlowerYellow")]),
+        vendel,
+        signpost,
+        # The step's areas appear where these stand, when the step begins.
+        obj("WalkAreaSpawner", [wx, 0, wz], components=[
+            {"type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "WalkingNearbyWindow",
+             "_tutorialElementToSpawn": "templates/TutorialWalkArea"}]),
+        obj("RunAreaSpawner", [rx, 0, rz], components=[
+            {"type": "TutorialElementSpawnerBehaviour", "_actionToAchieve": "TriggerRunning",
+             "_tutorialElementToSpawn": "templates/TutorialRunArea"}]),
+        # Where the Tutorial scene's hints are placed on the screen (a hint named N goes to NSpawn).
+        obj("WalkHintSpawn", [wx + 0.8, 0.6, wz - 0.8]),  # to the right, clear of Vendel
+        obj("TalkHintSpawn", [vx, 2.3, vz]),
+        obj("RunHintSpawn", [rx, 0.6, rz]),
+        obj("DecisionHintSpawn", [sx, 2.6, sz]),
+        backdrop_hill(),
+    ]
+    # The player's feet: a small trigger that enters the tutorial's areas where the player
+    # stands (its detector sphere, 1.5 m wide, is off while an area is to be walked into).
+    feet = obj("Feet", layer=TAPS_PASS,
+               components=[{"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0], "radius": 0.15}])
+    return level("Lvl_001A_Tutorial", kids, TUTORIAL_PLAYER, "#D7A488", [40, -60, 0], "#FFC89A", 0.95, "#6A6C8E",
+                 screen="TutorialLevelScreenBehaviour", info_text=False, player_children=[feet])
+
+
+def tutorial_areas():
+    return [tutorial_area("TutorialWalkArea", "WalkingNearbyWindow", "LanternLit"),
+            tutorial_area("TutorialRunArea", "TriggerRunning", "Ember")]
+
+
+# --- the Tutorial scene: the begin hint, the window and its steps ------------------------
+
+PAPER, INK, FRAME, INK_SOFT = "#F4E9D8", "#3A2A1C", "#6B5238", "#5A4630"
+
+
+def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def ui(name, components, children=None, active=None):
+    o = {"name": name, "components": components}
+    if active is not None:
+        o["active"] = active
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, loca_id, rect_component, size, alignment="MiddleLeft", color=INK):
+    return ui(name, [rect_component, {"type": "Text", "text": "", "fontSize": size, "color": color,
+                                      "alignment": alignment, "lineSpacing": 1.1},
+                     {"type": "LocaBehaviour", "_locaId": loca_id}])
+
+
+def banner(title_id, text_id):
+    """The step's instructions: a paper strip across the bottom (the pause button has the top
+    left corner; what lies ahead of Mara is up the screen), on no interface layer and no tap
+    target, so every tap outside the windows still reaches the level."""
+    return ui("Banner", [rect((0, 0), (1, 0), (-32, 150), (0, 16), (0.5, 0)),
+                         {"type": "Image", "color": FRAME, "raycastTarget": False}], [
+        ui("Paper", [rect((0, 0), (1, 1), (-8, -8)), {"type": "Image", "color": PAPER, "raycastTarget": False}], [
+            label("Title", title_id, rect((0, 1), (1, 1), (-40, 34), (0, -12), (0.5, 1)), 24, color=INK_SOFT),
+            label("Text", text_id, rect((0, 0), (1, 1), (-40, -62), (0, -23)), 24, alignment="UpperLeft"),
+        ])])
+
+
+def hint(name, loca_id, width=230):
+    """A small hint standing on its marker in the level, placed there when its step begins."""
+    return ui(name, [rect((0, 0), (0, 0), (width, 58), pivot=(0.5, 0)), {"type": "Image", "color": FRAME, "raycastTarget": False},
+                     {"type": "TutorialSpawnAttacherBehaviour"}], [
+        ui("Paper", [rect((0, 0), (1, 1), (-6, -6)), {"type": "Image", "color": "#FFF4D6", "raycastTarget": False}], [
+            label("Text", loca_id, rect((0, 0), (1, 1), (-16, -8)), 22, alignment="MiddleCenter")])])
+
+
+def step(name, goal, preconditions, number, key, hint_name, hint_width=230):
+    return ui(name, [rect((0, 0), (1, 1), (0, 0)),
+                     {"type": "TutorialStepBeginBehaviour", "_stepGoal": goal,
+                      "_playerComponentPreconditions": [{"PlayerComponent": c, "ComponentState": s} for c, s in preconditions]},
+                     {"type": "TutorialEventHandlingProviderBehaviour"}], [
+        banner("loc_tutorial_step_%d" % number, "loc_tutorial_%s_text" % key),
+        hint(hint_name, "loc_tutorial_%s_hint" % key, hint_width)])
+
+
+def tutorial_scene():
+    on, off = "Enabled", "Disabled"
+    steps = [
+        # Walk into the ring beside Vendel: single taps walk; nothing else yet. Path finding
+        # off and on again stops Mara where the tap that opened the window had sent her, so
+        # that the camera stands still while the step's hint is placed.
+        step("WalkStep", "WalkingNearbyWindow",
+             [("InteractableDetection", off), ("Running", off), ("Pathfinding", off), ("Pathfinding", on), ("Walking", on)],
+             1, "walk", "WalkHint", hint_width=170),
+        # Talk to Vendel. Switching path finding off stops Mara inside the ring, beside him;
+        # on again, she could walk, but he is the only thing a tap reaches now.
+        step("TalkStep", "InteractWithNpc",
+             [("Pathfinding", off), ("Pathfinding", on), ("Walking", on), ("Running", off), ("InteractableDetection", on)],
+             2, "talk", "TalkHint"),
+        # Double tap to run into the ring by the signpost: single taps do not walk now.
+        step("RunStep", "TriggerRunning",
+             [("InteractableDetection", off), ("Walking", off), ("Running", on), ("Pathfinding", on)], 3, "run", "RunHint"),
+        # Stopped beside the signpost the same way, take the way into the forest.
+        step("DecisionStep", "InteractWithDecision",
+             [("Pathfinding", off), ("Pathfinding", on), ("Running", off), ("Walking", on), ("InteractableDetection", on)],
+             4, "decision", "DecisionHint"),
+    ]
+    canvas = ui("TutorialCanvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.75,
+                                    "sortOrder": 10}], [
+        ui("Begin", [rect((0, 0), (1, 1), (0, 0)),
+                     {"type": "TutorialBeginBehaviour", "_tutorialWindow": {"ref": "TutorialCanvas/Window",
+                                                                           "component": "TutorialWindowBehaviour"}}],
+           [banner("loc_tutorial_begin_title", "loc_tutorial_begin_text")]),
+        ui("Window", [rect((0, 0), (1, 1), (0, 0)), {"type": "TutorialWindowBehaviour"}], steps, active=False),
+    ])
+    return {"objects": [canvas]}
+
+
 # --- writing ------------------------------------------------------------------------------
 
 def dump(o, indent=0):
@@ -590,13 +814,19 @@ def dump(o, indent=0):
     return "%s%s, \"children\": [\n%s\n%s]}" % (pad, inner, kids, pad)
 
 
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
 def main():
-    for make in (lvl_001a, lvl_002a, lvl_002b, lvl_003a):
+    for make in (lvl_001a, lvl_002a, lvl_002b, lvl_003a, lvl_001a_tutorial):
         data = make()
-        path = os.path.join(TEMPLATES, data["name"] + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(dump(data) + "\n")
-        print("wrote", os.path.relpath(path, ROOT))
+        write(os.path.join(TEMPLATES, data["name"] + ".json"), dump(data))
+    for area in tutorial_areas():
+        write(os.path.join(TEMPLATES, area["name"] + ".json"), dump(area))
+    write(os.path.join(SCENES, "Tutorial.json"), json.dumps(tutorial_scene(), ensure_ascii=False, indent=2))
 
 
 if __name__ == "__main__":

@@ -147,6 +147,13 @@
     args.push('--script', '/' + scriptName);
   }
 
+  // The settings of the analytics and the app activation are a file beside the page
+  // (analytics-settings.json, shipped empty: docs/ANALYTICS.md); the game reads it from its
+  // file system, where it is put before main() runs. Without it both stay off.
+  const reportingSettings = fetch('analytics-settings.json', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.text() : null))
+    .catch(() => null);
+
   // Content packs (?pack=NAME, repeatable) are loaded from packs/NAME.js and packs/NAME.data
   // before the game starts: another story or test content, chosen with ?content=/packs/NAME.
   const packs = params.getAll('pack');
@@ -237,6 +244,14 @@
         Module.addRunDependency('profile');
         profile.then(() => Module.removeRunDependency('profile'));
       }
+      Module.addRunDependency('analytics-settings');
+      reportingSettings.then((text) => {
+        if (text !== null) {
+          try { Module.FS.mkdir('/page'); } catch (error) { /* already there */ }
+          Module.FS.writeFile('/page/analytics-settings.json', text);
+        }
+        Module.removeRunDependency('analytics-settings');
+      });
     }, function () {
       if (!script) return;
       Module.addRunDependency('script');

@@ -222,7 +222,7 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
     EXPECT_EQ(
         Events(),
         (std::vector<std::string>{
-            "[event] TrackEvents.OnInteractableInteractionStarted \"loc_dialogue_tester\" (no listeners)",
+            "[event] TrackEvents.OnInteractableInteractionStarted \"loc_dialogue_tester\"",
             "[event] OnWindowPopupShow",
             "[event] OnDialogueStarted \"loc_dialogue_tester\"",
         }));
@@ -408,7 +408,7 @@ TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndClo
     const std::vector<std::string> accepted(events.begin(),
                                             events.begin() + std::min<size_t>(2, events.size()));
     EXPECT_EQ(accepted,
-              (std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\" (no listeners)",
+              (std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\"",
                                         "[event] OnDecisionAccept \"dec_000\""}));
     EXPECT_EQ(std::count(events.begin(), events.end(), "[event] OnDecisionAccept \"dec_000\""), 1)
         << "one click accepts once";
@@ -423,7 +423,7 @@ TEST_F(InteractionTest, DecliningReportsNoAndAcceptsNothing) {
     Events();
     Click(kWindow + "AcceptedPanel/DeclineButton");
     EXPECT_EQ(Events(), (std::vector<std::string>{
-                            "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"NO\" (no listeners)",
+                            "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"NO\"",
                             "[event] OnWindowPopupHide",
                         }));
     EXPECT_FALSE(Node("dec_000").WasAccepted);
@@ -446,7 +446,7 @@ TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
         Events();
         Click(kWindow + button);
         EXPECT_EQ(Events(), (std::vector<std::string>{
-                                "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"X\" (no listeners)",
+                                "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"X\"",
                                 "[event] OnWindowPopupHide",
                             }))
             << button;
@@ -466,7 +466,7 @@ TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMes
     Events();
     Click(kWindow + "AcceptedPanel/AcceptButton");
     EXPECT_EQ(Events(),
-              std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\" (no listeners)"});
+              std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\""});
     ASSERT_NE(DecisionWindow(), nullptr) << "the window stays, with the closing message";
     EXPECT_TRUE(AcceptedDecisionsModel::AcceptedDecisionsId.empty()) << "nothing accepted yet";
     EXPECT_FALSE(Active(kWindow + "CloseButton")) << "OK is the only way out";

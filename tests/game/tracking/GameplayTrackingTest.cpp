@@ -1,0 +1,232 @@
+// The game's analytics end to end: the real game, headless, plays the river road from a first
+// start (tests/playthroughs/story_river_road.yscript, with a run by double tap added) while
+// the analytics and the app activation point at a local server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/Application.h"
+#include "game/core/EventAggregator.h"
+#include "tests/support/ReportingFixture.h"
+
+using namespace yandrel;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class GameplayTrackingTest : public test::ReportingFixture {
+protected:
+    // The river road from a first start with the consent answered by `consentButton`, a run
+    // to the square's first spot by double tap, and after the return to the main menu a new
+    // game up to its opening comics, where the script ends with the game still there.
+    std::string RiverRoadScript(const std::string& consentButton) {
+        std::string script = ReadText(YANDREL_TEST_DATA_DIR "/../playthroughs/story_river_road.yscript");
+        std::string result = script;
+        [&] {
+            ReplaceOnce(result, "\nclick AcceptButton\n", "\nclick " + consentButton + "\n");
+            ReplaceOnce(result, "\ntapworld 1.2 0 -0.9\n", "\ndoubletapworld 1.2 0 -0.9\n");
+            ReplaceOnce(result, "\nprint DecisionWindow(Clone)/Frame/Panel/BlockedPanel\n", "\n");
+            ReplaceOnce(result, "\nexpect-scene MainMenu\nquit", "\nexpect-scene MainMenu\nclick NewGameButton\nframes 2\nexpect-active PlayButton\n");
+        }();
+        const std::string path = (dataDir / "river_road.yscript").string();
+        std::ofstream(path) << result;
+        return path;
+    }
+    std::string ScriptOf(const std::string& lines) {
+        const std::string path = (dataDir / "short.yscript").string();
+        std::ofstream(path) << lines;
+        return path;
+    }
+
+    // Runs the game on `script` to the script's end, then `afterScript` while the game is
+    // still there, and shuts it down. The queue is moved on until empty at both points, so
+    // that what a run reports has reached the server when the run ends.
+    // `everyFrame` runs after each frame with the frame's number (the outside world changing
+    // during the run).
+    void RunGame(const std::string& script, const std::function<void(engine::World&)>& afterScript = {},
+                 const std::function<void(int)>& everyFrame = {}) {
+        app::CommandLine options;
+        options.dataDir = dataDir.string();
+        options.headless = true;
+        options.seed = 1;
+        options.logLevel = engine::LogLevel::Error;
+        options.script = script;
+        app::GameApp game(options);
+        ASSERT_TRUE(game.Boot(app::MakeHeadlessPlatform(options)));
+        for (int frame = 1; game.Frame(); ++frame) {
+            if (everyFrame) everyFrame(frame);
+        }
+        EXPECT_TRUE(PollUntil(QueueEmpty));
+        if (afterScript) afterScript(game.world());
+        EXPECT_TRUE(PollUntil(QueueEmpty));
+        EXPECT_EQ(game.Shutdown(), 0);
+    }
+
+    static std::vector<std::string> Keys(const nlohmann::ordered_json& properties) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : properties.items()) keys.push_back(key);
+        return keys;
+    }
+};
+
+TEST_F(GameplayTrackingTest, WithoutConsentNothingOfTheAnalyticsIsSentQueuedOrStoredWhileActivationIsReported) {
+    ConfigureActivation();
+    RunGame(RiverRoadScript("DeclineButton"), [](engine::World& world) {
+        world.SendAppFocus(false);
+        world.SendAppFocus(true);
+        EventAggregator::TrackEvents.OnStoryQuit.Raise();
+    });
+    EXPECT_FALSE(engine::Log::Contains("InitTrackerAndStartSession(): tracking is on"));
+    int activations = 0;
+    for (const auto& r : server.Requests()) {
+        EXPECT_EQ(r.path.find("/track/"), std::string::npos) << r.path;
+        activations += r.path == "/4242/activities";
+    }
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(FileExists(engine::ReportQueue::FILE_NAME));
+    EXPECT_FALSE(FileExists(engine::AnalyticsClient::ID_FILE_NAME));
+}
+
+TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLastReportsGoOnTheNextStart) {
+    RunGame(RiverRoadScript("AcceptButton"), [](engine::World& world) {
+        world.SendAppFocus(false);
+        world.SendAppFocus(true);
+        // The pause menu's return to the main menu reports the quit; the test stands in for it.
+        EventAggregator::TrackEvents.OnStoryQuit.Raise();
+    });
+
+    const std::vector<std::string> expected = {
+        "session_start",
+        "screen_played",                  // the opening comics
+        "double_tap_sprint_detected",     // the square
+        "dialogue_interaction_detected",  // Zora
+        "decision_rejected",              // the forest signpost, declined
+        "decision_accepted",              // the path to the jetty
+        "screen_played",
+        "dialogue_interaction_detected",  // Beňo
+        "decision_accepted",              // the ferry
+        "screen_played",
+        "dialogue_interaction_detected",  // Hedviga
+        "decision_rejected",              // the beacon, blocked: OK
+        "decision_accepted",              // the lamp
+        "screen_played",
+        "screen_played",  // the ending comics
+        "story_end",
+        "session_end",    // focus lost
+        "session_start",  // and back
+        "story_quit",     // the new game's opening comics, left
+    };
+    EXPECT_EQ(AcceptedEventTypes(), expected);
+
+    const std::vector<std::string> plain = {"game_version", "timestamp", "screen_name"};
+    const std::vector<std::string> timed = {"game_version", "begin_time", "end_time", "total_seconds", "screen_name"};
+    const std::regex invariant(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
+    struct Seen {
+        std::string type, screen, detail;
+    };
+    std::vector<Seen> seen;
+    for (const auto& command : AcceptedCommands()) {
+        const auto& data = command["data"];
+        const std::string type = data["event_type"];
+        const auto& p = data["properties"];
+        if (type == "session_start" || type == "session_end") continue;
+        std::vector<std::string> keys = Keys(p);
+        if (type == "screen_played" || type == "story_end" || type == "story_quit") {
+            EXPECT_EQ(keys, timed) << type;
+            EXPECT_TRUE(std::regex_match(p["begin_time"].get<std::string>(), invariant)) << p["begin_time"];
+            EXPECT_TRUE(std::regex_match(p["end_time"].get<std::string>(), invariant)) << p["end_time"];
+            EXPECT_TRUE(p["total_seconds"].is_number_float());
+            EXPECT_GE(p["total_seconds"].get<double>(), 0.0);
+        } else {
+            EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 3), plain) << type;
+            EXPECT_TRUE(p["timestamp"].is_number_float()) << type;
+            keys.erase(keys.begin(), keys.begin() + 3);
+        }
+        EXPECT_EQ(p["game_version"], engine::Application::Version());
+        std::string detail;
+        if (type == "decision_accepted") {
+            EXPECT_EQ(keys, std::vector<std::string>{"decision_name"});
+            detail = p["decision_name"];
+        } else if (type == "decision_rejected") {
+            EXPECT_EQ(keys, (std::vector<std::string>{"decision_name", "rejection_type"}));
+            detail = p["decision_name"].get<std::string>() + " " + p["rejection_type"].get<std::string>();
+        } else if (type == "dialogue_interaction_detected") {
+            EXPECT_EQ(keys, std::vector<std::string>{"dialogue_loca_id"});
+            detail = p["dialogue_loca_id"];
+        }
+        seen.push_back({type, p["screen_name"].get<std::string>(), detail});
+    }
+    const std::vector<std::string> details = {
+        "screen_played com_001 ",
+        "double_tap_sprint_detected Lvl_001A ",
+        "dialogue_interaction_detected Lvl_001A loc_dialogue_zora",
+        "decision_rejected Lvl_001A dec_000 NO",
+        "decision_accepted Lvl_001A dec_001",
+        "screen_played Lvl_001A ",
+        "dialogue_interaction_detected Lvl_002B loc_dialogue_beno",
+        "decision_accepted Lvl_002B dec_003",
+        "screen_played Lvl_002B ",
+        "dialogue_interaction_detected Lvl_003A loc_dialogue_hedviga",
+        "decision_rejected Lvl_003A dec_004 X",
+        "decision_accepted Lvl_003A dec_005",
+        "screen_played Lvl_003A ",
+        "screen_played end_002 ",
+        "story_end end_002 ",
+        "story_quit com_001 ",
+    };
+    std::vector<std::string> actual;
+    for (const Seen& s : seen) actual.push_back(s.type + " " + s.screen + " " + s.detail);
+    EXPECT_EQ(actual, details);
+
+    // The session ends that the shutdown reported (quit, then the manager's end) wait in the
+    // queue file and go out on the next start, after the consent given before, before its
+    // own session start.
+    server.Clear();
+    EXPECT_TRUE(FileExists(engine::ReportQueue::FILE_NAME));
+    RunGame(ScriptOf("frames 3\nexpect-scene MainMenu\n"));
+    const std::vector<std::string> next = {"session_end", "session_end", "session_start"};
+    EXPECT_EQ(AcceptedEventTypes(), next);
+
+    for (const auto& line : engine::Log::Lines())
+        EXPECT_EQ(line.text.find(test::kTestToken), std::string::npos) << line.text;
+}
+
+// The server answers 500 from the start, is down for a stretch of the road, answers 500
+// again and only then takes the reports: every one arrives once, in the order made.
+TEST_F(GameplayTrackingTest, ReportsMadeWhileTheServerFailsOrIsDownArriveOnceWhenItIsBack) {
+    server.AnswerWith(500);
+    RunGame(RiverRoadScript("AcceptButton"), {}, [this](int frame) {
+        if (frame == 500) server.Stop();
+        if (frame == 1200) server.Start();
+        if (frame == 1800) server.AnswerWith(200);
+    });
+    const std::vector<std::string> expected = {
+        "session_start",     "screen_played",     "double_tap_sprint_detected", "dialogue_interaction_detected",
+        "decision_rejected", "decision_accepted", "screen_played",              "dialogue_interaction_detected",
+        "decision_accepted", "screen_played",     "dialogue_interaction_detected", "decision_rejected",
+        "decision_accepted", "screen_played",     "screen_played",              "story_end",
+    };
+    EXPECT_EQ(AcceptedEventTypes(), expected);
+    int refused = 0;
+    for (const auto& r : server.Requests()) refused += r.answered == 500;
+    EXPECT_GT(refused, 1);
+}
+
+}  // namespace
