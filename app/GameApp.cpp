@@ -26,6 +26,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/Reporting.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
 #include "engine/ui/UiQueries.h"
 #include "game/core/AppContext.h"
@@ -197,6 +198,9 @@ std::string DetailsOf(const engine::SceneObject& o) {
         line += std::string(" renderer=") + (renderer->isActiveAndEnabled() ? "on" : "off");
     if (const auto* animator = o.GetComponent<engine::Animator>()) {
         if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
+    }
+    if (const auto* image = o.GetComponent<engine::Image>()) {
+        if (image->sprite()) line += " sprite=" + image->sprite().name();
     }
     return line;
 }

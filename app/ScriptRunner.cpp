@@ -85,6 +85,7 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"expect-text", 2, true, &ScriptRunner::ExpectText},
         {"expect-log", 1, true, &ScriptRunner::ExpectLog},
         {"print", 1, false, &ScriptRunner::Print},
+        {"hide", 1, false, &ScriptRunner::Hide},
         {"screenshot", 1, false, &ScriptRunner::Screenshot},
         {"check-layout", 0, false, &ScriptRunner::CheckLayout},
         {"profile", 2, false, &ScriptRunner::SetProfile},
@@ -379,6 +380,10 @@ void ScriptRunner::ExpectActive(const Command& c) {
 
 void ScriptRunner::ExpectInactive(const Command& c) {
     ExpectActiveIs(c, false);
+}
+
+void ScriptRunner::Hide(const Command& c) {
+    if (engine::SceneObject* o = Resolve(c, c.args[0])) o->SetActive(false);
 }
 
 void ScriptRunner::ExpectText(const Command& c) {

@@ -111,6 +111,7 @@ private:
     void ExpectText(const Command& c);
     void ExpectLog(const Command& c);
     void Print(const Command& c);
+    void Hide(const Command& c);
     void Screenshot(const Command& c);
     void CheckLayout(const Command& c);
     void SetProfile(const Command& c);

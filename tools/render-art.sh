@@ -1,5 +1,6 @@
 #!/bin/sh
-# Renders the front-end pictures from their SVG sources in tools/art/ into content/art/.
+# Renders the front-end pictures from their SVG sources in tools/art/ into content/art/
+# (the in-game menu's sound switch into content/art/ui/).
 # The flags come in two pictures each: the normal one and, for the settings screen, the
 # unselected one (the same flag faded towards the screen's paper colour). Needs rsvg-convert
 # (Debian librsvg2-bin). Run from anywhere; the PNGs are committed.
@@ -34,3 +35,8 @@ render_credits 6 CreditsTools SK CZ EN
 render_credits 7 CreditsThanks SK CZ
 render_credits 7 CreditsLanguages EN
 render_credits 8 CreditsThanks EN
+# The in-game menu's sound switch: one picture while sounds play, one while the game is silent.
+mkdir -p "$here/../content/art/ui"
+for picture in SoundOn SoundOff; do
+  rsvg-convert -o "$here/../content/art/ui/$picture.png" "$art/$picture.svg"
+done

@@ -8,6 +8,7 @@
 #include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerProfileModel.h"
+#include "game/persistence/SavedGameCheck.h"
 
 namespace yandrel {
 
@@ -34,6 +35,14 @@ std::string DevelopmentStarter::Enter(engine::World& world, const RunOptions& op
                 return "--continue: the profile in " + engine::PersistentDataFolder::Path() +
                        " holds no saved game (a saved level and a list of accepted decisions); save one "
                        "in the pause menu first, or start with --new-game";
+            }
+            // As the load screen does: a save from another version of the story, naming a level
+            // or a decision this one lacks, is not started.
+            if (const std::vector<SavedGameProblem> problems = SavedGameCheck::Check(*profile); !problems.empty()) {
+                std::string refused = "--continue: the saved game cannot be continued with this story:";
+                for (const SavedGameProblem& problem : problems) refused += " " + problem.text + ";";
+                refused.pop_back();
+                return refused;
             }
             load = true;
             // As the load screen does: a game saved in the tutorial goes on as the tutorial.

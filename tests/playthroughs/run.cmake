@@ -17,7 +17,15 @@
 #                                               the output of all runs one after the other
 #   # expect-profile-file: JSON                 at the end, `yandrel-profile show` (beside the
 #                                               game) prints exactly JSON for the profile file
+#   # read-only-data-dir                        the game runs on a data folder (and profile file)
+#                                               it may read but not write: both lose their write
+#                                               permissions, and a run as root, which permissions
+#                                               do not stop, drops to the user nobody
 # With -DSOURCE=DIR the game runs in DIR, so that switches can name repository paths.
+# A read-only folder left by an interrupted run is made writable again before it is removed.
+if(EXISTS ${WORK})
+  execute_process(COMMAND chmod -R u+w ${WORK})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} lines)
@@ -31,6 +39,7 @@ set(error_counts "")
 set(profile_json "")
 set(restarts "")
 set(profile_file "")
+set(read_only FALSE)
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -51,6 +60,8 @@ foreach(line IN LISTS lines)
     set(profile_json "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-profile-file: (.*)$")
     set(profile_file "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# read-only-data-dir$")
+    set(read_only TRUE)
   elseif(line MATCHES "^# restart: (.*)$")
     get_filename_component(folder ${SCRIPT} DIRECTORY)
     list(APPEND restarts "${folder}/${CMAKE_MATCH_1}")
@@ -69,8 +80,24 @@ endif()
 if(NOT DEFINED SOURCE)
   set(SOURCE ${WORK})
 endif()
-execute_process(COMMAND ${YANDREL} --headless --script ${SCRIPT} --data-dir ${WORK} --seed 1 ${extra_args}
+set(runner "")
+if(read_only)
+  execute_process(COMMAND chmod -R a-w ${WORK})
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    # A home of its own, so that libraries which keep settings there (the sound server's
+    # client) find a folder they may write.
+    file(REMOVE_RECURSE ${WORK}-home)
+    file(MAKE_DIRECTORY ${WORK}-home)
+    execute_process(COMMAND chown 65534:65534 ${WORK}-home)
+    set(runner ${CMAKE_COMMAND} -E env HOME=${WORK}-home setpriv --reuid=65534 --regid=65534 --clear-groups)
+  endif()
+endif()
+execute_process(COMMAND ${runner} ${YANDREL} --headless --script ${SCRIPT} --data-dir ${WORK} --seed 1 ${extra_args}
                 WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(read_only)
+  execute_process(COMMAND chmod -R u+w ${WORK})
+endif()
 file(WRITE ${WORK}/output.txt "${out}")
 file(WRITE ${WORK}/errors.txt "${err}")
 if(NOT rc EQUAL exit_code)
@@ -139,7 +166,7 @@ expect_counts("${out}" "output" "${counts}")
 expect_counts("${err}" "error" "${error_counts}")
 # The profile file as the inspector reads it, with nothing of the game's own code in between.
 get_filename_component(tools ${YANDREL} DIRECTORY)
-# The sanitizer build makes only the game and the unit tests, not the inspector.
+# A build folder may lack the inspector (one that made only the game and the unit tests).
 if(NOT profile_file STREQUAL "" AND NOT EXISTS ${tools}/yandrel-profile)
   message(STATUS "play-through ${SCRIPT}: no yandrel-profile beside the game; the profile file is not inspected")
 elseif(NOT profile_file STREQUAL "")

@@ -2,7 +2,9 @@
 # (SDL's offscreen video driver, no X server needed) at each screen size and in each language,
 # and writes OUT/<script>-<lang>-<W>x<H>.png. Each run gets a fresh data folder with a profile
 # that has the language chosen and the consent given, or the script's `# profile:`. A script carries `# args:` like a play-through, and must run
-# `check-layout` and end with `screenshot`; the runner points the screenshot at its file.
+# `check-layout` and end with `screenshot`; the runner points the screenshot at its file. With
+# `# read-only-data-dir` the game runs on a data folder it may read but not write, as the
+# play-throughs' runner does it (tests/playthroughs/run.cmake).
 # Every run is made; the command fails at the end when any failed.
 #   -DYANDREL=game -DPROFILE_TOOL=yandrel-profile -DSCRIPTS=dir -DOUT=dir [-DONLY=script name]
 set(sizes 1280x720 390x844)
@@ -32,6 +34,10 @@ foreach(script IN LISTS scripts)
     list(APPEND failed "${name}: the script does not end with screenshot")
     continue()
   endif()
+  set(read_only FALSE)
+  if(text MATCHES "(^|\n)# read-only-data-dir[ \t]*(\n|$)")
+    set(read_only TRUE)
+  endif()
   # `# profile: JSON` replaces the profile a run starts with (fields as `yandrel-profile write`
   # takes them; LANGUAGE stands for the run's language number).
   set(profile "{\"HasAcceptedGdpr\": true, \"HasChosenLanguage\": true, \"ChosenLanguage\": LANGUAGE}")
@@ -50,11 +56,19 @@ foreach(script IN LISTS scripts)
       set(run ${name}-${language}-${size})
       set(work ${OUT}/runs/${run})
       set(picture ${OUT}/${run}.png)
-      file(REMOVE_RECURSE ${work})
+      if(EXISTS ${work})
+        execute_process(COMMAND chmod -R u+w ${work})
+      endif()
+      file(REMOVE_RECURSE ${work} ${work}-out)
       file(REMOVE ${picture})
       file(MAKE_DIRECTORY ${work})
       # The same script, with its screenshot pointed at this run's file; lines keep their numbers.
-      string(REGEX REPLACE "(^|\n)screenshot [^\n]+" "\\1screenshot ${picture}" run_text "${text}")
+      # A read-only run writes its picture into a folder of its own and it is moved afterwards.
+      set(shot ${picture})
+      if(read_only)
+        set(shot ${work}-out/${run}.png)
+      endif()
+      string(REGEX REPLACE "(^|\n)screenshot [^\n]+" "\\1screenshot ${shot}" run_text "${text}")
       file(WRITE ${work}/${name}.yscript "${run_text}")
       string(REPLACE "LANGUAGE" "${language_number_${language}}" run_profile "${profile}")
       execute_process(COMMAND ${PROFILE_TOOL} write ${work}/profile.DATA "${run_profile}"
@@ -63,10 +77,27 @@ foreach(script IN LISTS scripts)
         list(APPEND failed "${run}: the profile could not be written: ${err}")
         continue()
       endif()
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen
+      set(runner "")
+      if(read_only)
+        file(MAKE_DIRECTORY ${work}-out)
+        execute_process(COMMAND chmod -R a-w ${work})
+        execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(uid STREQUAL "0")
+          # Permissions do not stop root: the run drops to the user nobody, with a home of its own.
+          execute_process(COMMAND chown 65534:65534 ${work}-out)
+          set(runner HOME=${work}-out setpriv --reuid=65534 --regid=65534 --clear-groups)
+        endif()
+      endif()
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ${runner}
                               ${YANDREL} --script ${work}/${name}.yscript --data-dir ${work} --size ${size}
                               --seed 1 --log-level error ${args}
                       WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      if(read_only)
+        execute_process(COMMAND chmod -R u+w ${work})
+        if(EXISTS ${shot})
+          file(RENAME ${shot} ${picture})
+        endif()
+      endif()
       file(WRITE ${work}/output.txt "${out}")
       file(WRITE ${work}/errors.txt "${err}")
       if(NOT rc EQUAL 0 OR NOT EXISTS ${picture})

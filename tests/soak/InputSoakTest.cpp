@@ -178,6 +178,17 @@ public:
             if (i > 0 && i % kInputsPerSceneEntry == 0) EnterTheLevelAgain();
             FeedOneInput();
             Frames(FramesBetweenInputs());
+            // A tap may have left the level through the pause menu's main-menu button; the
+            // soak goes back in, as a player would from the main menu.
+            if (failure_.empty() && app_->world().activeScene()->name() != "Ingame") {
+                Note("back into the in-game scene from " + app_->world().activeScene()->name());
+                // A release still queued may click a button of that screen first.
+                Frames(2);
+                app_->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+                Frames(1);
+                WaitForThePlayer();
+                ++sceneEntries_;
+            }
             Check();
             ++inputs_;
         }

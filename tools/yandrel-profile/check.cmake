@@ -82,3 +82,30 @@ endif()
 run(2)
 run(2 show)
 run(2 frobnicate ${WORK}/x.DATA)
+
+# check: a saved game against the shipped story. Each case: the profile's saved game, the
+# exit code, and a text the output must contain.
+set(check_cases
+  [[{"SavedLevelId":"Lvl_002A","AcceptedDecisionsId":["dec_000"]}|0|can be continued]]
+  [[{"SavedLevelId":"Lvl_001A","HasSavedInTutorial":true,"AcceptedDecisionsId":[]}|0|can be continued]]
+  [[{"SavedLevelId":"Lvl_007C","AcceptedDecisionsId":["dec_000"]}|1|the saved level "Lvl_007C" is not a level of this story]]
+  [[{"SavedLevelId":"Lvl_002","AcceptedDecisionsId":[]}|1|the saved level "Lvl_002" is not a level of this story]]
+  [[{"SavedLevelId":"Lvl_003A","AcceptedDecisionsId":["dec_000",null,"dec_041"]}|1|the saved decision "dec_041" is not a decision of this story]]
+  [[{"SavedLevelId":"Lvl_003A"}|0|holds no saved game]])
+foreach(case IN LISTS check_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 saved)
+  list(GET parts 1 rc)
+  list(GET parts 2 wanted)
+  run(0 write ${WORK}/check.DATA "${saved}")
+  run(${rc} check ${WORK}/check.DATA --content ${CONTENT})
+  string(FIND "${out}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "check of ${saved} printed\n${out}\nwithout \"${wanted}\"")
+  endif()
+endforeach()
+# A story that cannot be read cannot continue anything; a file that is no profile is refused.
+run(0 write ${WORK}/check.DATA [[{"SavedLevelId":"Lvl_002A","AcceptedDecisionsId":[]}]])
+run(1 check ${WORK}/check.DATA --content ${WORK}/no-content)
+run(1 check ${REFERENCE_DIR}/README.md --content ${CONTENT})
+run(2 check ${WORK}/check.DATA --content)

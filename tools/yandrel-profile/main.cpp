@@ -1,17 +1,28 @@
-// yandrel-profile: shows a player profile file as one line of JSON, or writes one from JSON.
+// yandrel-profile: shows a player profile file as one line of JSON, or writes one from JSON,
+// or checks that its saved game can be continued with a story.
 //   yandrel-profile show FILE
 //   yandrel-profile write FILE JSON
-// Exit codes: 0 done, 1 the file or the JSON is not a profile, 2 wrong usage.
+//   yandrel-profile check FILE [--content DIR]
+//       the load screen's check: the saved level is a level of the level list and every
+//       accepted decision a decision of the story files (of content/, or of DIR); each
+//       problem is one line on standard output.
+// Exit codes: 0 done (check: the saved game can be continued, or there is none), 1 the file or
+// the JSON is not a profile, or the saved game cannot be continued, 2 wrong usage.
 #include <cstdio>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
 #include "engine/services/AtomicFile.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"
+#include "game/persistence/SavedGameCheck.h"
 
 namespace {
 
@@ -28,6 +39,7 @@ int Usage() {
         stderr,
         "usage: yandrel-profile show FILE\n"
         "       yandrel-profile write FILE JSON\n"
+        "       yandrel-profile check FILE [--content DIR]\n"
         "JSON is an object with any of HasAcceptedGdpr, HasChosenLanguage, ChosenLanguage (0 Slovak,\n"
         "1 Czech, 2 English), HasSavedInTutorial, SavedLevelId (string or null) and\n"
         "AcceptedDecisionsId (array of strings and nulls, or null); missing fields keep fresh values.\n");
@@ -96,21 +108,35 @@ std::string FromJson(const Json& json, PlayerProfileModel& profile) {
     return {};
 }
 
-int Show(const std::string& path) {
+// The profile in the file at `path`; nothing, after saying why, when it holds none.
+std::optional<PlayerProfileModel> ReadProfile(const std::string& path) {
     const engine::AtomicFile::ReadResult file =
         engine::AtomicFile::Read(path, yandrel::LoadManager::MAX_FILE_BYTES);
-    if (file.outcome == engine::AtomicFile::ReadResult::Outcome::NotFound)
-        return Fail(path + " was not found");
-    if (!file.Ok()) return Fail(file.error);
+    if (file.outcome == engine::AtomicFile::ReadResult::Outcome::NotFound) {
+        Fail(path + " was not found");
+        return std::nullopt;
+    }
+    if (!file.Ok()) {
+        Fail(file.error);
+        return std::nullopt;
+    }
     const ProfileSerializer::ReadResult read = ProfileSerializer::Read(file.bytes);
     if (read.outcome == ProfileSerializer::ReadResult::Outcome::NotAProfile) {
-        return Fail(path + " is a valid stream but holds no player profile");
+        Fail(path + " is a valid stream but holds no player profile");
+        return std::nullopt;
     }
     if (read.outcome == ProfileSerializer::ReadResult::Outcome::Error) {
-        return Fail(path + " is not a readable profile: " + read.error);
+        Fail(path + " is not a readable profile: " + read.error);
+        return std::nullopt;
     }
+    return *read.profile;
+}
+
+int Show(const std::string& path) {
+    const std::optional<PlayerProfileModel> profile = ReadProfile(path);
+    if (!profile) return kNotAProfile;
     // Strings in a file need not be valid UTF-8; show them with replacement characters.
-    const std::string line = ToJson(*read.profile).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string line = ToJson(*profile).dump(-1, ' ', false, Json::error_handler_t::replace);
     std::printf("%s\n", line.c_str());
     return kDone;
 }
@@ -131,6 +157,28 @@ int Write(const std::string& path, const std::string& text) {
     return kDone;
 }
 
+int Check(const std::string& path) {
+    const std::optional<PlayerProfileModel> profile = ReadProfile(path);
+    if (!profile) return kNotAProfile;
+    // The story's own log lines (a fault of its files) are the problems' business here.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    if (!yandrel::SavedGameCheck::HasSavedGame(*profile)) {
+        std::printf("%s: holds no saved game (it needs a level and a list of decisions)\n", path.c_str());
+        return kDone;
+    }
+    const std::vector<yandrel::SavedGameProblem> problems = yandrel::SavedGameCheck::Check(*profile);
+    for (const auto& problem : problems) std::printf("%s: %s\n", path.c_str(), problem.text.c_str());
+    if (!problems.empty()) {
+        std::printf("%s: the saved game cannot be continued with the story under %s\n", path.c_str(),
+                    engine::Content::Root().c_str());
+        return kNotAProfile;
+    }
+    std::printf("%s: the saved game on %s with %zu decision(s) can be continued with the story under %s\n",
+                path.c_str(), profile->SavedLevelId->c_str(), profile->AcceptedDecisionsId->Count(),
+                engine::Content::Root().c_str());
+    return kDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +186,10 @@ int main(int argc, char** argv) {
         const std::string command = argc > 1 ? argv[1] : "";
         if (command == "show" && argc == 3) return Show(argv[2]);
         if (command == "write" && argc == 4) return Write(argv[2], argv[3]);
+        if (command == "check" && (argc == 3 || (argc == 5 && std::string(argv[3]) == "--content"))) {
+            if (argc == 5) engine::Content::SetRoot(argv[4]);
+            return Check(argv[2]);
+        }
         return Usage();
     } catch (const std::exception& error) {
         return Fail(error.what());

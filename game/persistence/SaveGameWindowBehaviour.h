@@ -1,0 +1,50 @@
+// The small window that answers the in-game menu's save: "saved" once the profile file was
+// written, or "could not be saved" when writing it failed. Its OK button closes it and gives
+// the controls back. It sits under the in-game menu's object, whose control-locking
+// component it shares: the menu's pause locked the controls, OK frees them.
+#pragma once
+
+#include "engine/content/Registry.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Button;
+class Image;
+class SceneObject;
+}  // namespace engine
+
+namespace yandrel {
+
+class GameplayControlsTriggerBehaviour;
+
+class SaveGameWindowBehaviour : public engine::Component {
+    YANDREL_REFLECT
+public:
+    // The confirmation: the game was saved.
+    void Show();
+    // The same window saying that the game could not be saved.
+    void ShowFailed();
+    bool IsShown() const;
+
+protected:
+    // Takes the control-locking component of the parent object, adds the click sound to OK,
+    // then Hide.
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Open(bool saved);
+    void Hide();
+    GameplayControlsTriggerBehaviour* ControlsFreeze();
+
+    engine::Handle<engine::Button> _okButton;
+    engine::Handle<engine::SceneObject> _windowPanel;
+    engine::Handle<engine::Image> _raycastBlocker;
+    // The two texts of the window; one of them is shown.
+    engine::Handle<engine::SceneObject> _savedMessage;
+    engine::Handle<engine::SceneObject> _failedMessage;
+    engine::Handle<GameplayControlsTriggerBehaviour> _controlsFreeze;
+};
+
+}  // namespace yandrel

@@ -1,0 +1,249 @@
+// The in-game menu's saving and the load screen in the real game, headless, where the
+// play-throughs cannot look: the saved list being a copy, the sound picture for a volume
+// that is neither on nor off, the pause button under other windows, the story-quit report,
+// the tutorial rule without the tutorial scene in the way, and the start flags the load
+// screen sets.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AppContext.h"
+#include "game/core/Constants.h"
+#include "game/core/EventAggregator.h"
+#include "game/core/SceneBuildIndex.h"
+#include "game/persistence/GameManager.h"
+#include "game/persistence/IngameMenuBehaviour.h"
+#include "game/persistence/LoadScreenBehaviour.h"
+#include "game/persistence/SaveFileManager.h"
+#include "game/player/GameplayControlsTriggerBehaviour.h"
+#include "game/story/AcceptedDecisionsModel.h"
+
+using namespace yandrel;
+
+namespace {
+
+class QuitListener : public engine::Component {
+public:
+    int heard = 0;
+    void Heard() { ++heard; }
+};
+
+class SaveGameTest : public ::testing::Test {
+protected:
+    void Start(const std::string& level) {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("yandrel-savegame-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        options.dataDir = dataDir.string();
+        options.headless = true;
+        options.seed = 1;
+        options.level = level;
+        options.logLevel = engine::LogLevel::Error;
+        app = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        Frames(30);
+    }
+    void TearDown() override {
+        engine::AudioListener::SetVolume(1.0f);
+        engine::Input::Reset();
+        app.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+    }
+    template <class T = engine::SceneObject>
+    T* Get(const std::string& path) {
+        auto found = app->world().FindByPath(path, true);
+        EXPECT_EQ(found.size(), 1u) << path;
+        if (found.empty()) return nullptr;
+        if constexpr (std::is_same_v<T, engine::SceneObject>)
+            return found[0];
+        else
+            return found[0]->GetComponent<T>();
+    }
+    void Click(const std::string& path) {
+        engine::Button* button = Get<engine::Button>(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke(button);
+    }
+    PlayerProfileModel& Profile() { return *app->world().FindFirst<AppContext>()->GameManager->PlayerProfile(); }
+    // The profile as the file holds it.
+    std::unique_ptr<PlayerProfileModel> FileProfile() {
+        std::unique_ptr<ISaveable> loaded =
+            app->world().FindFirst<AppContext>()->SaveManager->Load(Constants::PLAYER_PROFILE_FILENAME);
+        return std::unique_ptr<PlayerProfileModel>(dynamic_cast<PlayerProfileModel*>(loaded.release()));
+    }
+    void Save() {
+        Click("PauseButton");
+        Click("SaveButton");
+        Click("SaveGameWindow/Window/Panel/OkButton");
+    }
+
+    std::filesystem::path dataDir;
+    app::CommandLine options;
+    std::unique_ptr<app::GameApp> app;
+};
+
+TEST_F(SaveGameTest, TheSavedDecisionsAreACopyAndEverySaveReplacesTheLast) {
+    Start("Lvl_002A");
+    AcceptedDecisionsModel::AcceptedDecisionsId = {"dec_000"};
+    Save();
+    AcceptedDecisionsModel::AcceptedDecisionsId.push_back("dec_002");
+    ASSERT_TRUE(Profile().AcceptedDecisionsId);
+    EXPECT_EQ(Profile().AcceptedDecisionsId->items, (std::vector<std::optional<std::string>>{"dec_000"}))
+        << "a decision taken after the save changed the saved list";
+    auto file = FileProfile();
+    ASSERT_TRUE(file && file->AcceptedDecisionsId);
+    EXPECT_EQ(file->AcceptedDecisionsId->Count(), 1u);
+
+    Save();
+    file = FileProfile();
+    ASSERT_TRUE(file && file->AcceptedDecisionsId);
+    EXPECT_EQ(file->AcceptedDecisionsId->items, (std::vector<std::optional<std::string>>{"dec_000", "dec_002"}));
+    EXPECT_EQ(file->SavedLevelId, std::optional<std::string>("Lvl_002A"));
+    EXPECT_FALSE(file->HasSavedInTutorial);
+}
+
+TEST_F(SaveGameTest, OnlyATutorialGameOnTheFirstLevelSavesAsTheTutorials) {
+    const struct {
+        bool tutorial;
+        const char* level;
+        bool savedInTutorial;
+    } cases[] = {{true, "Lvl_001A", true}, {false, "Lvl_001A", false}, {true, "Lvl_002A", false}};
+    for (const auto& c : cases) {
+        Start(c.level);
+        AppContext::Tutorial = c.tutorial;
+        Save();
+        auto file = FileProfile();
+        ASSERT_TRUE(file) << c.level;
+        EXPECT_EQ(file->HasSavedInTutorial, c.savedInTutorial) << c.level << (c.tutorial ? " tutorial" : "");
+        EXPECT_EQ(file->SavedLevelId, std::optional<std::string>(c.level));
+        AppContext::Tutorial = false;
+        app.reset();
+    }
+}
+
+TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
+    const struct {
+        float volume;
+        const char* picture;
+    } cases[] = {{1.0f, "SoundOn"}, {0.0f, "SoundOff"}, {0.5f, "SoundOff"}};
+    for (const auto& c : cases) {
+        engine::AudioListener::SetVolume(c.volume);
+        Start("Lvl_001A");
+        auto* picture = Get<engine::Image>("PausedMenu/Window/Panel/SoundRow/SoundButton");
+        ASSERT_TRUE(picture && picture->sprite());
+        EXPECT_EQ(picture->sprite().name(), c.picture) << "volume " << c.volume;
+        app.reset();
+    }
+}
+
+TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
+    Start("Lvl_001A");
+    engine::SceneObject* pause = Get("IngameMenu(Clone)/PauseCanvas/PauseButton");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->activeSelf());
+    engine::SceneObject* window = app->world().CreateObject("SomeWindow");
+    auto* trigger = window->AddComponent<GameplayControlsTriggerBehaviour>();
+    EXPECT_FALSE(pause->activeSelf());
+    trigger->SetEnabled(false);
+    EXPECT_TRUE(pause->activeSelf());
+
+    // Paused, the menu is left only through its own buttons.
+    Click("PauseButton");
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_TRUE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
+    Click("PausedMenu/Window/Panel/ReturnToGameButton");
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FALSE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
+}
+
+TEST_F(SaveGameTest, LeavingForTheMainMenuReportsTheQuitToItsListenersAndSavesNothing) {
+    Start("Lvl_001A");
+    auto* listener = app->world().CreateObject("Analytics")->AddComponent<QuitListener>();
+    EventAggregator::TrackEvents.OnStoryQuit.Subscribe(listener, &QuitListener::Heard);
+    Click("PauseButton");
+    Click("PausedMenu/Window/Panel/MainMenuButton");
+    EXPECT_EQ(listener->heard, 1);
+    EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe(listener, &QuitListener::Heard);
+    Frames(2);
+    EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / Constants::PLAYER_PROFILE_FILENAME));
+}
+
+TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame) {
+    Start("Lvl_001A");
+    const struct {
+        const char* what;
+        std::optional<std::string> level;
+        bool hasList;
+        bool savedInTutorial;
+        bool tutorialBefore;
+        bool continues;
+        bool tutorialAfter;
+    } cases[] = {
+        {"a save in the tutorial", "Lvl_001A", true, true, false, true, true},
+        {"a save elsewhere in a tutorial game", "Lvl_002B", true, false, true, true, false},
+        {"a level without decisions", "Lvl_002B", false, false, true, false, true},
+        {"no saved game", std::nullopt, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        PlayerProfileModel& profile = Profile();
+        profile.SavedLevelId = c.level;
+        profile.HasSavedInTutorial = c.savedInTutorial;
+        profile.AcceptedDecisionsId.reset();
+        if (c.hasList) profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{});
+        app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+        Frames(2);
+        ASSERT_EQ(app->world().activeScene()->name(), "Load") << c.what;
+        AppContext::Load = false;
+        AppContext::Tutorial = c.tutorialBefore;
+        Click("Picture/LoadButton");
+        EXPECT_EQ(AppContext::Load, c.continues) << c.what;
+        EXPECT_EQ(AppContext::Tutorial, c.tutorialAfter) << c.what;
+        Frames(2);
+        EXPECT_EQ(app->world().activeScene()->name(), c.continues ? "Ingame" : "Load") << c.what;
+    }
+}
+
+TEST_F(SaveGameTest, TheLoadScreenShowsThePictureAtItsScaleOrAnEmptyFrame) {
+    Start("Lvl_001A");
+    PlayerProfileModel& profile = Profile();
+    profile.SavedLevelId = "Lvl_002B";
+    profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_001"});
+    app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+    Frames(2);
+    auto* picture = Get<engine::Image>("Load/Canvas/Panel/Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->sprite());
+    EXPECT_EQ(picture->object().transform().localScale(), glm::vec3(0.55f, 0.55f, 1.0f));
+    auto* load = Get<engine::RectTransform>("Picture/LoadButton");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->sizeDelta, glm::vec2(960.0f, 540.0f)) << "the button covers the picture";
+
+    // The same screen for a level the list holds no picture of.
+    profile.SavedLevelId = "Lvl_002";
+    app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+    Frames(2);
+    picture = Get<engine::Image>("Load/Canvas/Panel/Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->sprite());
+    EXPECT_FALSE(app->world().FindFirst<LoadScreenBehaviour>()->CanContinue()) << "no level Lvl_002 exists";
+    Click("Load/Canvas/Panel/BackButton");
+    Frames(2);
+    EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
+}
+
+}  // namespace
