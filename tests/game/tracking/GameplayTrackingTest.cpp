@@ -13,6 +13,7 @@
 #include "engine/services/Application.h"
 #include "game/core/EventAggregator.h"
 #include "tests/support/ReportingFixture.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -31,7 +32,7 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
     text.replace(at, from.size(), to);
 }
 
-class GameplayTrackingTest : public test::ReportingFixture {
+class GameplayTrackingTest : public ::test::ReportingFixture {
 protected:
     // The river road from a first start with the consent answered by `consentButton`, a run
     // to the square's first spot by double tap, and after the return to the main menu a new
@@ -68,11 +69,7 @@ protected:
     // during the run).
     void RunGame(const std::string& script, const std::function<void(engine::World&)>& afterScript = {},
                  const std::function<void(int)>& everyFrame = {}) {
-        app::CommandLine options;
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
+        app::CommandLine options = yandrel::test::HeadlessOptions(dataDir);
         options.script = script;
         app::GameApp game(options);
         ASSERT_TRUE(game.Boot(app::MakeHeadlessPlatform(options)));
@@ -210,7 +207,7 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
     EXPECT_EQ(AcceptedEventTypes(), next);
 
     for (const auto& line : engine::Log::Lines())
-        EXPECT_EQ(line.text.find(test::kTestToken), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(::test::kTestToken), std::string::npos) << line.text;
 }
 
 // The server answers 500 from the start, is down for a stretch of the road, answers 500
