@@ -70,6 +70,8 @@ private:
     bool enabledCalled_ = false;
     bool started_ = false;
     bool pendingDestroy_ = false;
+    // Its object is being torn down: nothing enables it again.
+    bool tornDown_ = false;
 };
 
 }  // namespace engine

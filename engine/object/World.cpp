@@ -65,6 +65,10 @@ void World::CollectSubtree(SceneObject& root, std::vector<Handle<Component>>& ou
 }
 
 void World::CreateAndEnable(Component& c) {
+    // A listener that hears a component of a torn-down tree go (its OnDisable or OnDestroy)
+    // may switch something of that tree on again; it stays off, and is freed without ever
+    // having been enabled twice.
+    if (c.tornDown_) return;
     if (!c.created_) {
         c.created_ = true;
         GuardCall(&c, "OnCreate", [&] { c.OnCreate(); });
@@ -112,6 +116,9 @@ void World::Teardown(std::vector<SceneObject*> roots) {
         handles.emplace_back(root);
     }
     std::reverse(list.begin(), list.end());
+    for (const auto& h : list) {
+        if (Component* c = h.get()) c->tornDown_ = true;
+    }
     for (const auto& h : list) {
         if (Component* c = h.get()) DisableComponent(*c);
     }

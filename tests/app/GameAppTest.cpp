@@ -19,6 +19,7 @@
 #include "game/persistence/ProfileSerializer.h"
 #include "game/story/IngameScreenManager.h"
 #include "tests/support/ReferenceFiles.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -53,11 +54,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     app::CommandLine Options(const std::string& level = "") const {
-        app::CommandLine options;
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
+        app::CommandLine options = test::HeadlessOptions(dataDir);
         options.level = level;
         return options;
     }

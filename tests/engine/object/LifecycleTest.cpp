@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,6 +121,44 @@ TEST_F(LifecycleTest, EnablingAndDisablingArePaired) {
     root->SetActive(false);
     root->SetActive(false);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"Root.a.create", "Root.a.enable", "Root.a.disable"}));
+}
+
+// A listener that switches part of a tree on again while the tree is torn down (a menu that
+// shows its button again when the level's pause ends with the level) enables nothing: each
+// component is disabled once and freed, none is left enabled in a freed object.
+TEST_F(LifecycleTest, NothingOfATreeBeingTornDownIsEnabledAgain) {
+    class Reviver : public Component {
+    public:
+        SceneObject* button = nullptr;
+        Probe* late = nullptr;
+
+    protected:
+        void OnDisable() override {
+            button->SetActive(true);
+            late->SetEnabled(true);
+        }
+    };
+    {
+        // The scenes of a world that ends are torn down as they stand, as when a scene is
+        // replaced: still active while their components hear that they go.
+        World ending;
+        SceneObject* root = ending.Attach(Tree("Root", {"Button"}));
+        SceneObject* button = root->FindChild("Button");
+        button->SetActive(false);
+        auto* late = root->AddComponent<Probe>("late");
+        late->SetEnabled(false);
+        auto* reviver = ending.CreateObject("Reviver", root)->AddComponent<Reviver>();
+        reviver->button = button;
+        reviver->late = late;
+        ending.Step(0.01);
+        gCalls.clear();
+    }
+    for (const std::string& call : gCalls) {
+        EXPECT_NE(call, "Button.a.enable");
+        EXPECT_NE(call, "Root.late.enable");
+    }
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "Root.a.disable"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "Root.a.destroy"), 1);
 }
 
 TEST_F(LifecycleTest, SingleComponentsAreAddedAndDestroyedAtRunTime) {

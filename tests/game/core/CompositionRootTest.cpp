@@ -19,6 +19,7 @@
 #include "game/player/ControlsManager.h"
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LevelDefinitions.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -31,10 +32,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Arrange();
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
+        options = test::HeadlessOptions(dataDir);
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());

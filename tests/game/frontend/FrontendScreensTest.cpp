@@ -24,6 +24,7 @@
 #include "game/loca/LanguageManager.h"
 #include "game/persistence/GameManager.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -34,10 +35,7 @@ protected:
                   ("yandrel-frontend-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
+        options = test::HeadlessOptions(dataDir);
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());
@@ -61,19 +59,9 @@ protected:
     }
     template <class T = engine::SceneObject>
     T* Get(const std::string& path) {
-        auto found = app->world().FindByPath(path, true);
-        EXPECT_EQ(found.size(), 1u) << path;
-        if (found.empty()) return nullptr;
-        if constexpr (std::is_same_v<T, engine::SceneObject>)
-            return found[0];
-        else
-            return found[0]->GetComponent<T>();
+        return test::FindOne<T>(app->world(), path);
     }
-    void Click(const std::string& path) {
-        engine::Button* button = Get<engine::Button>(path);
-        ASSERT_NE(button, nullptr) << path;
-        button->onClick.Invoke(button);
-    }
+    void Click(const std::string& path) { test::ClickButton(app->world(), path); }
     std::string ActiveScene() { return app->world().activeScene()->name(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());

@@ -42,6 +42,7 @@
 #include "game/story/LevelModel.h"
 #include "game/story/LevelScreenBehaviour.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -66,12 +67,9 @@ protected:
         dataDir =
             std::filesystem::temp_directory_path() / ("yandrel-interaction-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
+        options = test::HeadlessOptions(dataDir);
         options.contentDir = YANDREL_CONTENT_DIR;
-        options.headless = true;
-        options.seed = 1;
         options.level = "Lvl_999A";
-        options.logLevel = engine::LogLevel::Error;
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         Wait(0.5);

@@ -27,6 +27,7 @@
 #include "game/persistence/SaveFileManager.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 #include "game/story/AcceptedDecisionsModel.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -45,11 +46,8 @@ protected:
                   ("yandrel-savegame-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
+        options = test::HeadlessOptions(dataDir);
         options.level = level;
-        options.logLevel = engine::LogLevel::Error;
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         Frames(30);
@@ -65,19 +63,9 @@ protected:
     }
     template <class T = engine::SceneObject>
     T* Get(const std::string& path) {
-        auto found = app->world().FindByPath(path, true);
-        EXPECT_EQ(found.size(), 1u) << path;
-        if (found.empty()) return nullptr;
-        if constexpr (std::is_same_v<T, engine::SceneObject>)
-            return found[0];
-        else
-            return found[0]->GetComponent<T>();
+        return test::FindOne<T>(app->world(), path);
     }
-    void Click(const std::string& path) {
-        engine::Button* button = Get<engine::Button>(path);
-        ASSERT_NE(button, nullptr) << path;
-        button->onClick.Invoke(button);
-    }
+    void Click(const std::string& path) { test::ClickButton(app->world(), path); }
     PlayerProfileModel& Profile() { return *app->world().FindFirst<AppContext>()->GameManager->PlayerProfile(); }
     // The profile as the file holds it.
     std::unique_ptr<PlayerProfileModel> FileProfile() {

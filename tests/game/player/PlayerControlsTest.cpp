@@ -29,6 +29,7 @@
 #include "game/player/PlayerRunningStateBehaviour.h"
 #include "game/player/PlayerWalkingStateBehaviour.h"
 #include "game/player/TapBehaviour.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -45,12 +46,9 @@ protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() / ("yandrel-controls-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
+        options = test::HeadlessOptions(dataDir);
         options.contentDir = YANDREL_CONTENT_DIR;  // whatever an earlier test pointed the content at
-        options.headless = true;
-        options.seed = 1;
         options.level = "Lvl_999A";
-        options.logLevel = engine::LogLevel::Error;
         options.device = device;
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));

@@ -23,6 +23,7 @@
 #include "game/story/DecisionTreeDefinition.h"
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LoadNextLevelCommand.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -41,11 +42,8 @@ protected:
                  fs::copy_options::recursive);
         Write("Resources/Comics/intro.json", "{}");
         engine::Assets::ClearCache();
-        options.dataDir = (root / "data").string();
+        options = test::HeadlessOptions((root / "data").string());
         options.contentDir = (root / "content").string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());

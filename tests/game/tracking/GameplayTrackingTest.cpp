@@ -13,6 +13,7 @@
 #include "engine/services/Application.h"
 #include "game/core/EventAggregator.h"
 #include "tests/support/ReportingFixture.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace yandrel;
 
@@ -31,11 +32,12 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
     text.replace(at, from.size(), to);
 }
 
-class GameplayTrackingTest : public test::ReportingFixture {
+class GameplayTrackingTest : public ::test::ReportingFixture {
 protected:
     // The river road from a first start with the consent answered by `consentButton`, a run
     // to the square's first spot by double tap, and after the return to the main menu a new
-    // game up to its opening comics, where the script ends with the game still there.
+    // game through its opening comics onto the square, left through the pause menu's way back
+    // to the main menu, where the script ends with the game still there.
     std::string RiverRoadScript(const std::string& consentButton) {
         std::string script = ReadText(YANDREL_TEST_DATA_DIR "/../playthroughs/story_river_road.yscript");
         std::string result = script;
@@ -43,7 +45,12 @@ protected:
             ReplaceOnce(result, "\nclick AcceptButton\n", "\nclick " + consentButton + "\n");
             ReplaceOnce(result, "\ntapworld 1.2 0 -0.9\n", "\ndoubletapworld 1.2 0 -0.9\n");
             ReplaceOnce(result, "\nprint DecisionWindow(Clone)/Frame/Panel/BlockedPanel\n", "\n");
-            ReplaceOnce(result, "\nexpect-scene MainMenu\nquit", "\nexpect-scene MainMenu\nclick NewGameButton\nframes 2\nexpect-active PlayButton\n");
+            ReplaceOnce(result, "\nexpect-scene MainMenu\nquit",
+                        "\nexpect-scene MainMenu\nclick NewGameButton\nframes 2\n"
+                        "click PlayButton\nframes 2\nclick PlayButton\nframes 2\nclick PlayButton\nframes 2\n"
+                        "click IngameMenu(Clone)/PauseCanvas/PauseButton\nframes 2\n"
+                        "click MenuCanvas/PausedMenu/Window/Panel/MainMenuButton\nframes 3\n"
+                        "expect-scene MainMenu\n");
         }();
         const std::string path = (dataDir / "river_road.yscript").string();
         std::ofstream(path) << result;
@@ -62,11 +69,7 @@ protected:
     // during the run).
     void RunGame(const std::string& script, const std::function<void(engine::World&)>& afterScript = {},
                  const std::function<void(int)>& everyFrame = {}) {
-        app::CommandLine options;
-        options.dataDir = dataDir.string();
-        options.headless = true;
-        options.seed = 1;
-        options.logLevel = engine::LogLevel::Error;
+        app::CommandLine options = yandrel::test::HeadlessOptions(dataDir);
         options.script = script;
         app::GameApp game(options);
         ASSERT_TRUE(game.Boot(app::MakeHeadlessPlatform(options)));
@@ -91,7 +94,6 @@ TEST_F(GameplayTrackingTest, WithoutConsentNothingOfTheAnalyticsIsSentQueuedOrSt
     RunGame(RiverRoadScript("DeclineButton"), [](engine::World& world) {
         world.SendAppFocus(false);
         world.SendAppFocus(true);
-        EventAggregator::TrackEvents.OnStoryQuit.Raise();
     });
     EXPECT_FALSE(engine::Log::Contains("InitTrackerAndStartSession(): tracking is on"));
     int activations = 0;
@@ -108,8 +110,6 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
     RunGame(RiverRoadScript("AcceptButton"), [](engine::World& world) {
         world.SendAppFocus(false);
         world.SendAppFocus(true);
-        // The pause menu's return to the main menu reports the quit; the test stands in for it.
-        EventAggregator::TrackEvents.OnStoryQuit.Raise();
     });
 
     const std::vector<std::string> expected = {
@@ -129,9 +129,10 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
         "screen_played",
         "screen_played",  // the ending comics
         "story_end",
+        "screen_played",  // a new game's opening comics
+        "story_quit",     // its square, left through the pause menu
         "session_end",    // focus lost
         "session_start",  // and back
-        "story_quit",     // the new game's opening comics, left
     };
     EXPECT_EQ(AcceptedEventTypes(), expected);
 
@@ -189,7 +190,8 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
         "screen_played Lvl_003A ",
         "screen_played end_002 ",
         "story_end end_002 ",
-        "story_quit com_001 ",
+        "screen_played com_001 ",
+        "story_quit Lvl_001A ",
     };
     std::vector<std::string> actual;
     for (const Seen& s : seen) actual.push_back(s.type + " " + s.screen + " " + s.detail);
@@ -205,7 +207,7 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
     EXPECT_EQ(AcceptedEventTypes(), next);
 
     for (const auto& line : engine::Log::Lines())
-        EXPECT_EQ(line.text.find(test::kTestToken), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(::test::kTestToken), std::string::npos) << line.text;
 }
 
 // The server answers 500 from the start, is down for a stretch of the road, answers 500
@@ -222,6 +224,7 @@ TEST_F(GameplayTrackingTest, ReportsMadeWhileTheServerFailsOrIsDownArriveOnceWhe
         "decision_rejected", "decision_accepted", "screen_played",              "dialogue_interaction_detected",
         "decision_accepted", "screen_played",     "dialogue_interaction_detected", "decision_rejected",
         "decision_accepted", "screen_played",     "screen_played",              "story_end",
+        "screen_played",     "story_quit",
     };
     EXPECT_EQ(AcceptedEventTypes(), expected);
     int refused = 0;
