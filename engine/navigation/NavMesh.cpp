@@ -11,6 +11,20 @@ constexpr float kOutlineProbe = 1e-3f;  // how far outside an edge we look for n
 constexpr int kEntryRings = 4;
 constexpr int kFallbackRings = 8;
 
+// Octile distance from a cell to the goal cell, a hair overweighted so that among routes of
+// equal cost a search follows the one heading for the goal instead of widening over every tie.
+struct OctileToGoal {
+    OctileToGoal(int goal, int width, float cell) : gx(goal % width), gy(goal / width), scale(cell * 1.001f) {}
+    float operator()(int x, int y) const {
+        const float dx = static_cast<float>(std::abs(x - gx));
+        const float dy = static_cast<float>(std::abs(y - gy));
+        return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
+    }
+    int gx, gy;
+    float scale;
+    float diagonalExtra = std::sqrt(2.0f) - 1.0f;
+};
+
 // The eight grid steps: four straight, then four diagonal.
 constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kStepY[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -454,15 +468,7 @@ void NavMesh::BuildRuns() {
 // of the heap's work on a large open level.
 bool NavMesh::JumpSearch(int start, int goal) {
     NewStamp();
-    const int gx = goal % width_;
-    const int gy = goal / width_;
-    const float diagonalExtra = std::sqrt(2.0f) - 1.0f;
-    const float scale = cell_ * 1.001f;
-    auto heuristic = [&](int x, int y) {
-        const float dx = static_cast<float>(std::abs(x - gx));
-        const float dy = static_cast<float>(std::abs(y - gy));
-        return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
-    };
+    const OctileToGoal heuristic(goal, width_, cell_);
     const float diagonal = cell_ * std::sqrt(2.0f);
     open_.clear();
     Push(start, 0.0f, -1, heuristic(start % width_, start / width_));
@@ -512,17 +518,7 @@ bool NavMesh::JumpSearch(int start, int goal) {
 
 bool NavMesh::Search(int start, int goal, int& reached) {
     NewStamp();
-    const int gx = goal % width_;
-    const int gy = goal / width_;
-    // Octile distance, a hair overweighted so that among routes of equal cost the search
-    // follows the one heading for the goal instead of widening over every tie.
-    const float diagonalExtra = std::sqrt(2.0f) - 1.0f;
-    const float scale = cell_ * 1.001f;
-    auto heuristic = [&](int x, int y) {
-        const float dx = static_cast<float>(std::abs(x - gx));
-        const float dy = static_cast<float>(std::abs(y - gy));
-        return scale * (std::max(dx, dy) + diagonalExtra * std::min(dx, dy));
-    };
+    const OctileToGoal heuristic(goal, width_, cell_);
     open_.clear();
     nodes_[start].cost = 0.0f;
     nodes_[start].parent = -1;
