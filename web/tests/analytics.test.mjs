@@ -104,7 +104,7 @@ test('after the consent is withdrawn nothing more is sent and the storage keeps 
   const context = await browser.newContext(desktopContext);
   const page = await openPage(context);
   await page.goto(`${site.url}?script=fixtures/analytics-withdraw.yscript&seed=1`);
-  assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/);
+  assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/, page.lines.join('\n'));
   await new Promise((resolve) => setTimeout(resolve, 1000));  // anything late would show now
 
   const batches = received.filter((r) => r.url.startsWith('/track/'));
