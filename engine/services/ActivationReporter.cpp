@@ -44,11 +44,14 @@ void ActivationReporter::ActivateApp() {
     if (!s.initialised || !s.configured) return;
     const AnalyticsClient* analytics = AnalyticsClient::SharedInstance();
     std::string id = analytics ? analytics->CookieId() : "";
-    if (id.empty()) {
-        if (s.runId.empty()) s.runId = AnalyticsClient::RandomId();
-        id = s.runId;
-    }
+    if (id.empty()) id = RunId();
     ReportQueue::Instance().AddActivation(std::move(id));
+}
+
+const std::string& ActivationReporter::RunId() {
+    State& s = Current();
+    if (s.runId.empty()) s.runId = AnalyticsClient::RandomId();
+    return s.runId;
 }
 
 void ActivationReporter::EndOfRun() { Current() = State{}; }

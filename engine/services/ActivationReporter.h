@@ -4,8 +4,9 @@
 // advertiser_tracking_enabled=0, application_tracking_enabled=0, anon_id and the app access
 // token, through the ReportQueue. It needs the app id and the app access token
 // (ServiceSettings); without them it logs once and sends nothing. It does not wait for the
-// analytics consent: the anonymous id is the analytics cookie id once the player consented,
-// before that an identifier that lives only as long as this run.
+// analytics consent: the anonymous id is the analytics cookie id while the player's consent
+// is on record (the game reads the id before the start-up activation), otherwise, and after
+// the consent is withdrawn, an identifier that lives only as long as this run.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
     static void Initialise(const std::function<void()>& done);
     // Queues one activation (nothing when unconfigured or not initialised).
     static void ActivateApp();
+    // This run's own anonymous id (made on first use, never stored).
+    static const std::string& RunId();
     static void EndOfRun();
 };
 

@@ -62,14 +62,14 @@ void AnalyticsClient::EndOfRun() {
 
 void AnalyticsClient::Initialise(const std::string& projectToken, const std::string& appVersion,
                                  const std::string& apiBaseUrl) {
-    if (initialised_) return;
+    if (initialised_ || withdrawn_) return;
     if (projectToken.empty() || apiBaseUrl.empty()) {
         Log::Error("AnalyticsClient.Initialise(): no project token or API base URL; tracking stays off");
         return;
     }
     initialised_ = true;
     appVersion_ = appVersion;
-    LoadOrMakeCookieId();
+    LoadCookieId();
     ReportQueue& queue = ReportQueue::Instance();
     queue.AddSecret(projectToken);
     std::string base = apiBaseUrl;
@@ -78,7 +78,15 @@ void AnalyticsClient::Initialise(const std::string& projectToken, const std::str
     queue.EnablePersistence();
 }
 
-void AnalyticsClient::LoadOrMakeCookieId() {
+void AnalyticsClient::Withdraw() {
+    withdrawn_ = true;
+    initialised_ = false;
+    cookieId_.clear();
+    sessionStart_.reset();
+}
+
+void AnalyticsClient::LoadCookieId() {
+    if (withdrawn_ || !cookieId_.empty()) return;
     const std::string path = PersistentDataFolder::Path() + "/" + ID_FILE_NAME;
     AtomicFile::ReadResult read = AtomicFile::Read(path, 1024);
     if (read.Ok()) {

@@ -44,8 +44,15 @@ public:
     void EndSession();
     void Track(const std::string& eventName, const AnalyticsProperties& properties);
 
-    // The player's cookie id; empty until Initialise.
+    // The player's cookie id; empty until Initialise or LoadCookieId, and again after Withdraw.
     const std::string& CookieId() const { return cookieId_; }
+    // Reads the cookie id (or makes and keeps it) ahead of Initialise, for a player whose
+    // consent is on record, so that the start-up activation carries it. Nothing is sent.
+    void LoadCookieId();
+    // The consent withdrawn: tracking stops at once (Track, StartSession and EndSession do
+    // nothing from now on, for the rest of the run) and the cookie id is forgotten. Deleting
+    // the files is Reporting::WithdrawConsent's.
+    void Withdraw();
 
     // The command for one event as JSON text, with its time stamp given (for tests).
     static std::string CommandJson(const std::string& cookieId, const std::string& eventName,
@@ -55,9 +62,9 @@ public:
 
 private:
     AnalyticsClient() = default;
-    void LoadOrMakeCookieId();
 
     bool initialised_ = false;
+    bool withdrawn_ = false;
     std::string appVersion_;
     std::string cookieId_;
     std::optional<std::chrono::steady_clock::time_point> sessionStart_;

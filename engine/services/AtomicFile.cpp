@@ -271,4 +271,20 @@ AtomicFile::CleanResult AtomicFile::RemoveTemporaries(const std::string& path) {
     return result;
 }
 
+AtomicFile::Status AtomicFile::Remove(const std::string& path) {
+    Status status;
+    const CleanResult clean = RemoveTemporaries(path);
+    if (::unlink(path.c_str()) == 0) {
+        PersistentWrites::Notify(path);
+    } else if (errno != ENOENT) {
+        status.ok = false;
+        status.error = "could not remove " + path + ": " + Cause(errno);
+    }
+    if (status.ok && !clean.error.empty()) {
+        status.ok = false;
+        status.error = clean.error;
+    }
+    return status;
+}
+
 }  // namespace engine

@@ -58,6 +58,11 @@ public:
     // the link: the file it points to may lie outside our folder and is left where it is.
     static MoveResult MoveAside(const std::string& path, std::time_t now = std::time(nullptr));
 
+    // Deletes the file at path (a link is removed as the link), with the temporary files that
+    // interrupted writes left beside it. A file that is not there is no error. The removal is
+    // reported to PersistentWrites.
+    static Status Remove(const std::string& path);
+
     // Removes the temporary files that interrupted writes of path left behind, beside path and
     // beside the file a link at path points to. Only valid while no write of path is under way
     // (at start). Every removal is reported to PersistentWrites.

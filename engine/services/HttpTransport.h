@@ -17,6 +17,9 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // In the browser: the request outlives the page (fetch keepalive), for a batch sent while
+    // the page hides. Its body must stay under the browser's 64 KiB keepalive limit.
+    bool keepalive = false;
 };
 
 struct HttpResponse {

@@ -8,7 +8,16 @@ PersistentWrites::Listener& Current() {
     return listener;
 }
 
+std::function<bool()>& PendingCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
 }  // namespace
+
+void PersistentWrites::SetPendingCheck(std::function<bool()> check) { PendingCheck() = std::move(check); }
+
+bool PersistentWrites::IsPending() { return PendingCheck() && PendingCheck()(); }
 
 void PersistentWrites::SetListener(Listener listener) {
     Current() = std::move(listener);

@@ -16,6 +16,11 @@ public:
     static void SetListener(Listener listener);
     // Called after the file at `path` was written, replaced or moved away.
     static void Notify(const std::string& path);
+
+    // Whether a copy to the backend's storage is still under way (never, natively: the files
+    // are the storage). The backend that copies sets the question; an empty one clears it.
+    static void SetPendingCheck(std::function<bool()> check);
+    static bool IsPending();
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/content/JsonText.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/services/HttpTransport.h"
 #include "engine/services/PersistentDataFolder.h"
@@ -34,8 +36,20 @@ nlohmann::json ReadFile() {
             Log::Error("ServiceSettings: cannot read " + path + ": " + read.error + "; reporting stays off");
             return nullptr;
         }
-        nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
+        // The content parser, whose depth cap keeps a hostile file from running us off the stack.
+        nlohmann::json json;
+        std::string why;
+        const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+        if (!JsonText::Parse(text, path, json, why)) {
+            // The parser quotes what it read last, which may be part of a token; and the JSON
+            // path of a deep nesting is a screenful, where the line and column say enough.
+            why = why.substr(0, why.find("; last read"));
+            const size_t pointer = why.find(": ", path.size() + 2);
+            if (pointer != std::string::npos) why = why.substr(pointer + 2);
+            Log::Error("ServiceSettings: " + path + ": " + why + "; reporting stays off");
+            return nullptr;
+        }
+        if (!json.is_object()) {
             Log::Error("ServiceSettings: " + path + " is not a JSON object; reporting stays off");
             return nullptr;
         }

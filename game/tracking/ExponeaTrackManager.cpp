@@ -4,6 +4,7 @@
 #include "engine/content/Registration.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Application.h"
+#include "engine/services/Reporting.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
 #include "game/tracking/TrackTimerId.h"
@@ -23,6 +24,12 @@ void ExponeaTrackManager::InitTrackerAndStartSession() {
     _tracker->Initialise(Constants::INFINARIO_TOKEN(), engine::Application::Version(), Constants::API_BASE_URL());
     _tracker->StartSession();
     engine::Log::Info("ExponeaTrackManager.InitTrackerAndStartSession(): tracking is on, session started");
+}
+
+void ExponeaTrackManager::WithdrawConsent() {
+    _tracker = nullptr;
+    engine::Reporting::WithdrawConsent();
+    engine::Log::Info("ExponeaTrackManager.WithdrawConsent(): tracking is off");
 }
 
 void ExponeaTrackManager::OnCreate() { _model = std::make_unique<TrackModel>(); }

@@ -1,16 +1,34 @@
 #include "game/tracking/FacebookTrackManager.h"
 
 #include "engine/content/Registration.h"
+#include "engine/object/World.h"
 #include "engine/services/ActivationReporter.h"
+#include "engine/services/AnalyticsClient.h"
+#include "game/core/AppContext.h"
+#include "game/persistence/GameManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::FacebookTrackManager)
 
 namespace yandrel {
 
-void FacebookTrackManager::OnCreate() { ActivateOrInitialise(); }
+void FacebookTrackManager::OnUpdate() {
+    if (_startupReported) return;
+    _startupReported = true;
+    if (IsConsentOnRecord()) {
+        if (engine::AnalyticsClient* analytics = engine::AnalyticsClient::SharedInstance()) analytics->LoadCookieId();
+    }
+    ActivateOrInitialise();
+}
 
 void FacebookTrackManager::OnAppPause(bool paused) {
-    if (!paused) ActivateOrInitialise();
+    if (!paused && _startupReported) ActivateOrInitialise();
+}
+
+bool FacebookTrackManager::IsConsentOnRecord() const {
+    const AppContext* context = world().FindFirst<AppContext>();
+    const GameManager* game = context ? context->GameManager.get() : nullptr;
+    const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
+    return profile && profile->HasAcceptedGdpr;
 }
 
 void FacebookTrackManager::ActivateOrInitialise() {

@@ -11,12 +11,18 @@ public:
     FacebookTrackManager() = default;
 
 protected:
-    void OnCreate() override;
+    // The start-up activation waits for the first frame, when the game manager has read the
+    // profile: a player whose consent is on record is reported with the analytics cookie id,
+    // which is read here ahead of tracking. It still goes out at the end of that first frame.
+    void OnUpdate() override;
     void OnAppPause(bool paused) override;
 
 private:
     // Activates at once when the reporter is ready, else once its initialisation is done.
     void ActivateOrInitialise();
+    bool IsConsentOnRecord() const;
+
+    bool _startupReported = false;
 };
 
 }  // namespace yandrel

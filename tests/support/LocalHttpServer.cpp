@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <stdexcept>
 
@@ -79,6 +80,11 @@ std::vector<ReceivedRequest> LocalHttpServer::Requests() const {
     return requests_;
 }
 
+void LocalHttpServer::AnswerPathWith(const std::string& prefix, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pathStatus_.emplace_back(prefix, status);
+}
+
 void LocalHttpServer::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
@@ -125,8 +131,12 @@ void LocalHttpServer::Handle(int connection) {
     request.answered = status_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [prefix, status] : pathStatus_) {
+            if (request.path.rfind(prefix, 0) == 0) request.answered = status;
+        }
         requests_.push_back(request);
     }
+    if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
     const std::string answer = "HTTP/1.1 " + std::to_string(request.answered) + " " + Reason(request.answered) +
                                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -35,6 +36,12 @@ public:
 
     // The status of every following answer (200 at first).
     void AnswerWith(int status) { status_ = status; }
+    // The status of the following answers to paths that begin with `prefix` (one service),
+    // over AnswerWith's.
+    void AnswerPathWith(const std::string& prefix, int status);
+    // Every following answer comes this long after the request was read (0 at first): a slow
+    // service. The request is recorded at once.
+    void DelayAnswers(int milliseconds) { delayMs_ = milliseconds; }
 
     std::vector<ReceivedRequest> Requests() const;
     void Clear();
@@ -45,6 +52,8 @@ private:
 
     int port_ = 0;
     std::atomic<int> status_{200};
+    std::atomic<int> delayMs_{0};
+    std::vector<std::pair<std::string, int>> pathStatus_;  // under mutex_
     std::atomic<bool> running_{false};
     int listener_ = -1;
     std::thread thread_;

@@ -1,6 +1,7 @@
 // The analytics in the page: with the settings file beside the page pointing at a local
 // server, accepting the consent sends the session start with fetch, in the batch form the
-// native client sends, after the CORS preflight that the server answers.
+// native client sends, after the CORS preflight that the server answers; withdrawing it
+// sends nothing more and leaves neither the queue nor the cookie id in the browser's storage.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -81,5 +82,41 @@ test('accepting the consent sends the session start as a batch with fetch', asyn
   assert.ok(Math.abs(command.data.timestamp - Date.now() / 1000) < 600);
   assert.deepEqual(Object.keys(command.data.properties), ['app_version']);
   assert.ok(!page.lines.some((line) => line.includes(token)), 'the token reached the console');
+  await context.close();
+});
+
+// The files IDBFS keeps for the data folder, as their paths.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persistent');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.map(String));
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+test('after the consent is withdrawn nothing more is sent and the storage keeps no queue or id', async () => {
+  received.length = 0;
+  const context = await browser.newContext(desktopContext);
+  const page = await openPage(context);
+  await page.goto(`${site.url}?script=fixtures/analytics-withdraw.yscript&seed=1`);
+  assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/, page.lines.join('\n'));
+  await new Promise((resolve) => setTimeout(resolve, 1000));  // anything late would show now
+
+  const batches = received.filter((r) => r.url.startsWith('/track/'));
+  const events = batches.flatMap((b) => JSON.parse(b.body).commands.map((c) => c.data.event_type));
+  assert.deepEqual(events, ['session_start'], 'only what went before the withdrawal');
+  const files = await storedFiles(page);
+  assert.ok(files.some((f) => f.endsWith('/profile.DATA')), JSON.stringify(files));
+  assert.ok(!files.some((f) => f.includes('analytics-queue') || f.endsWith('/analytics-id')), JSON.stringify(files));
+
+  // The next start in this browser asks for the consent again.
+  await page.goto(`${site.url}?script=fixtures/analytics-asked-again.yscript&seed=1`);
+  assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/);
+  assert.ok(!received.slice(batches.length).some((r) => r.url.startsWith('/track/')));
   await context.close();
 });

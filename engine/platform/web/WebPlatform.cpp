@@ -14,11 +14,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/PersistentWrites.h"
+#include "engine/services/Reporting.h"
 
 // The JavaScript half, in yandrel_web.js.
 extern "C" {
 void yandrel_storage_mount(const char* path);
 void yandrel_storage_sync();
+int yandrel_storage_busy();
 int yandrel_page_touch_first();
 int yandrel_page_call(const char* name, const char* argument);
 int yandrel_page_open_url(const char* url);
@@ -261,6 +263,8 @@ private:
         p->paused_ = paused;
         Log::Info(paused ? "Web: page hidden; app paused" : "Web: page shown; app resumed");
         p->ReportPause(paused);
+        // The page may be closing: what the analytics hold goes out now, outliving the page.
+        if (paused) Reporting::PageHidden();
         return EM_FALSE;
     }
 
@@ -342,6 +346,7 @@ void RunBrowserLoop(std::function<bool()> frame, std::function<int()> finished) 
 
 void EndBrowserRun(int exitCode, const std::string& message) {
     PersistentWrites::SetListener(nullptr);
+    PersistentWrites::SetPendingCheck(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     yandrel_page_ended(exitCode, message.c_str());
@@ -355,6 +360,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
         engine::PersistentWrites::SetListener([](const std::string& path) {
             if (engine::UnderStorageFolder(path)) yandrel_storage_sync();
         });
+        engine::PersistentWrites::SetPendingCheck([] { return yandrel_storage_busy() != 0; });
     }
     if (ready) ready(ok != 0);
 }

@@ -70,6 +70,31 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Whether a copy to IndexedDB is under way or asked for: a deletion the player asked for has
+  // reached the browser's storage once this is 0.
+  yandrel_storage_busy__deps: ['$YandrelWeb'],
+  yandrel_storage_busy: function () {
+    return YandrelWeb.syncing || YandrelWeb.syncAgain ? 1 : 0;
+  },
+
+  // A report sent while the page hides: fetch with keepalive, which the browser finishes even
+  // when the page goes (the body must stay under its 64 KiB keepalive limit). The answer, if
+  // the page is still there, goes back to the transport as (id, status), 0 for no answer.
+  yandrel_fetch_keepalive: function (id, urlPtr, contentTypePtr, bodyPtr, bodyLength) {
+    var url = UTF8ToString(urlPtr);
+    var contentType = UTF8ToString(contentTypePtr);
+    var body = HEAPU8.slice(bodyPtr, bodyPtr + bodyLength);
+    var done = function (status) {
+      if (typeof _yandrel_web_keepalive_done === 'function') _yandrel_web_keepalive_done(id, status);
+    };
+    try {
+      fetch(url, { method: 'POST', headers: { 'Content-Type': contentType }, body: body, keepalive: true })
+        .then(function (response) { done(response.status); }, function () { done(0); });
+    } catch (error) {
+      done(0);
+    }
+  },
+
   // A phone or tablet: the main pointer is coarse and the screen takes touches.
   yandrel_page_touch_first: function () {
     var coarse = typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;

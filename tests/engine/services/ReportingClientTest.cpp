@@ -16,6 +16,12 @@ using engine::ReportQueue;
 
 namespace {
 
+int LinesWith(engine::LogLevel level, const std::string& fragment) {
+    int lines = 0;
+    for (const auto& line : engine::Log::Lines()) lines += line.level == level && line.text.find(fragment) != std::string::npos;
+    return lines;
+}
+
 class ReportingClientTest : public test::ReportingFixture {
 protected:
     AnalyticsClient& Started() {
@@ -146,17 +152,159 @@ TEST_F(ReportingClientTest, ALongOfflineTimeKeepsTheNewestAndCountsTheDroppedInO
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(ReportingClientTest, ADamagedQueueFileIsMovedAsideAndTrackingGoesOn) {
-    { std::ofstream(dataDir / ReportQueue::FILE_NAME) << "{\"entries\": [tr"; }
-    AnalyticsClient& client = Started();
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "cannot be used"));
-    TrackNumbered(client, 0, 1);
+// A queue file that cannot be read as one, from a torn write to a hostile nesting (which once
+// ran the start off the stack): one error line, the file kept aside, tracking goes on.
+TEST_F(ReportingClientTest, ADamagedQueueFileIsMovedAsideWithOneLineAndTrackingGoesOn) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"torn", "{\"entries\": [tr"},
+        {"nested 100 000 deep", R"({"entries":[{"kind":"event","command":{"name":"customers/events","data":)" + deep + "}}]}"},
+        {"not a queue", "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Reporting::EndOfRun();
+        engine::Log::ClearRecord();
+        server.Clear();
+        for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove(e.path());
+        { std::ofstream(dataDir / ReportQueue::FILE_NAME) << c.text; }
+        AnalyticsClient& client = Started();
+        int lines = 0;
+        for (const auto& line : engine::Log::Lines()) lines += line.text.find("ReportQueue") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "cannot be used"));
+        TrackNumbered(client, 0, 1);
+        ASSERT_TRUE(PollUntil(QueueEmpty));
+        EXPECT_EQ(AcceptedNumbers(), std::vector<int>{0});
+        bool keptAside = false;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            keptAside |= e.path().filename().string().rfind(std::string(ReportQueue::FILE_NAME) + ".corrupt-", 0) == 0;
+        EXPECT_TRUE(keptAside);
+    }
+}
+
+// What waited in the queue file goes out in the next run with its properties in the order
+// they were made, as from memory.
+TEST_F(ReportingClientTest, AQueuedEventKeepsItsPropertyOrderAcrossARestart) {
+    server.Stop();
+    Started().Track("decision_rejected", {{"game_version", std::string("1.2.3")},
+                                          {"timestamp", std::chrono::system_clock::now()},
+                                          {"screen_name", std::string("Lvl_001A")},
+                                          {"decision_name", std::string("dec_000")},
+                                          {"rejection_type", std::string("NO")}});
+    for (int i = 0; i < 5; ++i) engine::Reporting::Poll();
+    engine::Reporting::EndOfRun();
+    server.Start();
+    Started();
     ASSERT_TRUE(PollUntil(QueueEmpty));
-    EXPECT_EQ(AcceptedNumbers(), std::vector<int>{0});
-    bool keptAside = false;
-    for (const auto& e : std::filesystem::directory_iterator(dataDir))
-        keptAside |= e.path().filename().string().rfind(std::string(ReportQueue::FILE_NAME) + ".corrupt-", 0) == 0;
-    EXPECT_TRUE(keptAside);
+    const auto commands = AcceptedCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : commands[0]["data"]["properties"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"game_version", "timestamp", "screen_name", "decision_name", "rejection_type"}));
+    keys.clear();
+    for (const auto& [key, value] : commands[0]["data"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"customer_ids", "event_type", "timestamp", "properties"}));
+}
+
+// The two services are independent: either failing (500 for ever) leaves the other's reports
+// flowing.
+TEST_F(ReportingClientTest, AFailingServiceDoesNotHoldTheOtherBack) {
+    struct Case {
+        const char* failing;
+        bool analyticsArrive;
+    } cases[] = {{"/4242/activities", true}, {"/track/", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        engine::Reporting::EndOfRun();
+        for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove(e.path());
+        server.Clear();
+        server.AnswerPathWith("/", 200);
+        server.AnswerPathWith(c.failing, 500);
+        ConfigureActivation();
+        engine::ActivationReporter::Initialise({});
+        engine::ActivationReporter::ActivateApp();
+        AnalyticsClient& client = Started();
+        TrackNumbered(client, 0, 3);
+        const auto activated = [this] {
+            for (const auto& r : server.Requests())
+                if (r.path == "/4242/activities" && r.answered == 200) return true;
+            return false;
+        };
+        if (c.analyticsArrive) {
+            ASSERT_TRUE(PollUntil([&] { return AcceptedNumbers() == Range(0, 3); }));
+            EXPECT_FALSE(activated());
+        } else {
+            ASSERT_TRUE(PollUntil(activated));
+            EXPECT_TRUE(AcceptedNumbers().empty());
+        }
+        EXPECT_EQ(LinesWith(engine::LogLevel::Warning, "will be sent again"), 1);
+        engine::Log::ClearRecord();
+    }
+}
+
+// At quit a batch under way gets a short grace for its answer: taken, it is not sent again.
+// A service slower than the grace gets it again from the next run, as the delivery promises
+// (at least once).
+TEST_F(ReportingClientTest, ABatchUnderWayAtQuitIsSentAgainOnlyWhenItsAnswerMissesTheGrace) {
+    struct Case {
+        int answerAfterMs;
+        std::vector<int> accepted;
+    } cases[] = {{300, {0, 1}}, {1500, {0, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answerAfterMs);
+        engine::Reporting::EndOfRun();
+        for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove(e.path());
+        server.Clear();
+        server.DelayAnswers(c.answerAfterMs);
+        TrackNumbered(Started(), 0, 1);
+        ASSERT_TRUE(PollUntil([&] { return server.Requests().size() == 1; }));
+        engine::Reporting::EndOfRun();
+        server.DelayAnswers(0);
+        TrackNumbered(Started(), 1, 2);
+        ASSERT_TRUE(PollUntil(QueueEmpty));
+        EXPECT_EQ(AcceptedNumbers(), c.accepted);
+    }
+}
+
+// Withdrawn consent: nothing more of the analytics leaves the game (not what waited, not a
+// session end), their files go, and the activation goes on with this run's own id.
+TEST_F(ReportingClientTest, WithdrawingTheConsentStopsTheAnalyticsAtOnceAndDeletesTheirFiles) {
+    ConfigureActivation();
+    engine::ActivationReporter::Initialise({});
+    server.Stop();
+    AnalyticsClient& client = Started();
+    client.StartSession();
+    TrackNumbered(client, 0, 5);
+    engine::ActivationReporter::ActivateApp();
+    const std::string cookie = client.CookieId();
+    for (int i = 0; i < 5; ++i) engine::Reporting::Poll();
+    ASSERT_TRUE(FileExists(ReportQueue::FILE_NAME));
+    ASSERT_TRUE(FileExists(AnalyticsClient::ID_FILE_NAME));
+
+    engine::Reporting::WithdrawConsent();
+    EXPECT_FALSE(FileExists(ReportQueue::FILE_NAME));
+    EXPECT_FALSE(FileExists(AnalyticsClient::ID_FILE_NAME));
+    EXPECT_TRUE(client.CookieId().empty());
+    client.Track("n", {{"i", 9.0}});
+    client.EndSession();
+    engine::ActivationReporter::ActivateApp();
+    server.Start();
+    ASSERT_TRUE(PollUntil(QueueEmpty));
+    engine::Reporting::EndOfRun();
+
+    int activations = 0;
+    for (const auto& r : server.Requests()) {
+        EXPECT_EQ(r.path.find("/track/"), std::string::npos) << r.path;
+        EXPECT_EQ(r.body.find(cookie), std::string::npos) << r.body;
+        activations += r.path == "/4242/activities";
+    }
+    EXPECT_EQ(activations, 2);
+    EXPECT_FALSE(FileExists(ReportQueue::FILE_NAME));
+    EXPECT_FALSE(FileExists(AnalyticsClient::ID_FILE_NAME));
 }
 
 TEST_F(ReportingClientTest, WithoutTokenOrAddressThereIsNoClient) {
@@ -191,6 +339,13 @@ TEST_F(ReportingClientTest, TheSettingsFileServesWhenTheEnvironmentIsSilent) {
     engine::Reporting::EndOfRun();
     EXPECT_NE(AnalyticsClient::SharedInstance(), nullptr);
     EXPECT_EQ(engine::ServiceSettings::Current().analyticsUrl, server.BaseUrl());
+
+    // Nested beyond the content parser's depth: reporting stays off, with one line.
+    { std::ofstream(dataDir / engine::ServiceSettings::FILE_NAME) << std::string(30000, '[') << std::string(30000, ']'); }
+    engine::Reporting::EndOfRun();
+    engine::Log::ClearRecord();
+    EXPECT_EQ(AnalyticsClient::SharedInstance(), nullptr);
+    EXPECT_EQ(LinesWith(engine::LogLevel::Error, "reporting stays off"), 1);
 }
 
 TEST_F(ReportingClientTest, AddressesTheClientsMayUse) {

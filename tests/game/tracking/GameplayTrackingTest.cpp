@@ -232,4 +232,52 @@ TEST_F(GameplayTrackingTest, ReportsMadeWhileTheServerFailsOrIsDownArriveOnceWhe
     EXPECT_GT(refused, 1);
 }
 
+// A player whose consent is on record is reported at start-up with the analytics cookie id,
+// from the very first activation of the run.
+TEST_F(GameplayTrackingTest, TheStartUpActivationOfAConsentedPlayerCarriesTheCookieId) {
+    ConfigureActivation();
+    RunGame(ScriptOf("frames 2\nclick Flags/English\nframes 2\nclick AcceptButton\nframes 2\nexpect-scene MainMenu\n"));
+    std::string cookie = ReadText((dataDir / engine::AnalyticsClient::ID_FILE_NAME).string());
+    cookie.erase(cookie.find_last_not_of("\r\n ") + 1);
+    ASSERT_EQ(cookie.size(), 36u);
+    server.Clear();
+    RunGame(ScriptOf("frames 3\nexpect-scene MainMenu\n"));
+    std::vector<std::string> activations;
+    for (const auto& r : server.Requests())
+        if (r.path == "/4242/activities") activations.push_back(r.body);
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_NE(activations[0].find("anon_id=" + cookie), std::string::npos) << activations[0];
+}
+
+// Withdrawn on the settings screen: nothing more of the analytics is sent (not the session
+// end of focus loss or quit), their files are gone, the activation goes on with a run's own
+// id, and the next start asks for the consent again.
+TEST_F(GameplayTrackingTest, AfterTheConsentIsWithdrawnNothingOfTheAnalyticsIsSentOrKept) {
+    ConfigureActivation();
+    RunGame(ScriptOf("frames 2\nclick Flags/English\nframes 2\nclick AcceptButton\nframes 2\nexpect-scene MainMenu\n"
+                     "click SettingsButton\nframes 2\nclick WithdrawConsentButton\nwait 0.5\n"
+                     "click WithdrawButton\nwait 0.5\nexpect-profile HasAcceptedGdpr false\n"
+                     "click BackButton\nframes 2\nexpect-scene MainMenu\n"),
+            [this](engine::World& world) {
+                EXPECT_FALSE(FileExists(engine::ReportQueue::FILE_NAME));
+                EXPECT_FALSE(FileExists(engine::AnalyticsClient::ID_FILE_NAME));
+                world.SendAppFocus(false);
+                world.SendAppFocus(true);
+                world.SendAppPause(true);
+                world.SendAppPause(false);
+            });
+    // The session start went out before the withdrawal; nothing after it.
+    EXPECT_EQ(AcceptedEventTypes(), std::vector<std::string>{"session_start"});
+    EXPECT_FALSE(FileExists(engine::ReportQueue::FILE_NAME));
+    EXPECT_FALSE(FileExists(engine::AnalyticsClient::ID_FILE_NAME));
+    int activations = 0;
+    for (const auto& r : server.Requests()) activations += r.path == "/4242/activities";
+    EXPECT_EQ(activations, 2);  // the start and the resume
+
+    server.Clear();
+    RunGame(ScriptOf("frames 3\nexpect-scene Gdpr\nexpect-profile HasAcceptedGdpr false\n"));
+    for (const auto& r : server.Requests()) EXPECT_EQ(r.path.find("/track/"), std::string::npos) << r.path;
+    EXPECT_FALSE(FileExists(engine::AnalyticsClient::ID_FILE_NAME));
+}
+
 }  // namespace
