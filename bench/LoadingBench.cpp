@@ -27,7 +27,8 @@ std::string Id(int i) {
 }
 
 // A story of `count` decisions: each after one or two earlier ones, every other blocking its
-// neighbour, every fifth requiring one further back; and the screens of each.
+// neighbour, every fifth requiring one further back; and the screens of each, shaped like the
+// shipped story files.
 struct StoryFiles {
     fs::path root;
     size_t bytes = 0;
@@ -54,9 +55,17 @@ struct StoryFiles {
                          ", \"RequiredDecisions\": " + list({i % 5 == 0 && i > 10 ? i - 10 : -1}) + " }";
             char level[16];
             std::snprintf(level, sizeof level, "Lvl_%03d%c", (i / 26) % 1000, 'A' + i % 26);
+            // Written as the shipped screens file is: most decisions lead on to a level
+            // without a comics (null), every fourth shows one first, and every fiftieth
+            // ends the story with an ending comics and an empty next level.
+            const bool ending = i % 50 == 49;
+            const std::string next = ending ? "\"\"" : "\"" + std::string(level) + "\"";
+            const std::string comics = ending ? "\"end_" + Id(i) + "\""
+                                       : i % 4 == 0 ? "\"com_" + Id(i) + "\""
+                                                    : std::string("null");
             screens += std::string(i ? ",\n" : "") + "    { \"Id\": \"" + Id(i) +
-                       "\", \"CurrentLevelScreenId\": \"" + level + "\", \"NextLevelScreenId\": \"" + level +
-                       "\", \"NextComicsScreenId\": \"Comics_" + Id(i) + "\" }";
+                       "\", \"CurrentLevelScreenId\": \"" + level + "\", \"NextLevelScreenId\": " + next +
+                       ", \"NextComicsScreenId\": " + comics + " }";
         }
         decisions += "\n  ]\n}\n";
         screens += "\n  ]\n}\n";

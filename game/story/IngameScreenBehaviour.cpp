@@ -15,12 +15,19 @@ std::string IngameScreenBehaviour::GetScreenName() const {
     return SpecialParseString(object().name());
 }
 
-void IngameScreenBehaviour::OnStart() {
+void IngameScreenBehaviour::OnStart() { ReportStarted(); }
+
+void IngameScreenBehaviour::ReportStarted() {
+    if (_started) return;
+    _started = true;
     EventAggregator::TrackEvents.OnScreenStarted.Raise(GetScreenName());
 }
 
 void IngameScreenBehaviour::Finish() {
     if (_finished) return;
+    // The components of a screen start in the order of its template; one of them may end
+    // the screen before the screen's own start has run.
+    ReportStarted();
     _finished = true;
     const IngameScreenBehaviour* outer = finishing_;
     finishing_ = this;

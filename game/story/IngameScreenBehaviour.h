@@ -1,5 +1,8 @@
 // Base of every in-game screen (level screens, comics screens). Before its first frame a
-// screen reports its screen name to analytics. A screen announces its end with Finish(),
+// screen reports its screen name to analytics, and a screen that finishes before that (a
+// comics without slides ends in the first frame of its slideshow, which may come first)
+// reports it on finishing, so every screen's start comes before its end. A screen announces
+// its end with Finish(),
 // which raises OnScreenFinished once per screen and lets the screen manager tell whose end
 // it hears, so that a late or stray finish cannot end the screen after it.
 #pragma once
@@ -37,6 +40,10 @@ protected:
     void OnStart() override;
 
 private:
+    // Raises OnScreenStarted the first time it is called.
+    void ReportStarted();
+
+    bool _started = false;
     bool _finished = false;
     // Main thread only; a nested finish restores the outer one when it returns.
     static inline const IngameScreenBehaviour* finishing_ = nullptr;

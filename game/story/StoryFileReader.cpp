@@ -40,6 +40,12 @@ public:
         }
         return false;
     }
+    bool Null() {
+        SkipSpace();
+        if (s_.substr(i_, 4) != "null") return false;
+        i_ += 4;
+        return true;
+    }
     bool Text(std::string& out) {
         std::string_view v;
         if (!Text(v)) return false;
@@ -100,6 +106,18 @@ bool Once(Cursor& in, bool& seen, std::string& out) {
     return in.Text(out);
 }
 
+// A screen id read once: a text, or null for none (the shipped screens file writes a decision
+// without comics as null), which the full reader reads as an empty text too.
+bool OnceOrNull(Cursor& in, bool& seen, std::string& out) {
+    if (seen) return false;
+    seen = true;
+    if (in.Null()) {
+        out.clear();
+        return true;
+    }
+    return in.Text(out);
+}
+
 template <class Entry, class ReadEntry>
 bool ReadContainer(std::string_view json, std::string_view listKey, std::optional<std::vector<Entry>>& list,
                    ReadEntry&& readEntry) {
@@ -138,10 +156,11 @@ bool StoryFileReader::TryRead(std::string_view json, RawDecisionScreensContainer
                              return in.Object([&](std::string_view key) {
                                  if (Is(key, "Id")) return Once(in, id, e.Id);
                                  if (Is(key, "CurrentLevelScreenId"))
-                                     return Once(in, current, e.CurrentLevelScreenId);
-                                 if (Is(key, "NextLevelScreenId")) return Once(in, next, e.NextLevelScreenId);
+                                     return OnceOrNull(in, current, e.CurrentLevelScreenId);
+                                 if (Is(key, "NextLevelScreenId"))
+                                     return OnceOrNull(in, next, e.NextLevelScreenId);
                                  if (Is(key, "NextComicsScreenId"))
-                                     return Once(in, comics, e.NextComicsScreenId);
+                                     return OnceOrNull(in, comics, e.NextComicsScreenId);
                                  return false;
                              });
                          });

@@ -141,11 +141,12 @@ TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) 
     PlayerProfileModel saved;
     saved.HasChosenLanguage = true;
     saved.ChosenLanguage = Language::Czech;
-    saved.SavedLevelId = "Lvl_999A";
+    saved.SavedLevelId = "Lvl_002A";
     saved.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_000"});
     PlayerProfileModel savedInTutorial = saved;
     savedInTutorial.HasSavedInTutorial = true;
     savedInTutorial.SavedLevelId = "Lvl_001A";
+    savedInTutorial.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{});
     struct Case {
         DevelopmentStart start;
         const PlayerProfileModel* profile;
@@ -156,7 +157,7 @@ TEST_F(GameAppTest, EachStartSwitchSetsTheStartFlagsAndLoadsTheTextTablesFirst) 
     const Case cases[] = {
         {DevelopmentStart::NewGame, &saved, false, false, "ComicsScreen"},
         {DevelopmentStart::Tutorial, &saved, false, true, "ComicsScreen"},
-        {DevelopmentStart::Continue, &saved, true, false, "Lvl_999A"},
+        {DevelopmentStart::Continue, &saved, true, false, "Lvl_002A"},
         // A game saved in the tutorial goes on as the tutorial, as from the load screen.
         {DevelopmentStart::Continue, &savedInTutorial, true, true, "Lvl_001A"},
     };

@@ -457,7 +457,7 @@ int Explore(const ExploreOptions& options) {
 
     Walker newGame(*story), tutorial(*story);
     if (story->firstLevel.empty()) {
-        problem("a new game has no first level (InitialLevelStage1)");
+        problem(story->sceneFile + ": a new game has no first level (InitialLevelStage1 of Definitions)");
     } else {
         newGame.WalkFrom("new game", "start:new", story->firstLevel);
     }
@@ -469,11 +469,13 @@ int Explore(const ExploreOptions& options) {
         return text.empty() ? std::string("none") : text;
     };
     std::printf("Story under %s\n", engine::Content::Root().c_str());
+    // Each problem names where it is written: the level's entry of the level list (or its
+    // template), the decision's entry of the decisions file.
     std::vector<std::string> levels, comics, unreachable, never, unusedComics;
     for (const auto& [path, level] : story->levels) {
         const bool r = newGame.reachedLevels.count(path) || tutorial.reachedLevels.count(path);
         if (r) levels.push_back(level.name);
-        if (!r && !level.test) unreachable.push_back(level.name + " (" + path + ")");
+        if (!r && !level.test) unreachable.push_back(story->PlaceOf(level) + ": the level " + level.name + " (" + path + ")");
     }
     for (const auto& [id, data] : story->comics) {
         if (newGame.reachedComics.count(id) || tutorial.reachedComics.count(id)) {
@@ -489,17 +491,29 @@ int Explore(const ExploreOptions& options) {
     }
     for (const auto& [id, node] : story->graph->Nodes()) {
         if (newGame.available.count(id) || tutorial.available.count(id)) continue;
-        never.push_back(id + (onALevel.count(id) ? "" : " (no story level has a point for it)"));
+        const auto place = story->decisionPlaces.find(id);
+        never.push_back((place != story->decisionPlaces.end() ? place->second : story->sceneFile) +
+                        ": the decision " + id + (onALevel.count(id) ? "" : " (no story level has a point for it)"));
     }
     std::printf("  reachable levels: %s\n  reachable comics: %s\n", list(levels).c_str(), list(comics).c_str());
     if (!unusedComics.empty()) std::printf("  comics no start reaches: %s\n", list(unusedComics).c_str());
-    for (const auto& l : unreachable) problem("the level " + l + " cannot be reached from a new game or the tutorial");
-    for (const auto& d : never) problem("the decision " + d + " can never be available");
+    for (const auto& l : unreachable) problem(l + " cannot be reached from a new game or the tutorial");
+    for (const auto& d : never) problem(d + " can never be available");
+    // One line per level, with the starts that get stuck there and one play-through that does.
+    std::map<std::string, std::pair<std::vector<std::string>, std::string>> stuck;
     for (const Walker* w : {&newGame, &tutorial}) {
         for (const auto& [path, example] : w->stuckOn) {
-            const StoryLevel* l = story->Level(path);
-            problem("on " + (l ? l->id : path) + " the player is stuck, no decision can be accepted: " + example);
+            auto& [starts, first] = stuck[path];
+            starts.push_back(w == &newGame ? "a new game" : "the tutorial");
+            if (first.empty()) first = example;
         }
+    }
+    for (const auto& [path, how] : stuck) {
+        const StoryLevel* l = story->Level(path);
+        std::string starts;
+        for (const std::string& s : how.first) starts += (starts.empty() ? "from " : " and from ") + s;
+        problem((l ? story->PlaceOf(*l) + ": on " + l->id : "on " + path) + " the player is stuck " + starts +
+                ", no decision can be accepted: " + how.second);
     }
     for (const Walker* w : {&newGame, &tutorial}) {
         const std::string start = w == &newGame ? "new game" : "tutorial";

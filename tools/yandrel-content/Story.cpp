@@ -17,6 +17,7 @@
 #include "game/story/DecisionGraphException.h"
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/LevelIdParser.h"
+#include "game/story/NextLevelTriggerBehaviour.h"
 #include "game/story/StoryExtensions.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +55,10 @@ void CollectPoints(const engine::SceneObject& o, const std::string& below, const
                    std::vector<DecisionPoint>& out) {
     // Inactive points count too: a level may switch its points on as it goes (the tutorial).
     for (const auto& c : o.components()) {
-        if (const auto* point = dynamic_cast<const DecisionNodeBehaviour*>(c.get()))
-            out.push_back({point->Id(), below, file + ": " + TemplatePathOf(*point) + "/_id"});
+        if (const auto* point = dynamic_cast<const DecisionNodeBehaviour*>(c.get())) {
+            const std::string at = file + ": " + TemplatePathOf(*point);
+            out.push_back({point->Id(), below, at + "/_id", at, o.GetComponent<NextLevelTriggerBehaviour>() != nullptr});
+        }
     }
     for (const auto& child : o.children())
         CollectPoints(*child, below.empty() ? child->name() : below + "/" + child->name(), file, out);
@@ -86,6 +89,11 @@ std::string NextLevelFor(const Story& story, const std::string& nextLevelId) {
 
 std::string Story::NextLevelOf(const DecisionNodeModel& node) const { return NextLevelFor(*this, node.NextLevelScreenId); }
 
+std::string Story::PlaceOf(const StoryLevel& level) const {
+    if (level.listIndex >= 0) return listFile + ": /Levels/" + std::to_string(level.listIndex) + "/Level";
+    return FileOf(level.templatePath, ".json");
+}
+
 const StoryLevel* Story::Level(const std::string& templatePath) const {
     const auto it = levels.find(templatePath);
     return it == levels.end() ? nullptr : &it->second;
@@ -101,6 +109,8 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
     auto story = std::make_unique<Story>();
     const std::string ingame = kSceneNames[ToInt(SceneBuildIndex::Ingame)];
     const std::string sceneFile = FileOf(engine::SceneLoader::ScenePath(ingame), ".json");
+    story->sceneFile = sceneFile;
+    story->listFile = FileName("Resources/LevelList.json");
     if (!engine::SceneLoader::BuildScene(ingame, story->ingameRoots)) {
         why = sceneFile + ": the in-game scene cannot be built";
         return nullptr;
@@ -126,6 +136,17 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
     } catch (const DecisionGraphException& e) {
         why = e.what();
         return nullptr;
+    }
+
+    const std::string decisionsPath = "Resources/" + std::string(Constants::DECISION_DATA_STAGE1_PATH_JSON) + ".json";
+    if (const std::optional<OrderedJson> decisions = ReadJson(decisionsPath);
+        decisions && decisions->contains("DecisionData") && (*decisions)["DecisionData"].is_array()) {
+        const OrderedJson& entries = (*decisions)["DecisionData"];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].is_object() && entries[i].contains("Id") && entries[i]["Id"].is_string())
+                story->decisionPlaces.emplace(entries[i]["Id"].get<std::string>(),
+                                              FileName(decisionsPath) + ": /DecisionData/" + std::to_string(i));
+        }
     }
 
     const auto& screens = story->definitions->InitialLevelDefinitions;
@@ -178,13 +199,18 @@ void CheckStory(const Story& story) {
     const std::string screensPath = "Resources/" + std::string(Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON) + ".json";
     const std::string listFile = FileName("Resources/LevelList.json");
 
-    // Every decision point of a story level names a decision of the graph.
+    // Every decision point of a story level names a decision of the graph, and has the
+    // trigger that moves the story on when it is accepted.
     for (const auto& [path, level] : story.levels) {
         if (level.test) continue;
         for (const DecisionPoint& point : level.points) {
+            const std::string name = level.id + "/" + point.objectPath;
             if (!story.graph->Nodes().count(point.decision))
-                error(point.place, "the decision point " + level.id + "/" + point.objectPath + " names \"" +
-                                       point.decision + "\", which is no decision of " + decisionsFile);
+                error(point.place, "the decision point " + name + " names \"" + point.decision +
+                                       "\", which is no decision of " + decisionsFile);
+            if (!point.trigger)
+                error(point.component, "the decision point " + name + " has no NextLevelTriggerBehaviour on its object: "
+                                       "accepting \"" + point.decision + "\" would leave the player stuck on " + level.id);
         }
     }
 

@@ -26,6 +26,8 @@ struct DecisionPoint {
     std::string decision;    // its "_id"
     std::string objectPath;  // below the level's root, "ForestSignpost/Decision"
     std::string place;       // "file: /children/3/children/0/components/1/_id"
+    std::string component;   // "file: /children/3/children/0/components/1", the point itself
+    bool trigger = false;    // a NextLevelTriggerBehaviour is on its object (accepting moves on)
 };
 
 struct StoryLevel {
@@ -49,6 +51,12 @@ struct Story {
     // Every comics asset under Resources/Comics by id, loaded or not (null when it failed).
     std::map<std::string, engine::AssetRef<SlideshowComicsData>> comics;
 
+    // Where things are written, for problems to name: the in-game scene's file, the level
+    // list's, and each decision's entry of the decisions file ("file: /DecisionData/3").
+    std::string sceneFile;
+    std::string listFile;
+    std::map<std::string, std::string> decisionPlaces;
+
     std::string firstLevel;     // template path of a new game's level; empty when unset
     std::string tutorialLevel;  // template path of the tutorial's level; empty when unset
     std::string initialComics;  // comics id before the first level; empty when none
@@ -58,6 +66,9 @@ struct Story {
     // first listed template whose name begins with it. Empty when the id is empty or names none.
     std::string NextLevelOf(const DecisionNodeModel& node) const;
     const StoryLevel* Level(const std::string& templatePath) const;
+    // Where a level is written: its entry of the level list ("file: /Levels/1/Level"), or its
+    // template's file for a level the list does not hold.
+    std::string PlaceOf(const StoryLevel& level) const;
     // Number of slides of a comics; nullopt when there is no such comics.
     std::optional<size_t> SlidesOf(const std::string& comicsId) const;
 };
@@ -70,7 +81,8 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
 
 // The story checks of validate, each fault logged as an error with its file and JSON path:
 // every decision point names a decision of the graph, every next level id names a level of
-// the list that has a row, every comics id names a comics asset, every screens entry's
+// the list that has a row, every decision point has its next-level trigger, every comics id
+// names a comics asset, every screens entry's
 // current level carries a point of that decision, no two listed levels share a level id, and
 // every story level (not a test level) has its screenshot once screenshots are in use.
 void CheckStory(const Story& story);

@@ -236,12 +236,26 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
     for (const std::string& path : JsonFilesUnder("Resources/Comics")) {
         const std::optional<OrderedJson> comics = ReadJson(path, false);
         if (!comics) continue;
-        if (!comics->is_object() || !comics->contains("Slides") || !(*comics)["Slides"].is_array()) {
+        if (!comics->is_object()) {
+            engine::Log::Error(FileName(path) + ": /: a comics is an object with its list of slides");
+            continue;
+        }
+        const OrderedJson none;
+        const OrderedJson& list = comics->contains("Slides") ? (*comics)["Slides"] : none;
+        if (!list.is_null() && !list.is_array()) {
             engine::Log::Error(FileName(path) + ": /Slides: a comics needs its list of slides");
             continue;
         }
         const std::string id = engine::AssetNameFromPath(path);
-        const size_t slides = (*comics)["Slides"].size();
+        // No slides is allowed (null, [] or no list alike): the comics ends, or asks its
+        // closing question, in its first frame. Likely a comics not written yet, so it is said.
+        if (list.empty()) {
+            engine::Log::Warning(FileName(path) + ": /Slides: the comics " + id + " has no slides (" +
+                                 (list.is_null() ? (comics->contains("Slides") ? "null" : "no list") : "[]") +
+                                 "): it " + (id.rfind("end", 0) == 0 ? "asks its closing question" : "ends") +
+                                 " as soon as it is shown");
+        }
+        const size_t slides = list.is_array() ? list.size() : 0;
         for (size_t k = 1; k <= slides; ++k) {
             out.push_back({"loc_" + id + "_slide_" + std::to_string(k),
                            FileName(path) + ": /Slides/" + std::to_string(k - 1) + " (slide " +

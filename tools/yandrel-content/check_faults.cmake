@@ -2,8 +2,9 @@
 # whole story of base/ with the files of cases/<name>/ laid over it, broken in one way. Its
 # EXPECT file names the command ("# command: validate", "explore", "explore-pass" for a story
 # explore must pass, or "both" for one that must pass both) and the lines the report must
-# contain, each with its file and JSON path. validate must report exactly one fault; explore
-# must fail with each line.
+# contain, each with its file and JSON path ("once: TEXT" for text that must be in exactly one
+# line); "#" begins a comment. validate must report exactly one fault; explore must fail with
+# each line.
 file(GLOB cases LIST_DIRECTORIES true ${FIXTURES}/cases/*)
 set(failures "")
 foreach(case_dir IN LISTS cases)
@@ -21,7 +22,7 @@ foreach(case_dir IN LISTS cases)
   foreach(line IN LISTS lines)
     if(line MATCHES "^# command: (.*)$")
       set(command ${CMAKE_MATCH_1})
-    elseif(NOT line STREQUAL "")
+    elseif(NOT line STREQUAL "" AND NOT line MATCHES "^#")
       list(APPEND wanted "${line}")
     endif()
   endforeach()
@@ -53,9 +54,22 @@ foreach(case_dir IN LISTS cases)
     endif()
   endif()
   foreach(text IN LISTS wanted)
+    set(once FALSE)
+    if(text MATCHES "^once: (.*)$")
+      set(once TRUE)
+      set(text "${CMAKE_MATCH_1}")
+    endif()
     string(FIND "${report}" "${text}" at)
     if(at EQUAL -1)
       list(APPEND failures "${name}: no line contains \"${text}\" in\n${report}")
+    elseif(once)
+      string(LENGTH "${text}" length)
+      math(EXPR after "${at} + ${length}")
+      string(SUBSTRING "${report}" ${after} -1 rest)
+      string(FIND "${rest}" "${text}" again)
+      if(NOT again EQUAL -1)
+        list(APPEND failures "${name}: more than one line contains \"${text}\" in\n${report}")
+      endif()
     endif()
   endforeach()
 endforeach()

@@ -141,6 +141,24 @@ void CheckIngameScene() {
     const auto list = yandrel::Extensions::LoadLevelList(why);
     if (list) {
         for (const auto& info : list->Levels) needsRow(info.Level, "the level list");
+        // A row of a level the game never shows is a level the list lost or an id mistyped.
+        std::set<std::string> known;
+        for (const auto& info : list->Levels) {
+            if (info.Level) known.insert(yandrel::LevelIdParser::Parse(info.Level->name()));
+        }
+        for (const auto* level : {&d.InitialLevelDefinitions.InitialLevelStage1,
+                                  &d.InitialLevelDefinitions.TutorialLevelStage1}) {
+            if (*level) known.insert(yandrel::LevelIdParser::Parse((*level)->name()));
+        }
+        const std::string listFile = engine::Content::Resolve(engine::Resources::ContentPath("LevelList"), {".json"});
+        for (size_t i = 0; i < levels->Rows().size(); ++i) {
+            const std::string& id = levels->Rows()[i].LevelName;
+            if (!id.empty() && known.count(id)) continue;
+            const std::string at = "/_levelDataInspectorView/" + std::to_string(i) + "/LevelName: ";
+            fault(*levels, at + (id.empty() ? std::string("the row names no level")
+                                            : "the row is for the level \"" + id +
+                                                  "\", which is not in the level list " + listFile));
+        }
     } else {
         engine::Log::Error(why);
     }
@@ -190,12 +208,52 @@ int CheckAssetFiles() {
     return static_cast<int>(files.size());
 }
 
+// The faults of a validation, each printed once: the content is loaded more than once (the
+// in-game scene by the scene pass, its own checks and the story's), and a broken picture or
+// sound is met at every place that names it and again by the file pass. Such repeats are one
+// fault: the first line stands for it (the place that names the file, where there is one).
+class FaultReport {
+public:
+    void On(const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Warning && !seen_.insert(line.text).second) return;
+        if (line.level == engine::LogLevel::Warning) std::fprintf(stderr, "[warning] %s\n", line.text.c_str());
+        if (line.level != engine::LogLevel::Error) return;
+        if (!seen_.insert(line.text).second) return;
+        const std::string asset = AssetFileIn(line.text);
+        if (!asset.empty() && !brokenAssets_.insert(asset).second) return;
+        std::fprintf(stderr, "[error] %s\n", line.text.c_str());
+        ++faults_;
+    }
+    int Faults() const { return faults_; }
+
+private:
+    // The picture or sound file under the content root that a line names ("<root>/audio/x.ogg:"),
+    // empty when it names none.
+    static std::string AssetFileIn(const std::string& text) {
+        std::string root = fs::path(engine::Content::Root()).generic_string();
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        root += "/";
+        for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at + 1)) {
+            const size_t end = text.find(": ", at);
+            if (end == std::string::npos) break;
+            const std::string file = text.substr(at, end - at);
+            const std::string ext = fs::path(file).extension().string();
+            if (ext == ".png" || ext == ".wav" || ext == ".ogg") return file;
+        }
+        return {};
+    }
+
+    std::set<std::string> seen_;
+    std::set<std::string> brokenAssets_;
+    int faults_ = 0;
+};
+
 int Validate() {
-    int faults = 0;
-    const int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Error) ++faults;
-    });
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    FaultReport report;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& line) { report.On(line); });
+    // Below every level: the report prints the faults itself, each once.
+    const engine::LogLevel consoleLevel = engine::Log::ConsoleLevel();
+    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) - 1));
     int scenes = 0, templates = 0;
     const std::string ingameName = yandrel::kSceneNames[yandrel::ToInt(yandrel::SceneBuildIndex::Ingame)];
     bool ingameBuilt = false;
@@ -235,6 +293,8 @@ int Validate() {
     yandrel::tools::CheckTextIds();
     const int assets = CheckAssetFiles();
     engine::Log::RemoveSink(sink);
+    engine::Log::SetConsoleLevel(consoleLevel);
+    const int faults = report.Faults();
     std::printf("%d scene(s), %d template(s) and %d picture and sound file(s) checked under %s: %d fault(s)\n",
                 scenes, templates, assets, engine::Content::Root().c_str(), faults);
     return faults == 0 ? 0 : kFaults;

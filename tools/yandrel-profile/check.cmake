@@ -91,7 +91,10 @@ set(check_cases
   [[{"SavedLevelId":"Lvl_007C","AcceptedDecisionsId":["dec_000"]}|1|the saved level "Lvl_007C" is not a level of this story]]
   [[{"SavedLevelId":"Lvl_002","AcceptedDecisionsId":[]}|1|the saved level "Lvl_002" is not a level of this story]]
   [[{"SavedLevelId":"Lvl_003A","AcceptedDecisionsId":["dec_000",null,"dec_041"]}|1|the saved decision "dec_041" is not a decision of this story]]
-  [[{"SavedLevelId":"Lvl_003A"}|0|holds no saved game]])
+  [[{"SavedLevelId":"Lvl_003A"}|0|holds no saved game]]
+  # Known ids on a way the story does not take.
+  [[{"SavedLevelId":"Lvl_002B","AcceptedDecisionsId":["dec_000"]}|1|the saved decisions lead from the start of a new game to Lvl_002A, not to the saved level "Lvl_002B"]]
+  [[{"SavedLevelId":"Lvl_003A","AcceptedDecisionsId":["dec_000","dec_002","dec_005"]}|1|the saved decision "dec_005" (decision 3 of the save, from the start of a new game) cannot be taken on Lvl_003A]])
 foreach(case IN LISTS check_cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 saved)
@@ -104,6 +107,17 @@ foreach(case IN LISTS check_cases)
     message(FATAL_ERROR "check of ${saved} printed\n${out}\nwithout \"${wanted}\"")
   endif()
 endforeach()
+# A story update that blocks every decision of the saved level for the way the save took.
+# copy_directory copies whatever the timestamps say (file(COPY) may skip the overlay's file).
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_directory ${CONTENT} ${WORK}/rewired)
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_directory ${REWIRED}/Resources ${WORK}/rewired/Resources)
+run(0 write ${WORK}/check.DATA [[{"SavedLevelId":"Lvl_003A","AcceptedDecisionsId":["dec_000","dec_002"]}]])
+run(0 check ${WORK}/check.DATA --content ${CONTENT})
+run(1 check ${WORK}/check.DATA --content ${WORK}/rewired)
+string(FIND "${out}" "no decision can be taken on the saved level \"Lvl_003A\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "check of a save stranded by a re-wired story printed\n${out}")
+endif()
 # A story that cannot be read cannot continue anything; a file that is no profile is refused.
 run(0 write ${WORK}/check.DATA [[{"SavedLevelId":"Lvl_002A","AcceptedDecisionsId":[]}]])
 run(1 check ${WORK}/check.DATA --content ${WORK}/no-content)

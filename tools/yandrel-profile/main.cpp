@@ -3,9 +3,10 @@
 //   yandrel-profile show FILE
 //   yandrel-profile write FILE JSON
 //   yandrel-profile check FILE [--content DIR]
-//       the load screen's check: the saved level is a level of the level list and every
-//       accepted decision a decision of the story files (of content/, or of DIR); each
-//       problem is one line on standard output.
+//       the load screen's check (SavedGameCheck.h): the saved level is a level of the level
+//       list, every accepted decision a decision of the story files (of content/, or of DIR),
+//       the decisions taken in the saved order from the start lead there, and a decision is
+//       then open on it; each problem is one line on standard output.
 // Exit codes: 0 done (check: the saved game can be continued, or there is none), 1 the file or
 // the JSON is not a profile, or the saved game cannot be continued, 2 wrong usage.
 #include <cstdio>

@@ -52,6 +52,14 @@ public:
     void On() { ++count; }
 };
 
+// The screens' starts and finishes, in the order they are raised.
+class ScreenTrace : public engine::Object {
+public:
+    std::vector<std::string> lines;
+    void Started(const std::string& name) { lines.push_back("start " + name); }
+    void Finished() { lines.push_back("finish"); }
+};
+
 class ComicsSlideshowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,6 +211,21 @@ TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
     Frames(1);
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty()) << "the story goes on";
+}
+
+// A comics without slides ends in its slideshow's first frame, which comes before the
+// screen's own start in the template's order: its start is raised first all the same, so
+// analytics times the screen and reports it.
+TEST_F(ComicsSlideshowTest, AComicsWithoutSlidesStartsBeforeItFinishes) {
+    ScreenTrace trace;
+    EventAggregator::TrackEvents.OnScreenStarted.Subscribe(&trace, &ScreenTrace::Started);
+    EventAggregator::OnScreenFinished.Subscribe(&trace, &ScreenTrace::Finished);
+    StartNewGame("empty");
+    Frames(1);
+    EventAggregator::TrackEvents.OnScreenStarted.Unsubscribe(&trace, &ScreenTrace::Started);
+    EventAggregator::OnScreenFinished.Unsubscribe(&trace, &ScreenTrace::Finished);
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"start empty", "finish", "start Lvl_001A"}));
+    EXPECT_EQ(Current(), "Lvl_001A");
 }
 
 TEST_F(ComicsSlideshowTest, TheReturnButtonDoesNothingBeforeTheQuestionHasFadedIn) {

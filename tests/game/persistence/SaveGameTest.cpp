@@ -176,26 +176,33 @@ TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame
     const struct {
         const char* what;
         std::optional<std::string> level;
-        bool hasList;
+        std::optional<std::vector<std::string>> decisions;
         bool savedInTutorial;
         bool tutorialBefore;
         bool continues;
         bool tutorialAfter;
     } cases[] = {
-        {"a save in the tutorial", "Lvl_001A", true, true, false, true, true},
-        {"a save elsewhere in a tutorial game", "Lvl_002B", true, false, true, true, false},
-        {"a level without decisions", "Lvl_002B", false, false, true, false, true},
-        {"no saved game", std::nullopt, false, false, false, false, false},
+        {"a save in the tutorial", "Lvl_001A", std::vector<std::string>{}, true, false, true, true},
+        {"a save elsewhere in a tutorial game", "Lvl_002B", std::vector<std::string>{"dec_001"}, false, true, true,
+         false},
+        // Its decisions lead to Lvl_002A: the story no longer goes where the save was made.
+        {"a save the story does not lead to", "Lvl_002B", std::vector<std::string>{"dec_000"}, false, true, false,
+         true},
+        {"a level without decisions", "Lvl_002B", std::nullopt, false, true, false, true},
+        {"no saved game", std::nullopt, std::nullopt, false, false, false, false},
     };
     for (const auto& c : cases) {
         PlayerProfileModel& profile = Profile();
         profile.SavedLevelId = c.level;
         profile.HasSavedInTutorial = c.savedInTutorial;
         profile.AcceptedDecisionsId.reset();
-        if (c.hasList) profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{});
+        if (c.decisions) profile.AcceptedDecisionsId = StringListData::CopyOf(*c.decisions);
         app->world().LoadScene(ToInt(SceneBuildIndex::Load));
         Frames(2);
         ASSERT_EQ(app->world().activeScene()->name(), "Load") << c.what;
+        const engine::SceneObject* cannot = Get<engine::SceneObject>("Load/Canvas/Panel/CannotContinue");
+        ASSERT_NE(cannot, nullptr);
+        EXPECT_EQ(cannot->activeSelf(), c.level && c.decisions && !c.continues) << c.what;
         AppContext::Load = false;
         AppContext::Tutorial = c.tutorialBefore;
         Click("Picture/LoadButton");

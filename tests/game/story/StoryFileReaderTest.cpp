@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "game/story/JsonDeserializer.h"
 
 namespace yandrel {
@@ -53,17 +57,57 @@ TEST(StoryFileReader, ReadsWhatTheFullReaderReadsOrDeclines) {
         EXPECT_EQ(*fast.DecisionData, *full.DecisionData);
     }
 
-    RawDecisionScreensContainer screens;
-    ASSERT_TRUE(StoryFileReader::TryRead(
-        R"({"DecisionScreensData":[{"Id":"dec_000","CurrentLevelScreenId":"Lvl_001A","NextLevelScreenId":"","nextcomicsscreenid":"Comics_01"}]})",
-        screens));
-    ASSERT_EQ(screens.DecisionScreensData->size(), 1u);
-    const RawDecisionScreensData& s = screens.DecisionScreensData->front();
-    EXPECT_EQ(s.Id + "|" + s.CurrentLevelScreenId + "|" + s.NextLevelScreenId + "|" + s.NextComicsScreenId,
-              "dec_000|Lvl_001A||Comics_01");
-    RawDecisionScreensContainer declined;
-    EXPECT_FALSE(StoryFileReader::TryRead(R"({"DecisionScreensData":[{"Id":"a","NextLevelScreenId":null}]})",
-                                          declined));
+    const struct {
+        const char* json;
+        const char* read;  // Id|Current|Next|Comics of the one entry; null: declined
+    } screenCases[] = {
+        {R"({"DecisionScreensData":[{"Id":"dec_000","CurrentLevelScreenId":"Lvl_001A","NextLevelScreenId":"","nextcomicsscreenid":"Comics_01"}]})",
+         "dec_000|Lvl_001A||Comics_01"},
+        // A screen id may be null, as the shipped file writes a decision without comics.
+        {R"({"DecisionScreensData":[{"Id":"a","CurrentLevelScreenId":null,"NextLevelScreenId":null,"NextComicsScreenId" : null }]})",
+         "a|||"},
+        {R"({"DecisionScreensData":[{"Id":null}]})", nullptr},                                  // the id may not
+        {R"({"DecisionScreensData":[{"Id":"a","NextComicsScreenId":nul}]})", nullptr},          // not JSON
+        {R"({"DecisionScreensData":[{"Id":"a","NextComicsScreenId":null,"NextComicsScreenId":"c"}]})", nullptr},
+    };
+    for (const auto& c : screenCases) {
+        SCOPED_TRACE(c.json);
+        RawDecisionScreensContainer screens;
+        ASSERT_EQ(StoryFileReader::TryRead(c.json, screens), c.read != nullptr);
+        if (!c.read) continue;
+        ASSERT_EQ(screens.DecisionScreensData->size(), 1u);
+        const RawDecisionScreensData& s = screens.DecisionScreensData->front();
+        EXPECT_EQ(s.Id + "|" + s.CurrentLevelScreenId + "|" + s.NextLevelScreenId + "|" + s.NextComicsScreenId,
+                  c.read);
+    }
+}
+
+// The shipped story files take the fast way, and read as the full reader reads them.
+TEST(StoryFileReader, ReadsTheShippedStoryFiles) {
+    const auto read = [](const char* file) {
+        std::ifstream in(std::string(YANDREL_CONTENT_DIR) + "/Resources/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string decisions = read("DecisionData/decisions_stage1.json");
+    RawDecisionDataContainer fastDecisions;
+    ASSERT_TRUE(StoryFileReader::TryRead(decisions, fastDecisions));
+    EXPECT_EQ(*fastDecisions.DecisionData,
+              *JsonDeserializer::Deserialize<RawDecisionDataContainer>(decisions).DecisionData);
+
+    const std::string screens = read("ScreenData/screens_stage1.json");
+    ASSERT_NE(screens.find("null"), std::string::npos) << "the file this test is about has a null screen id";
+    RawDecisionScreensContainer fastScreens;
+    ASSERT_TRUE(StoryFileReader::TryRead(screens, fastScreens));
+    const auto full = JsonDeserializer::Deserialize<RawDecisionScreensContainer>(screens);
+    ASSERT_EQ(fastScreens.DecisionScreensData->size(), full.DecisionScreensData->size());
+    for (size_t i = 0; i < full.DecisionScreensData->size(); ++i) {
+        const RawDecisionScreensData& a = (*fastScreens.DecisionScreensData)[i];
+        const RawDecisionScreensData& b = (*full.DecisionScreensData)[i];
+        EXPECT_EQ(a.Id + "|" + a.CurrentLevelScreenId + "|" + a.NextLevelScreenId + "|" + a.NextComicsScreenId,
+                  b.Id + "|" + b.CurrentLevelScreenId + "|" + b.NextLevelScreenId + "|" + b.NextComicsScreenId);
+    }
 }
 
 }  // namespace
