@@ -1,6 +1,6 @@
 # Writes the site's service worker (sw.js) from web/service-worker.js once the site is
-# complete: every file a player needs (all of the site but sw.js itself, the reporting
-# settings and the play-through scripts) with its SHA-256, and the build's version, a hash over those lines. The same files
+# complete: every file a player needs (all of the site but sw.js itself and the reporting
+# settings) with its SHA-256, and the build's version, a hash over those lines. The same files
 # give the same version, so a rebuild that changes nothing installs nothing new in browsers.
 #   cmake -DSITE=DIR -DTEMPLATE=FILE -P ServiceWorker.cmake
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
@@ -10,7 +10,7 @@ set(lines "")
 foreach(name ${files})
   # The reporting settings beside the page are the deployment's to change without a new build,
   # so they always come from the server (docs/ANALYTICS.md).
-  if(name STREQUAL "sw.js" OR name STREQUAL "analytics-settings.json" OR name MATCHES "^playthroughs/")
+  if(name STREQUAL "sw.js" OR name STREQUAL "analytics-settings.json")
     continue()
   endif()
   file(SHA256 ${SITE}/${name} hash)

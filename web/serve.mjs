@@ -1,8 +1,10 @@
 // A small static web server for the built site, over HTTPS when given a certificate, so that
 // a phone in the local network can install the game (browsers keep the service worker and
 // the install to secure pages: https, or localhost). Only Node.js's own modules.
-//   node web/serve.mjs [--cert FILE --key FILE] [--host 0.0.0.0] [--port 8443] [SITE]
+//   node web/serve.mjs [--cert FILE --key FILE] [--host 0.0.0.0] [--port 8443] [--test DIR] [SITE]
 // SITE defaults to build-web/site. Without --cert it serves plain http (plays, no install).
+// --test build-web/site-test serves the build's test page at /test/ as well (for developers:
+// it takes scripts and every option from its address, so never serve it to players).
 import { createServer as createHttpServer } from 'node:http';
 import { createServer as createHttpsServer } from 'node:https';
 import { readFileSync } from 'node:fs';
@@ -62,11 +64,11 @@ export function siteHandler(root) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const options = { host: '0.0.0.0', port: null, cert: null, key: null };
+  const options = { host: '0.0.0.0', port: null, cert: null, key: null, test: null };
   const rest = [];
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i++) {
-    const name = /^--(host|port|cert|key)$/.exec(args[i]);
+    const name = /^--(host|port|cert|key|test)$/.exec(args[i]);
     if (name && i + 1 < args.length) options[name[1]] = args[++i];
     else if (!args[i].startsWith('--')) rest.push(args[i]);
     else {
@@ -79,7 +81,15 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     process.exit(2);
   }
   const root = path.resolve(rest[0] || 'build-web/site');
-  const handler = siteHandler(root);
+  const site = siteHandler(root);
+  const test = options.test ? siteHandler(path.resolve(options.test)) : null;
+  const handler = (request, response) => {
+    if (test && request.url.startsWith('/test/')) {
+      request.url = request.url.substring('/test'.length);
+      return test(request, response);
+    }
+    return site(request, response);
+  };
   const secure = !!options.cert;
   const server = secure
     ? createHttpsServer({ cert: readFileSync(options.cert), key: readFileSync(options.key) }, handler)

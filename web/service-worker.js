@@ -60,7 +60,7 @@ self.addEventListener('activate', (event) => {
 });
 
 // The build's files come from the cache (the page with any parameters is index.html);
-// everything else (play-through scripts, other sites) goes to the network as it would.
+// everything else (a developer's test page at /test/, other sites) goes to the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;

@@ -16,7 +16,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 World& Component::world() const {
     World* w = owner_ ? owner_->world() : nullptr;
-    YANDREL_ASSERT(w, "Component.world(): " + Describe() + " is not in a world");
+    YANDREL_ASSERT_OR_THROW(w, "Component.world(): " + Describe() + " is not in a world");
     return *w;
 }
 

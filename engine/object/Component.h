@@ -19,7 +19,7 @@ public:
     ~Component() override = default;
 
     SceneObject& object() const {
-        YANDREL_ASSERT(owner_, "Component.object(): the component was never added to an object");
+        YANDREL_ASSERT_OR_THROW(owner_, "Component.object(): the component was never added to an object");
         return *owner_;
     }
     Transform& transform() const;

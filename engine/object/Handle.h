@@ -51,7 +51,8 @@ public:
 private:
     T* Checked() const {
         T* target = get();
-        YANDREL_ASSERT(target, "Handle.operator->(): the target is empty or destroyed");
+        // A release build skips the rest of the step that asked (see Assert.h).
+        YANDREL_ASSERT_OR_THROW(target, "Handle.operator->(): the target is empty or destroyed");
         return target;
     }
 

@@ -132,14 +132,13 @@ void World::Teardown(std::vector<SceneObject*> roots) {
     for (const auto& h : handles) {
         SceneObject* o = h.get();
         if (!o) continue;  // an OnDestroy destroyed it already, with its whole subtree
-        YANDREL_ASSERT(o->parent_ || o->scene_,
-                       "World.Teardown(): " + o->Path() + " is neither a child nor a root");
-        if (!o->parent_ && !o->scene_) continue;
+        YANDREL_ASSERT_OR_CONTINUE(o->parent_ || o->scene_,
+                                   "World.Teardown(): " + o->Path() + " is neither a child nor a root");
         auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == o; });
-        YANDREL_ASSERT(it != siblings.end(),
-                       "World.Teardown(): " + o->Path() + " is missing from its parent's list");
-        if (it != siblings.end()) siblings.erase(it);  // frees the whole subtree
+        YANDREL_ASSERT_OR_CONTINUE(it != siblings.end(),
+                                   "World.Teardown(): " + o->Path() + " is missing from its parent's list");
+        siblings.erase(it);  // frees the whole subtree
     }
 }
 
@@ -150,15 +149,16 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::Attach(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene) {
-    YANDREL_ASSERT(tree, "World.Attach(): no tree given");
-    if (!tree) return nullptr;
+    YANDREL_ASSERT_OR_RETURN(tree, "World.Attach(): no tree given", nullptr);
     SceneObject* raw = tree.get();
-    YANDREL_ASSERT(!raw->parent_ && !raw->scene_,
-                   "World.Attach(): " + raw->Path() + " is already part of a scene");
-    YANDREL_ASSERT(!parent || parent->world() == this,
-                   "World.Attach(): the parent " + parent->Path() + " is not in this world");
-    YANDREL_ASSERT(!scene || Owns(*scene),
-                   "World.Attach(): the scene \"" + scene->name() + "\" is not loaded here");
+    const bool placed = raw->parent_ || raw->scene_;
+    // Its parent or scene owns it already: letting go of it here would free it twice.
+    if (placed) static_cast<void>(tree.release());
+    YANDREL_ASSERT_OR_RETURN(!placed, "World.Attach(): " + raw->Path() + " is already part of a scene", nullptr);
+    YANDREL_ASSERT_OR_RETURN(!parent || parent->world() == this,
+                             "World.Attach(): the parent " + parent->Path() + " is not in this world", nullptr);
+    YANDREL_ASSERT_OR_RETURN(!scene || Owns(*scene),
+                             "World.Attach(): the scene \"" + scene->name() + "\" is not loaded here", nullptr);
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(tree));
@@ -211,9 +211,8 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     if (from == &to) return;
     auto& roots = from->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
-    YANDREL_ASSERT(it != roots.end(), "World.DontDestroyOnLoad(): " + object->Path() +
-                                          " is missing from the roots of " + from->name());
-    if (it == roots.end()) return;
+    YANDREL_ASSERT_OR_RETURN(it != roots.end(), "World.DontDestroyOnLoad(): " + object->Path() +
+                                                    " is missing from the roots of " + from->name());
     to.roots_.push_back(std::move(*it));
     roots.erase(it);
     object->SetSceneRecursive(&to);
@@ -238,9 +237,9 @@ void World::ProcessDestroys() {
         if (!h.get()) continue;
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        YANDREL_ASSERT(it != list.end(),
-                       "World.ProcessDestroys(): " + c->Describe() + " is missing from its object");
-        if (it != list.end()) list.erase(it);
+        YANDREL_ASSERT_OR_CONTINUE(it != list.end(),
+                                   "World.ProcessDestroys(): " + c->Describe() + " is missing from its object");
+        list.erase(it);
     }
 }
 
@@ -285,9 +284,9 @@ void World::RemoveScene(Scene* scene) {
         if (req.buildIndex == scene->buildIndex_) req.op->isDone = true;
     }
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == scene; });
-    YANDREL_ASSERT(it != scenes_.end(),
-                   "World.RemoveScene(): the scene \"" + scene->name() + "\" is not loaded here");
-    if (it != scenes_.end()) scenes_.erase(it);
+    YANDREL_ASSERT_OR_RETURN(it != scenes_.end(),
+                             "World.RemoveScene(): the scene \"" + scene->name() + "\" is not loaded here");
+    scenes_.erase(it);
     if (activeScene_ == scene) {
         activeScene_ = nullptr;
         for (auto r = scenes_.rbegin(); r != scenes_.rend(); ++r) {

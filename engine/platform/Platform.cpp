@@ -12,8 +12,4 @@ void Platform::OpenUrl(const std::string& url) {
     Log::Info(std::string("Platform.OpenUrl(): ") + BackendName() + " backend does not open pages; wanted " + url);
 }
 
-void Platform::EvaluatePageScript(const std::string& function, const std::string&) {
-    Log::Info(std::string("Platform.EvaluatePageScript(): not in a web page; skipped ") + function);
-}
-
 }  // namespace engine

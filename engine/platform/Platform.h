@@ -71,8 +71,6 @@ public:
     virtual bool WantsSoundOutput() const { return false; }
 
     virtual void OpenUrl(const std::string& url);
-    // Runs a statement in the hosting web page; `argument` travels as data, never as code.
-    virtual void EvaluatePageScript(const std::string& function, const std::string& argument);
 
 protected:
     void ReportPause(bool paused) const {

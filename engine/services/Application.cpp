@@ -27,10 +27,6 @@ void Application::OpenUrl(const std::string& url) {
     if (platform_) platform_->OpenUrl(url);
 }
 
-void Application::EvaluatePageScript(const std::string& function, const std::string& argument) {
-    if (platform_) platform_->EvaluatePageScript(function, argument);
-}
-
 void Application::Quit() {
     if (World* w = World::Current()) w->RequestQuit();
 }

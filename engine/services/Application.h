@@ -21,7 +21,6 @@ public:
     // Opens an http or https address in the system's browser (the page's, on the web);
     // anything else is refused with one logged error.
     static void OpenUrl(const std::string& url);
-    static void EvaluatePageScript(const std::string& function, const std::string& argument);
     // Ends the frame loop after the current frame.
     static void Quit();
 

@@ -1,11 +1,14 @@
 // The page that hosts the game: checks for WebGL2, shows the loading screen (in the saved
-// profile's language) while the wasm and the packed content download, turns page parameters
-// into the game's command line, fetches a play-through script named by ?script=, shows the
-// game's closing and error messages, and installs the service worker for offline play.
+// profile's language) while the wasm and the packed content download, turns the page
+// parameters a player may give into the game's command line, shows the game's closing and
+// error messages, and installs the service worker for offline play.
 //
-// Page parameters: ?script=playthroughs/startup.yscript runs that script beside the build;
-// every other ?name=value becomes "--name value" (?device=handheld, ?log-level=debug,
-// ?trace-events, ?seed=1, ...); ?pack=NAME loads a content pack (see below).
+// Page parameters: only ?device=desktop or ?device=handheld (for a screen whose input the
+// browser misjudges: a laptop with a touch screen, a tablet with a mouse), as "--device KIND".
+// Anything else is ignored with a warning, since a link must never drive a player's game on
+// their own storage. The test page (web/test-page/, built into build-web/site-test, never
+// part of the site) sets window.YandrelTestPage before this file runs; it takes every
+// parameter as an option and adds play-through scripts and content packs.
 (function () {
   'use strict';
 
@@ -117,35 +120,21 @@
   }
 
   // ---- page parameters -> command line
-  const params = new URLSearchParams(location.search);
-  const args = [];
-  for (const [name, value] of params) {
-    if (name === 'script') continue;
-    if (!/^[a-z][a-z0-9-]*$/.test(name)) {
-      console.warn('yandrel: page parameter "' + name + '" ignored');
-      continue;
+  const PLAYER_OPTIONS = { device: /^(desktop|handheld)$/ };
+  function playerSetup(params) {
+    const args = [];
+    for (const [name, value] of params) {
+      if (Object.prototype.hasOwnProperty.call(PLAYER_OPTIONS, name) && PLAYER_OPTIONS[name].test(value)) {
+        args.push('--' + name, value);
+      } else {
+        console.warn('yandrel: page parameter "' + name + '" ignored');
+      }
     }
-    args.push('--' + name);
-    if (value !== '') args.push(value);
+    return { args, loaders: [], locateFile: (file) => file, preRun() {} };
   }
-
-  // A script is a file beside the build; it is fetched now and put into the game's file
-  // system under the same name before main() runs.
-  const scriptName = params.get('script');
-  let script = null;
-  if (scriptName !== null) {
-    if (!/^[A-Za-z0-9_./-]+$/.test(scriptName) || scriptName.includes('..') || scriptName.startsWith('/')) {
-      fail('Bad script name', 'The script "' + scriptName + '" must be a path beside the game.');
-      console.log('yandrel: exit code 2');
-      return;
-    }
-    script = fetch(scriptName, { cache: 'no-store' }).then((response) => {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      return response.text();
-    });
-    script.catch(() => {});  // reported in preRun, where the game waits for it
-    args.push('--script', '/' + scriptName);
-  }
+  const testPage = window.YandrelTestPage || null;
+  const setup = (testPage ? testPage.setup : playerSetup)(new URLSearchParams(location.search), fail);
+  if (!setup) return;
 
   // The settings of the analytics and the app activation are a file beside the page
   // (analytics-settings.json, shipped empty: docs/ANALYTICS.md); the game reads it from its
@@ -153,16 +142,6 @@
   const reportingSettings = fetch('analytics-settings.json', { cache: 'no-store' })
     .then((response) => (response.ok ? response.text() : null))
     .catch(() => null);
-
-  // Content packs (?pack=NAME, repeatable) are loaded from packs/NAME.js and packs/NAME.data
-  // before the game starts: another story or test content, chosen with ?content=/packs/NAME.
-  const packs = params.getAll('pack');
-  if (packs.some((name) => !/^[a-z0-9-]+$/.test(name))) {
-    fail('Bad content pack', 'Content pack names are lower-case letters, digits and dashes.');
-    console.log('yandrel: exit code 2');
-    return;
-  }
-  for (let i = args.indexOf('--pack'); i >= 0; i = args.indexOf('--pack')) args.splice(i, 2);
 
   // ---- the profile, read while the game downloads, so that the loading screen speaks from
   // its first word; a storage that does not answer in time leaves it without words.
@@ -207,9 +186,8 @@
 
   const Module = {
     canvas: document.getElementById('canvas'),
-    arguments: args,
-    pageFunctions: ['open'],
-    locateFile: (file) => (packs.includes(file.replace(/\.data$/, '')) ? 'packs/' + file : file),
+    arguments: setup.args,
+    locateFile: setup.locateFile,
     print: (text) => console.log(text),
     printErr,
 
@@ -253,21 +231,7 @@
         Module.removeRunDependency('analytics-settings');
       });
     }, function () {
-      if (!script) return;
-      Module.addRunDependency('script');
-      script.then((text) => {
-        const parts = scriptName.split('/');
-        let folder = '';
-        for (const part of parts.slice(0, -1)) {
-          folder += '/' + part;
-          try { Module.FS.mkdir(folder); } catch (error) { /* already there */ }
-        }
-        Module.FS.writeFile('/' + scriptName, text);
-        Module.removeRunDependency('script');
-      }).catch((error) => {
-        fail('The script could not be loaded', scriptName + ': ' + (error.message || error));
-        console.log('yandrel: exit code 1');
-      });
+      setup.preRun(Module);
     }],
 
     onAbort(what) {
@@ -322,8 +286,9 @@
     }, (error) => console.warn('Yandrel: the game cannot be kept for offline play: ' + (error.message || error)));
   }
 
-  // Packs first: each adds its files to the game's file system before main() runs.
-  const scripts = packs.map((name) => 'packs/' + name + '.js').concat(['yandrel.js']);
+  // The test page's loaders (content packs) first: each adds its files to the game's file
+  // system before main() runs.
+  const scripts = setup.loaders.concat(['yandrel.js']);
   function loadNext() {
     const loader = document.createElement('script');
     loader.src = scripts.shift();

@@ -59,7 +59,7 @@ async function waitFor(check, timeout) {
 test('accepting the consent sends the session start as a batch with fetch', async () => {
   const context = await browser.newContext(desktopContext);
   const page = await openPage(context);
-  await page.goto(`${site.url}?script=fixtures/analytics-consent.yscript&seed=1`);
+  await page.goto(`${site.url}test/?script=fixtures/analytics-consent.yscript&seed=1`);
   assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/);
   assert.ok(await waitFor(() => received.length > 0, 30000), 'no batch reached the server');
   await new Promise((resolve) => setTimeout(resolve, 500));  // a second one would show now

@@ -46,7 +46,7 @@ async function run(page, query, ending = 'yandrel: exit code') {
 
 // Each run's loading screens, once the game had started; then the profile is in storage.
 async function runScript(page, name) {
-  assert.equal(await run(page, `?script=fixtures/${name}`), 'yandrel: exit code 0', page.lines.join('\n'));
+  assert.equal(await run(page, `test/?script=fixtures/${name}`), 'yandrel: exit code 0', page.lines.join('\n'));
   await page.waitForFunction(() => !Module.storageSyncing);
   return page.evaluate(() => window.loadingScreens);
 }

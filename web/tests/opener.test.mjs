@@ -13,8 +13,8 @@ const source = readFileSync(
 // The library's functions as Emscripten would merge them, with pointers that are the texts.
 function library(window, console) {
   let merged;
-  new Function('mergeInto', 'LibraryManager', 'UTF8ToString', 'window', 'console', source)(
-    (target, functions) => { merged = functions; }, { library: {} }, (text) => text, window, console);
+  new Function('mergeInto', 'LibraryManager', 'UTF8ToString', 'window', 'console', 'Module', source)(
+    (target, functions) => { merged = functions; }, { library: {} }, (text) => text, window, console, {});
   return merged;
 }
 
@@ -55,4 +55,25 @@ test('quotes and script in an address stay inside the string', () => {
   assert.equal(p.open('https://yandrel.example/");globalThis.pwned=1;("'), 1);
   assert.equal(globalThis.pwned, undefined);
   assert.equal(p.opened[0][0], 'https://yandrel.example/%22);globalThis.pwned=1;(%22');
+});
+
+// The URL opener is the game's one way to the page's window: no other function of the library
+// hands the window an address (or a name to call) that it has not checked.
+test('no other function of the library opens what the game gives it', () => {
+  const calls = [];
+  const window = new Proxy({}, {
+    get: (target, key) => (...args) => { calls.push([String(key), ...args]); return null; },
+  });
+  const silent = { warn() {}, log() {}, error() {} };
+  const lib = library(window, silent);
+  for (const [name, fn] of Object.entries(lib)) {
+    if (typeof fn !== 'function' || name === 'yandrel_page_open_url') continue;
+    try {
+      fn('open', 'javascript:globalThis.pwned=1');
+    } catch {
+      // Functions that need the rest of the runtime (FS, the page) stop here, which is fine.
+    }
+  }
+  assert.deepEqual(calls.filter(([key]) => key === 'open'), []);
+  assert.equal(globalThis.pwned, undefined);
 });

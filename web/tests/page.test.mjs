@@ -3,10 +3,10 @@
 // start (no WebGL2, unreadable storage) are shown instead of a half-started game.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng, siteDir } from './support.mjs';
+import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng, siteDir, testDir } from './support.mjs';
 
 let server;
 let browser;
@@ -43,7 +43,7 @@ test('the game boots in a desktop window with the canvas filling the page', asyn
 test('WebGL2 draws the scene: background, lit mesh, interface image and text', async () => {
   const context = await browser.newContext(desktopContext);
   const page = await openPage(context);
-  await page.goto(server.url + '?pack=render&content=/packs/render');
+  await page.goto(server.url + 'test/?pack=render&content=/packs/render');
   await page.waitForLine('World: scene 0 "Init" loaded');
   await page.locator('#loading').waitFor({ state: 'hidden' });
   const png = decodePng(await page.screenshot());
@@ -63,7 +63,7 @@ test('WebGL2 draws the scene: background, lit mesh, interface image and text', a
 });
 
 test('on a phone the canvas follows the page at the device pixel ratio and taps arrive as touches', async () => {
-  const { context, page } = await bootedPage(phoneContext, '?log-level=debug');
+  const { context, page } = await bootedPage(phoneContext, 'test/?log-level=debug');
   assert.ok(page.lines.some((l) => l.includes('web page, handheld device')), 'a touch-first device is handheld');
   assert.equal(await page.evaluate(() => [canvas.width, canvas.height].join('x')), '780x1688');
 
@@ -98,7 +98,7 @@ test('on a phone the canvas follows the page at the device pixel ratio and taps 
 });
 
 test('a mouse click on the desktop is a mouse press and release; ?device=handheld overrides the kind', async () => {
-  const { context, page } = await bootedPage(desktopContext, '?log-level=debug');
+  const { context, page } = await bootedPage(desktopContext, 'test/?log-level=debug');
   page.forgetLines();
   await page.mouse.click(10, 630);
   await page.waitForLine('mouse button 0 up');
@@ -111,12 +111,40 @@ test('a mouse click on the desktop is a mouse press and release; ?device=handhel
   await forced.context.close();
 });
 
+// A link to the shipped page cannot drive a player's game on their own storage: scripts,
+// starts, traces and content belong to the test page, which the site does not hold.
+test('the shipped page takes only the device from its parameters and holds no test page or scripts', async () => {
+  const requested = [];
+  const context = await browser.newContext(desktopContext);
+  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  const page = await openPage(context);
+  await page.goto(server.url + '?new-game&script=playthroughs/start_new_game.yscript&trace-events' +
+    '&content=/packs/render&pack=render&device=tablet&device=handheld');
+  await page.waitForLine('World: scene 1 "Language" loaded');
+  assert.ok(page.lines.some((l) => l.includes('web page, handheld device')), page.lines.join('\n'));
+  for (const name of ['new-game', 'script', 'trace-events', 'content', 'pack', 'device']) {
+    assert.ok(page.lines.includes(`yandrel: page parameter "${name}" ignored`), name + ' in\n' + page.lines.join('\n'));
+  }
+  assert.deepEqual(requested.filter((p) => /playthroughs|packs|test/.test(p)), []);
+  assert.ok(!page.lines.some((l) => l.startsWith('[event]')), page.lines.join('\n'));
+  await context.close();
+
+  const files = (function walk(folder) {
+    return readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
+      (entry.isDirectory() ? walk(path.join(folder, entry.name)) : [path.relative(siteDir, path.join(folder, entry.name))]));
+  })(siteDir);
+  assert.ok(files.includes('index.html') && files.includes('sw.js'), files.join(' '));
+  assert.deepEqual(files.filter((name) => /playthroughs|yscript|test|packs/.test(name)), []);
+  assert.match(readFileSync(path.join(testDir, 'index.html'), 'utf8'),
+    /<base href="..\/">[^]*<script src="test\/test-page.js"><\/script>\s*<script src="page.js">/);
+});
+
 // Both presses of a double tap on the test level's floor reach the page before the game's
 // next frame (dispatched in one task), as they do at a low frame rate: the game still sees two
 // presses, timed by the events' own time stamps, and the character runs.
 for (const [kind, contextOptions] of [['mouse', desktopContext], ['touch', phoneContext]]) {
   test(`a ${kind} double tap that arrives within one frame still makes the character run`, async () => {
-    const { context, page } = await bootedPage(contextOptions, '?level=Lvl_999A&trace-events');
+    const { context, page } = await bootedPage(contextOptions, 'test/?level=Lvl_999A&trace-events');
     await page.waitForLine('Starting on level Lvl_999A');
     await page.waitForTimeout(300);
     await page.evaluate((kind) => {
@@ -210,7 +238,7 @@ test('log lines reach the console at their own level, and a clean start logs no 
     const level = /^\[[a-z]+\]/.exec(m.text);
     return level && typeOfLevel[level[0]] !== m.type;
   });
-  const { context, page } = await bootedPage(desktopContext, '?log-level=debug');
+  const { context, page } = await bootedPage(desktopContext, 'test/?log-level=debug');
   await page.mouse.click(10, 630);
   await page.waitForLine('mouse button 0 up');
   const seen = new Set(page.messages.map((m) => m.type));
@@ -220,7 +248,7 @@ test('log lines reach the console at their own level, and a clean start logs no 
   await context.close();
 
   const broken = await openPage(await browser.newContext(desktopContext));
-  await broken.goto(server.url + '?content=/nowhere');
+  await broken.goto(server.url + 'test/?content=/nowhere');
   await broken.waitForLine('yandrel: exit code 1');
   assert.ok(broken.messages.some((m) => m.type === 'error' && m.text.startsWith('[error] SceneLoader')),
     broken.lines.join('\n'));

@@ -51,7 +51,7 @@ after(async () => {
 });
 
 async function runScript(page, name, query = '') {
-  await page.goto(`${server.url}?script=${name}&seed=1${query}`);
+  await page.goto(`${server.url}test/?script=${name}&seed=1${query}`);
   // A script runs one fixed-length frame per browser frame, and software WebGL on a busy
   // 2-core machine draws only a few of them a second: the longest script needs minutes there.
   return page.waitForLine('yandrel: exit code', 240000);

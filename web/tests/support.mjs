@@ -11,10 +11,12 @@ import { siteHandler, types } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = path.resolve(process.env.YANDREL_SITE || path.join(here, '../../build-web/site'));
-// Scripts that only the browser tests use, served at /fixtures/, and their content packs
-// (built beside the site), served at /packs/.
+// The test entry page of the same build (with the play-throughs and the test content packs),
+// built beside the site and served at /test/, and the scripts that only the browser tests use,
+// served at /test/fixtures/. A test opens `${server.url}test/?script=...`; the site itself is
+// the page a player gets.
+export const testDir = path.join(siteDir, '../site-test');
 const fixturesDir = path.join(here, 'fixtures');
-const packsDir = path.join(siteDir, '../test-packs');
 
 // Like a plain static server (python3 -m http.server): files are revalidated by their
 // modification time (304 when unchanged), so that a browser's HTTP cache works as it would
@@ -25,7 +27,7 @@ const packsDir = path.join(siteDir, '../test-packs');
 export async function startServer() {
   const replaced = new Map();
   const served = { requests: [], bytes: 0 };
-  const handlers = [['/fixtures/', siteHandler(fixturesDir)], ['/packs/', siteHandler(packsDir)], ['/', siteHandler(siteDir)]];
+  const handlers = [['/test/fixtures/', siteHandler(fixturesDir)], ['/test/', siteHandler(testDir)], ['/', siteHandler(siteDir)]];
   const server = createServer((request, response) => {
     const at = new URL(request.url, 'http://127.0.0.1').pathname;
     served.requests.push(at);

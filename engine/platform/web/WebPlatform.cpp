@@ -22,7 +22,6 @@ void yandrel_storage_mount(const char* path);
 void yandrel_storage_sync();
 int yandrel_storage_busy();
 int yandrel_page_touch_first();
-int yandrel_page_call(const char* name, const char* argument);
 int yandrel_page_open_url(const char* url);
 void yandrel_page_watch_gestures();
 void yandrel_page_started();
@@ -157,10 +156,6 @@ public:
     }
 
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
-
-    void EvaluatePageScript(const std::string& function, const std::string& argument) override {
-        yandrel_page_call(function.c_str(), argument.c_str());
-    }
 
 private:
     void FollowCanvasSize() {

@@ -1,6 +1,7 @@
 // The JavaScript half of the web backend (linked with --js-library): browser storage, the
-// page's device kind, calls into the hosting page, and the page's own screens. The page
-// (web/site/page.js) provides Module.yandrelPage with started(), ended() and failed().
+// page's device kind, the URL opener (the one way the game reaches window.open), and the
+// page's own screens. The page (web/site/page.js) provides Module.yandrelPage with started(),
+// ended() and failed().
 
 mergeInto(LibraryManager.library, {
   $YandrelWeb: {
@@ -100,26 +101,6 @@ mergeInto(LibraryManager.library, {
     var coarse = typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;
     var touch = (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window;
     return coarse && touch ? 1 : 0;
-  },
-
-  // Calls window[name](argument) for a name on the page's allow-list; the argument is passed
-  // as a string value and is never turned into code.
-  yandrel_page_call: function (namePtr, argumentPtr) {
-    var name = UTF8ToString(namePtr);
-    var argument = UTF8ToString(argumentPtr);
-    var key = name.indexOf('window.') === 0 ? name.substring(7) : name;
-    var allowed = Module['pageFunctions'] || ['open'];
-    if (allowed.indexOf(key) < 0 || typeof window[key] !== 'function') {
-      console.warn('Yandrel: the page does not offer "' + name + '"; call skipped');
-      return 0;
-    }
-    try {
-      window[key](argument);
-      return 1;
-    } catch (error) {
-      console.error('Yandrel: ' + name + ' failed: ' + error);
-      return 0;
-    }
   },
 
   // Opens an address in a new browser window. The address reaches window.open as a string

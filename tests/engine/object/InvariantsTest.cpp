@@ -14,6 +14,27 @@ namespace {
 
 class Plain : public Component {};
 
+// Reaches its target through the arrow every frame, as game code does with a handle it trusts.
+class Follower : public Component {
+public:
+    Handle<SceneObject> target;
+    int stepsPastTheAccess = 0;
+
+protected:
+    void OnUpdate() override {
+        (void)target->name();
+        ++stepsPastTheAccess;
+    }
+};
+
+class Counter : public Component {
+public:
+    int updates = 0;
+
+protected:
+    void OnUpdate() override { ++updates; }
+};
+
 int Halve(int value) {
     YANDREL_CHECK_OR_RETURN(value % 2 == 0, "Halve(): " + std::to_string(value) + " is odd", -1);
     return value / 2;
@@ -72,6 +93,54 @@ TEST(InvariantsTest, BrokenInvariantsStopWithFileLineAndMessage) {
          "World.Attach\\(\\): the parent Parent is not in this world"},
     };
     for (const Case& c : cases) EXPECT_DEATH(c.breakIt(), c.says) << c.what;
+}
+
+// The release build (the web page) must not run on past a broken invariant into a null
+// dereference or a double free: each guarded site returns, skips the round or cuts the step
+// short, and says so in the log. The sanitizer build runs this too, so memory errors show.
+TEST(InvariantsTest, AReleaseBuildStopsOnlyTheStepThatBrokeAnInvariant) {
+    ReleaseAssertsForTest release;
+    Log::ClearRecord();
+
+    World world;
+    SceneObject* leader = world.CreateObject("Leader");
+    Follower* follower = world.CreateObject("Follower")->AddComponent<Follower>();
+    Counter* bystander = world.CreateObject("Bystander")->AddComponent<Counter>();
+    follower->target = leader;
+    world.Step(1.0 / 60);
+    ASSERT_EQ(follower->stepsPastTheAccess, 1);
+    world.Destroy(leader);
+    world.FlushEndOfFrame();
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(follower->stepsPastTheAccess, 1) << "the step goes no further than the stale handle";
+    EXPECT_EQ(bystander->updates, 3) << "the other components' steps still run";
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Follower (Follower) OnUpdate: Handle.operator->(): the target is "
+                                               "empty or destroyed (target failed at "));
+
+    // Outside a step, the accessors that hand out references throw for the caller's guard.
+    Handle<SceneObject> none;
+    EXPECT_THROW((void)(*none).name(), BrokenInvariant);
+    SceneObject detached("Detached");
+    Plain* onDetached = detached.AddComponent<Plain>();
+    EXPECT_THROW((void)onDetached->world(), BrokenInvariant);
+    Plain neverAdded;
+    EXPECT_THROW((void)neverAdded.object(), BrokenInvariant);
+
+    // Attaching a tree that is already placed leaves it where it is, owned once.
+    auto tree = std::make_unique<SceneObject>("Tree");
+    SceneObject* raw = tree.get();
+    ASSERT_EQ(world.Attach(std::move(tree)), raw);
+    EXPECT_EQ(world.Attach(std::unique_ptr<SceneObject>(raw)), nullptr);
+    EXPECT_EQ(world.FindByPath("Tree", true).size(), 1u);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "World.Attach(): Tree is already part of a scene"));
+
+    // A parent of another world gets no child.
+    World other;
+    SceneObject* parent = world.CreateObject("Parent");
+    EXPECT_EQ(other.Attach(std::make_unique<SceneObject>("Child"), parent), nullptr);
+    EXPECT_TRUE(parent->children().empty());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "World.Attach(): the parent Parent is not in this world"));
 }
 
 TEST(InvariantsTest, ACheckThatFailsLogsWhereAndReturnsTheFallback) {
