@@ -103,7 +103,7 @@ test('after the consent is withdrawn nothing more is sent and the storage keeps 
   received.length = 0;
   const context = await browser.newContext(desktopContext);
   const page = await openPage(context);
-  await page.goto(`${site.url}?script=fixtures/analytics-withdraw.yscript&seed=1`);
+  await page.goto(`${site.url}test/?script=fixtures/analytics-withdraw.yscript&seed=1`);
   assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/, page.lines.join('\n'));
   await new Promise((resolve) => setTimeout(resolve, 1000));  // anything late would show now
 
@@ -115,7 +115,7 @@ test('after the consent is withdrawn nothing more is sent and the storage keeps 
   assert.ok(!files.some((f) => f.includes('analytics-queue') || f.endsWith('/analytics-id')), JSON.stringify(files));
 
   // The next start in this browser asks for the consent again.
-  await page.goto(`${site.url}?script=fixtures/analytics-asked-again.yscript&seed=1`);
+  await page.goto(`${site.url}test/?script=fixtures/analytics-asked-again.yscript&seed=1`);
   assert.match(await page.waitForLine('yandrel: exit code', 240000), /exit code 0/);
   assert.ok(!received.slice(batches.length).some((r) => r.url.startsWith('/track/')));
   await context.close();
