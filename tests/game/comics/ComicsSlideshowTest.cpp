@@ -69,10 +69,10 @@ protected:
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());
-        EventAggregator::OnScreenFinished.Subscribe(&finishes, &FinishCounter::On);
+        EventAggregator::OnScreenFinished.Subscribe<&FinishCounter::On>(&finishes);
     }
     void TearDown() override {
-        EventAggregator::OnScreenFinished.Unsubscribe(&finishes, &FinishCounter::On);
+        EventAggregator::OnScreenFinished.Unsubscribe<&FinishCounter::On>(&finishes);
         app.reset();
         engine::Assets::ClearCache();
         engine::Content::SetRoot(previousRoot);  // the game set it to the copy, which goes now
