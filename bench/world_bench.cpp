@@ -48,7 +48,7 @@ BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_EventRaise(benchmark::State& state) {
     yandrel::SignalEvent event("Bench");
     std::vector<Counter> listeners(static_cast<size_t>(state.range(0)));
-    for (auto& l : listeners) event.Subscribe(&l, &Counter::OnSignal);
+    for (auto& l : listeners) event.Subscribe<&Counter::OnSignal>(&l);
     for (auto _ : state) event.Raise();
     state.counters["listeners"] = static_cast<double>(listeners.size());
 }

@@ -20,6 +20,7 @@ export const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.yscript': 'text/plain; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',

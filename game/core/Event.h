@@ -4,13 +4,14 @@
 // - Raises nest; raising with no subscriptions does nothing.
 // - Unsubscribe removes the most recent identical pair; a pair subscribed twice runs twice.
 // - An exception escaping a listener is logged against it and the raise goes on.
+// - A subscription names its operation at compile time, Subscribe<&Door::Open>(this): it
+//   holds the listener's handle and one plain function that calls that operation.
 // - Listeners are engine objects (components, or plain objects deriving from engine::Object)
 //   held by handle: the events outlive every world, so a listener that is gone without
 //   unsubscribing is skipped rather than called, and dropped when the list next changes.
 // The list is copied only when it changes, so raising never allocates.
 #pragma once
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -74,23 +75,40 @@ private:
 
 template <class... Args>
 class Event final : public EventBase {
+    // Which class an operation belongs to. Anything but `void (L::*)(Args...)` maps to void, so a
+    // wrong operation reaches CheckOperation's message instead of a list of failed overloads.
+    template <class Op>
+    struct Operation {
+        using Listener = void;
+    };
+    template <class L>
+    struct Operation<void (L::*)(Args...)> {
+        using Listener = L;
+    };
+    template <auto Op>
+    using ListenerOf = typename Operation<decltype(Op)>::Listener;
+
 public:
     explicit Event(const char* name) : EventBase(name) {}
 
-    template <class L>
-    void Subscribe(L* listener, void (L::*op)(Args...)) {
+    // Subscribes `listener` to run Op, a member function `void (L::*)(Args...)` of the listener's
+    // class named at compile time: Subscribe<&Door::Open>(this).
+    template <auto Op>
+    void Subscribe(ListenerOf<Op>* listener) {
+        CheckOperation<Op>();
         YANDREL_CHECK_OR_RETURN(listener, std::string("Event.Subscribe(): no listener given for ") + name());
         auto next = std::make_shared<List>();
         next->reserve(subs_->size() + 1);
         CopyLive(*next, subs_->size());
-        next->push_back(Make(listener, op));
+        next->push_back(Make<Op>(listener));
         subs_ = std::move(next);
     }
 
-    template <class L>
-    void Unsubscribe(L* listener, void (L::*op)(Args...)) {
+    template <auto Op>
+    void Unsubscribe(ListenerOf<Op>* listener) {
+        CheckOperation<Op>();
         if (!listener) return;
-        const Subscription key = Make(listener, op);
+        const Subscription key = Make<Op>(listener);
         for (size_t i = subs_->size(); i-- > 0;) {
             if ((*subs_)[i].SameAs(key)) {
                 auto next = std::make_shared<List>();
@@ -113,7 +131,7 @@ public:
             engine::Object* listener = s.listener.get();
             if (!listener) continue;  // gone without unsubscribing
             try {
-                s.invoke(*listener, s.op, args...);
+                s.invoke(*listener, args...);
             } catch (const std::exception& e) {
                 ReportListenerError(name(), AsComponent(listener), e.what());
             } catch (...) {
@@ -129,37 +147,39 @@ public:
     }
 
 private:
-    // Large enough for a member function pointer of any single-inheritance class.
-    using OpStorage = std::aligned_storage_t<2 * sizeof(void*), alignof(void*)>;
+    template <auto Op>
+    static constexpr void CheckOperation() {
+        static_assert(!std::is_void_v<ListenerOf<Op>>,
+                      "an event's operation is a member function returning void and taking the event's "
+                      "payload types exactly");
+        static_assert(std::is_void_v<ListenerOf<Op>> || std::is_base_of_v<engine::Object, ListenerOf<Op>>,
+                      "an event listener is an engine::Object (a component, or a plain object deriving "
+                      "from engine::Object), so that a listener that is gone can be told and skipped");
+    }
+
+    // One function per operation: the operation is part of its code, so a subscription stores
+    // nothing but the listener and this function, and two subscriptions are the same pair
+    // exactly when both match.
+    template <auto Op>
+    static void Invoke(engine::Object& listener, Args... args) {
+        (static_cast<ListenerOf<Op>&>(listener).*Op)(args...);
+    }
 
     struct Subscription {
         engine::Handle<engine::Object> listener;
-        OpStorage op{};
-        void (*invoke)(engine::Object&, const OpStorage&, Args...) = nullptr;
+        void (*invoke)(engine::Object&, Args...) = nullptr;
 
         bool SameAs(const Subscription& other) const {
-            return listener.id() == other.listener.id() && invoke == other.invoke &&
-                   std::memcmp(&op, &other.op, sizeof(OpStorage)) == 0;
+            return listener.id() == other.listener.id() && invoke == other.invoke;
         }
     };
     using List = std::vector<Subscription>;
 
-    template <class L>
-    static Subscription Make(L* listener, void (L::*op)(Args...)) {
-        static_assert(std::is_base_of_v<engine::Object, L>,
-                      "an event listener is an engine::Object (a component, or a plain object deriving "
-                      "from engine::Object), so that a listener that is gone can be told and skipped");
-        using Op = void (L::*)(Args...);
-        static_assert(sizeof(Op) <= sizeof(OpStorage), "operation does not fit the subscription");
+    template <auto Op>
+    static Subscription Make(ListenerOf<Op>* listener) {
         Subscription s;
         s.listener = engine::Handle<engine::Object>(static_cast<engine::Object*>(listener));
-        std::memset(&s.op, 0, sizeof(OpStorage));
-        std::memcpy(&s.op, &op, sizeof(Op));
-        s.invoke = [](engine::Object& l, const OpStorage& stored, Args... args) {
-            Op fn;
-            std::memcpy(&fn, &stored, sizeof(Op));
-            (static_cast<L&>(l).*fn)(args...);
-        };
+        s.invoke = &Invoke<Op>;
         return s;
     }
 

@@ -30,12 +30,12 @@ void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
 }  // namespace
 
 void DecisionWindowBehaviour::OnEnable() {
-    EventAggregator::OnDecisionStarted.Subscribe(this, &DecisionWindowBehaviour::Init);
+    EventAggregator::OnDecisionStarted.Subscribe<&DecisionWindowBehaviour::Init>(this);
     InteractionWindowParts::PlayOpeningSound(_uiSoundBehaviour.get(), *this);
 }
 
 void DecisionWindowBehaviour::OnDisable() {
-    EventAggregator::OnDecisionStarted.Unsubscribe(this, &DecisionWindowBehaviour::Init);
+    EventAggregator::OnDecisionStarted.Unsubscribe<&DecisionWindowBehaviour::Init>(this);
 }
 
 void DecisionWindowBehaviour::OnDestroy() {

@@ -30,12 +30,12 @@ bool DialogueWindowBehaviour::SplitSpeaker(const std::string& text, std::string&
 }
 
 void DialogueWindowBehaviour::OnEnable() {
-    EventAggregator::OnDialogueStarted.Subscribe(this, &DialogueWindowBehaviour::Init);
+    EventAggregator::OnDialogueStarted.Subscribe<&DialogueWindowBehaviour::Init>(this);
     InteractionWindowParts::PlayOpeningSound(_uiSoundBehaviour.get(), *this);
 }
 
 void DialogueWindowBehaviour::OnDisable() {
-    EventAggregator::OnDialogueStarted.Unsubscribe(this, &DialogueWindowBehaviour::Init);
+    EventAggregator::OnDialogueStarted.Unsubscribe<&DialogueWindowBehaviour::Init>(this);
 }
 
 void DialogueWindowBehaviour::OnDestroy() {

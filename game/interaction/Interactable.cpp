@@ -16,13 +16,13 @@ bool Interactable::IsAnyInteractionWindowOpen(const engine::World& world) {
 }
 
 void Interactable::OnEnable() {
-    EventAggregator::OnInteractableInRange.Subscribe(this, &Interactable::SetInteractivity);
-    EventAggregator::OnInteractableOutOfRange.Subscribe(this, &Interactable::DisableInteractivity);
+    EventAggregator::OnInteractableInRange.Subscribe<&Interactable::SetInteractivity>(this);
+    EventAggregator::OnInteractableOutOfRange.Subscribe<&Interactable::DisableInteractivity>(this);
 }
 
 void Interactable::OnDisable() {
-    EventAggregator::OnInteractableInRange.Unsubscribe(this, &Interactable::SetInteractivity);
-    EventAggregator::OnInteractableOutOfRange.Unsubscribe(this, &Interactable::DisableInteractivity);
+    EventAggregator::OnInteractableInRange.Unsubscribe<&Interactable::SetInteractivity>(this);
+    EventAggregator::OnInteractableOutOfRange.Unsubscribe<&Interactable::DisableInteractivity>(this);
 }
 
 IInputListener* Interactable::_inputListener() {

@@ -46,16 +46,16 @@ void LevelInfoTextBehaviour::OnCreate() {
 }
 
 void LevelInfoTextBehaviour::OnEnable() {
-    EventAggregator::FxAnimationEvents.OnFadeInFinished.Subscribe(this, &LevelInfoTextBehaviour::StartTimer);
-    EventAggregator::OnWindowPopupShow.Subscribe(this, &LevelInfoTextBehaviour::HideText);
-    EventAggregator::OnWindowPopupHide.Subscribe(this, &LevelInfoTextBehaviour::ShowText);
+    EventAggregator::FxAnimationEvents.OnFadeInFinished.Subscribe<&LevelInfoTextBehaviour::StartTimer>(this);
+    EventAggregator::OnWindowPopupShow.Subscribe<&LevelInfoTextBehaviour::HideText>(this);
+    EventAggregator::OnWindowPopupHide.Subscribe<&LevelInfoTextBehaviour::ShowText>(this);
 }
 
 void LevelInfoTextBehaviour::OnDisable() {
-    EventAggregator::FxAnimationEvents.OnFadeInFinished.Unsubscribe(this,
-                                                                    &LevelInfoTextBehaviour::StartTimer);
-    EventAggregator::OnWindowPopupShow.Unsubscribe(this, &LevelInfoTextBehaviour::HideText);
-    EventAggregator::OnWindowPopupHide.Unsubscribe(this, &LevelInfoTextBehaviour::ShowText);
+    EventAggregator::FxAnimationEvents.OnFadeInFinished.Unsubscribe<&LevelInfoTextBehaviour::StartTimer>(
+        this);
+    EventAggregator::OnWindowPopupShow.Unsubscribe<&LevelInfoTextBehaviour::HideText>(this);
+    EventAggregator::OnWindowPopupHide.Unsubscribe<&LevelInfoTextBehaviour::ShowText>(this);
 }
 
 void LevelInfoTextBehaviour::OnUpdate() {

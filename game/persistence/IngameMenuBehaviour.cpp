@@ -71,13 +71,13 @@ void IngameMenuBehaviour::OnCreate() {
 }
 
 void IngameMenuBehaviour::OnEnable() {
-    EventAggregator::OnWindowPopupShow.Subscribe(this, &IngameMenuBehaviour::HidePauseButton);
-    EventAggregator::OnWindowPopupHide.Subscribe(this, &IngameMenuBehaviour::ShowPauseButton);
+    EventAggregator::OnWindowPopupShow.Subscribe<&IngameMenuBehaviour::HidePauseButton>(this);
+    EventAggregator::OnWindowPopupHide.Subscribe<&IngameMenuBehaviour::ShowPauseButton>(this);
 }
 
 void IngameMenuBehaviour::OnDisable() {
-    EventAggregator::OnWindowPopupShow.Unsubscribe(this, &IngameMenuBehaviour::HidePauseButton);
-    EventAggregator::OnWindowPopupHide.Unsubscribe(this, &IngameMenuBehaviour::ShowPauseButton);
+    EventAggregator::OnWindowPopupShow.Unsubscribe<&IngameMenuBehaviour::HidePauseButton>(this);
+    EventAggregator::OnWindowPopupHide.Unsubscribe<&IngameMenuBehaviour::ShowPauseButton>(this);
 }
 
 void IngameMenuBehaviour::OnDestroy() {

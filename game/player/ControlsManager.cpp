@@ -11,13 +11,13 @@ YANDREL_REGISTER_COMPONENT(yandrel::ControlsManager)
 namespace yandrel {
 
 void ControlsManager::OnEnable() {
-    EventAggregator::OnWindowPopupShow.Subscribe(this, &ControlsManager::LockControls);
-    EventAggregator::OnWindowPopupHide.Subscribe(this, &ControlsManager::UnlockControls);
+    EventAggregator::OnWindowPopupShow.Subscribe<&ControlsManager::LockControls>(this);
+    EventAggregator::OnWindowPopupHide.Subscribe<&ControlsManager::UnlockControls>(this);
 }
 
 void ControlsManager::OnDisable() {
-    EventAggregator::OnWindowPopupShow.Unsubscribe(this, &ControlsManager::LockControls);
-    EventAggregator::OnWindowPopupHide.Unsubscribe(this, &ControlsManager::UnlockControls);
+    EventAggregator::OnWindowPopupShow.Unsubscribe<&ControlsManager::LockControls>(this);
+    EventAggregator::OnWindowPopupHide.Unsubscribe<&ControlsManager::UnlockControls>(this);
 }
 
 PlayerBehaviour* ControlsManager::FindPlayer() const {

@@ -10,13 +10,13 @@
 namespace yandrel {
 
 InputFilter::InputFilter(std::unique_ptr<IInputListener> inputListener) : InputDecorator(std::move(inputListener)) {
-    EventAggregator::OnFilteredObjectSet.Subscribe(this, &InputFilter::MarkAsInteractable);
-    EventAggregator::OnFilteredObjectCleared.Subscribe(this, &InputFilter::ClearInteractable);
+    EventAggregator::OnFilteredObjectSet.Subscribe<&InputFilter::MarkAsInteractable>(this);
+    EventAggregator::OnFilteredObjectCleared.Subscribe<&InputFilter::ClearInteractable>(this);
 }
 
 InputFilter::~InputFilter() {
-    EventAggregator::OnFilteredObjectSet.Unsubscribe(this, &InputFilter::MarkAsInteractable);
-    EventAggregator::OnFilteredObjectCleared.Unsubscribe(this, &InputFilter::ClearInteractable);
+    EventAggregator::OnFilteredObjectSet.Unsubscribe<&InputFilter::MarkAsInteractable>(this);
+    EventAggregator::OnFilteredObjectCleared.Unsubscribe<&InputFilter::ClearInteractable>(this);
 }
 
 bool InputFilter::HasJustReceivedInput() {

@@ -34,19 +34,20 @@ void PlayerComponentManagerBehaviour::OnEnable() {
     // component's first frame; the companions are looked up here as well for that case.
     if (!_destinationChangerBehaviour) FindComponents();
     auto& events = EventAggregator::TutorialEvents;
-    events.OnPlayerPathfindingSet.Subscribe(this, &PlayerComponentManagerBehaviour::SetDestinationChanging);
-    events.OnPlayerInteractableDetectionSet.Subscribe(this, &PlayerComponentManagerBehaviour::SetInteractableDetection);
-    events.OnPlayerWalkingSet.Subscribe(this, &PlayerComponentManagerBehaviour::SetWalking);
-    events.OnPlayerRunningSet.Subscribe(this, &PlayerComponentManagerBehaviour::SetRunning);
+    events.OnPlayerPathfindingSet.Subscribe<&PlayerComponentManagerBehaviour::SetDestinationChanging>(this);
+    events.OnPlayerInteractableDetectionSet
+        .Subscribe<&PlayerComponentManagerBehaviour::SetInteractableDetection>(this);
+    events.OnPlayerWalkingSet.Subscribe<&PlayerComponentManagerBehaviour::SetWalking>(this);
+    events.OnPlayerRunningSet.Subscribe<&PlayerComponentManagerBehaviour::SetRunning>(this);
 }
 
 void PlayerComponentManagerBehaviour::OnDisable() {
     auto& events = EventAggregator::TutorialEvents;
-    events.OnPlayerPathfindingSet.Unsubscribe(this, &PlayerComponentManagerBehaviour::SetDestinationChanging);
-    events.OnPlayerInteractableDetectionSet.Unsubscribe(this,
-                                                        &PlayerComponentManagerBehaviour::SetInteractableDetection);
-    events.OnPlayerWalkingSet.Unsubscribe(this, &PlayerComponentManagerBehaviour::SetWalking);
-    events.OnPlayerRunningSet.Unsubscribe(this, &PlayerComponentManagerBehaviour::SetRunning);
+    events.OnPlayerPathfindingSet.Unsubscribe<&PlayerComponentManagerBehaviour::SetDestinationChanging>(this);
+    events.OnPlayerInteractableDetectionSet
+        .Unsubscribe<&PlayerComponentManagerBehaviour::SetInteractableDetection>(this);
+    events.OnPlayerWalkingSet.Unsubscribe<&PlayerComponentManagerBehaviour::SetWalking>(this);
+    events.OnPlayerRunningSet.Unsubscribe<&PlayerComponentManagerBehaviour::SetRunning>(this);
 }
 
 void PlayerComponentManagerBehaviour::SetAllComponents(bool isEnabled) {

@@ -68,11 +68,11 @@ std::string MissingRowFault(const engine::AssetRef<engine::Template>& level) {
 }  // namespace
 
 void IngameScreenManager::OnEnable() {
-    EventAggregator::OnScreenFinished.Subscribe(this, &IngameScreenManager::OnScreenFinished);
+    EventAggregator::OnScreenFinished.Subscribe<&IngameScreenManager::OnScreenFinished>(this);
 }
 
 void IngameScreenManager::OnDisable() {
-    EventAggregator::OnScreenFinished.Unsubscribe(this, &IngameScreenManager::OnScreenFinished);
+    EventAggregator::OnScreenFinished.Unsubscribe<&IngameScreenManager::OnScreenFinished>(this);
 }
 
 void IngameScreenManager::OnScreenFinished() {

@@ -11,11 +11,11 @@ YANDREL_REGISTER_COMPONENT(yandrel::NextLevelTriggerBehaviour)
 namespace yandrel {
 
 void NextLevelTriggerBehaviour::OnEnable() {
-    EventAggregator::OnDecisionAccept.Subscribe(this, &NextLevelTriggerBehaviour::OnDecisionAccept);
+    EventAggregator::OnDecisionAccept.Subscribe<&NextLevelTriggerBehaviour::OnDecisionAccept>(this);
 }
 
 void NextLevelTriggerBehaviour::OnDisable() {
-    EventAggregator::OnDecisionAccept.Unsubscribe(this, &NextLevelTriggerBehaviour::OnDecisionAccept);
+    EventAggregator::OnDecisionAccept.Unsubscribe<&NextLevelTriggerBehaviour::OnDecisionAccept>(this);
 }
 
 void NextLevelTriggerBehaviour::OnDecisionAccept(const std::string& decisionId) {

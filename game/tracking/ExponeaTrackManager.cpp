@@ -36,28 +36,30 @@ void ExponeaTrackManager::OnCreate() { _model = std::make_unique<TrackModel>(); 
 
 void ExponeaTrackManager::OnEnable() {
     auto& track = EventAggregator::TrackEvents;
-    track.OnSprintUsed.Subscribe(this, &ExponeaTrackManager::TrackDoubleTapSprint);
-    track.OnStoryStarted.Subscribe(this, &ExponeaTrackManager::InitStoryStartTimer);
-    track.OnStoryEnded.Subscribe(this, &ExponeaTrackManager::TrackStoryEnd);
-    track.OnStoryQuit.Subscribe(this, &ExponeaTrackManager::TrackStoryQuit);
-    track.OnScreenStarted.Subscribe(this, &ExponeaTrackManager::InitScreenStartTimer);
-    EventAggregator::OnScreenFinished.Subscribe(this, &ExponeaTrackManager::TrackScreenFinish);
-    track.OnDecisionAccepted.Subscribe(this, &ExponeaTrackManager::TrackDecisionAccept);
-    track.OnDecisionRejected.Subscribe(this, &ExponeaTrackManager::TrackDecisionRejection);
-    track.OnInteractableInteractionStarted.Subscribe(this, &ExponeaTrackManager::TrackInteractableInteraction);
+    track.OnSprintUsed.Subscribe<&ExponeaTrackManager::TrackDoubleTapSprint>(this);
+    track.OnStoryStarted.Subscribe<&ExponeaTrackManager::InitStoryStartTimer>(this);
+    track.OnStoryEnded.Subscribe<&ExponeaTrackManager::TrackStoryEnd>(this);
+    track.OnStoryQuit.Subscribe<&ExponeaTrackManager::TrackStoryQuit>(this);
+    track.OnScreenStarted.Subscribe<&ExponeaTrackManager::InitScreenStartTimer>(this);
+    EventAggregator::OnScreenFinished.Subscribe<&ExponeaTrackManager::TrackScreenFinish>(this);
+    track.OnDecisionAccepted.Subscribe<&ExponeaTrackManager::TrackDecisionAccept>(this);
+    track.OnDecisionRejected.Subscribe<&ExponeaTrackManager::TrackDecisionRejection>(this);
+    track.OnInteractableInteractionStarted.Subscribe<&ExponeaTrackManager::TrackInteractableInteraction>(
+        this);
 }
 
 void ExponeaTrackManager::OnDisable() {
     auto& track = EventAggregator::TrackEvents;
-    track.OnSprintUsed.Unsubscribe(this, &ExponeaTrackManager::TrackDoubleTapSprint);
-    track.OnStoryStarted.Unsubscribe(this, &ExponeaTrackManager::InitStoryStartTimer);
-    track.OnStoryEnded.Unsubscribe(this, &ExponeaTrackManager::TrackStoryEnd);
-    track.OnStoryQuit.Unsubscribe(this, &ExponeaTrackManager::TrackStoryQuit);
-    track.OnScreenStarted.Unsubscribe(this, &ExponeaTrackManager::InitScreenStartTimer);
-    EventAggregator::OnScreenFinished.Unsubscribe(this, &ExponeaTrackManager::TrackScreenFinish);
-    track.OnDecisionAccepted.Unsubscribe(this, &ExponeaTrackManager::TrackDecisionAccept);
-    track.OnDecisionRejected.Unsubscribe(this, &ExponeaTrackManager::TrackDecisionRejection);
-    track.OnInteractableInteractionStarted.Unsubscribe(this, &ExponeaTrackManager::TrackInteractableInteraction);
+    track.OnSprintUsed.Unsubscribe<&ExponeaTrackManager::TrackDoubleTapSprint>(this);
+    track.OnStoryStarted.Unsubscribe<&ExponeaTrackManager::InitStoryStartTimer>(this);
+    track.OnStoryEnded.Unsubscribe<&ExponeaTrackManager::TrackStoryEnd>(this);
+    track.OnStoryQuit.Unsubscribe<&ExponeaTrackManager::TrackStoryQuit>(this);
+    track.OnScreenStarted.Unsubscribe<&ExponeaTrackManager::InitScreenStartTimer>(this);
+    EventAggregator::OnScreenFinished.Unsubscribe<&ExponeaTrackManager::TrackScreenFinish>(this);
+    track.OnDecisionAccepted.Unsubscribe<&ExponeaTrackManager::TrackDecisionAccept>(this);
+    track.OnDecisionRejected.Unsubscribe<&ExponeaTrackManager::TrackDecisionRejection>(this);
+    track.OnInteractableInteractionStarted.Unsubscribe<&ExponeaTrackManager::TrackInteractableInteraction>(
+        this);
 }
 
 void ExponeaTrackManager::OnAppFocus(bool focused) {

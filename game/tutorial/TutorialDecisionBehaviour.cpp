@@ -12,13 +12,16 @@ namespace yandrel {
 void TutorialDecisionBehaviour::OnCreate() { _setupBehaviour = object().GetComponent<TutorialClickableSetupBehaviour>(); }
 
 void TutorialDecisionBehaviour::OnEnable() {
-    EventAggregator::OnDecisionAccept.Subscribe(this, &TutorialDecisionBehaviour::MakeCleanupAndCompleteTutorialStep);
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Subscribe(this, &TutorialDecisionBehaviour::TrySetup);
+    EventAggregator::OnDecisionAccept
+        .Subscribe<&TutorialDecisionBehaviour::MakeCleanupAndCompleteTutorialStep>(this);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin.Subscribe<&TutorialDecisionBehaviour::TrySetup>(this);
 }
 
 void TutorialDecisionBehaviour::OnDisable() {
-    EventAggregator::OnDecisionAccept.Unsubscribe(this, &TutorialDecisionBehaviour::MakeCleanupAndCompleteTutorialStep);
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Unsubscribe(this, &TutorialDecisionBehaviour::TrySetup);
+    EventAggregator::OnDecisionAccept
+        .Unsubscribe<&TutorialDecisionBehaviour::MakeCleanupAndCompleteTutorialStep>(this);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin.Unsubscribe<&TutorialDecisionBehaviour::TrySetup>(
+        this);
 }
 
 void TutorialDecisionBehaviour::TrySetup(TutorialAction goal) {

@@ -12,13 +12,14 @@ namespace yandrel {
 void TutorialDialogueBehaviour::OnCreate() { _setupBehaviour = object().GetComponent<TutorialClickableSetupBehaviour>(); }
 
 void TutorialDialogueBehaviour::OnEnable() {
-    EventAggregator::OnDialogueEnded.Subscribe(this, &TutorialDialogueBehaviour::CompleteTutorialStep);
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Subscribe(this, &TutorialDialogueBehaviour::TrySetup);
+    EventAggregator::OnDialogueEnded.Subscribe<&TutorialDialogueBehaviour::CompleteTutorialStep>(this);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin.Subscribe<&TutorialDialogueBehaviour::TrySetup>(this);
 }
 
 void TutorialDialogueBehaviour::OnDisable() {
-    EventAggregator::OnDialogueEnded.Unsubscribe(this, &TutorialDialogueBehaviour::CompleteTutorialStep);
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Unsubscribe(this, &TutorialDialogueBehaviour::TrySetup);
+    EventAggregator::OnDialogueEnded.Unsubscribe<&TutorialDialogueBehaviour::CompleteTutorialStep>(this);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin.Unsubscribe<&TutorialDialogueBehaviour::TrySetup>(
+        this);
 }
 
 void TutorialDialogueBehaviour::TrySetup(TutorialAction goal) {

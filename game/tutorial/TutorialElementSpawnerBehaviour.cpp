@@ -13,13 +13,13 @@ YANDREL_REGISTER_COMPONENT(yandrel::TutorialElementSpawnerBehaviour, YFIELD(_act
 namespace yandrel {
 
 void TutorialElementSpawnerBehaviour::OnEnable() {
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Subscribe(
-        this, &TutorialElementSpawnerBehaviour::SpawnTutorialElementAndSelfDestroy);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin
+        .Subscribe<&TutorialElementSpawnerBehaviour::SpawnTutorialElementAndSelfDestroy>(this);
 }
 
 void TutorialElementSpawnerBehaviour::OnDisable() {
-    EventAggregator::TutorialEvents.OnTutorialStepBegin.Unsubscribe(
-        this, &TutorialElementSpawnerBehaviour::SpawnTutorialElementAndSelfDestroy);
+    EventAggregator::TutorialEvents.OnTutorialStepBegin
+        .Unsubscribe<&TutorialElementSpawnerBehaviour::SpawnTutorialElementAndSelfDestroy>(this);
 }
 
 void TutorialElementSpawnerBehaviour::SpawnTutorialElementAndSelfDestroy(TutorialAction currentAction) {

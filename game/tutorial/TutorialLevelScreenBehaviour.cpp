@@ -11,12 +11,13 @@ namespace yandrel {
 
 void TutorialLevelScreenBehaviour::OnEnable() {
     LevelScreenBehaviour::OnEnable();
-    EventAggregator::TutorialEvents.OnAllTutorialStepsCompleted.Subscribe(this, &TutorialLevelScreenBehaviour::QuitTutorial);
+    EventAggregator::TutorialEvents.OnAllTutorialStepsCompleted
+        .Subscribe<&TutorialLevelScreenBehaviour::QuitTutorial>(this);
 }
 
 void TutorialLevelScreenBehaviour::OnDisable() {
-    EventAggregator::TutorialEvents.OnAllTutorialStepsCompleted.Unsubscribe(this,
-                                                                          &TutorialLevelScreenBehaviour::QuitTutorial);
+    EventAggregator::TutorialEvents.OnAllTutorialStepsCompleted
+        .Unsubscribe<&TutorialLevelScreenBehaviour::QuitTutorial>(this);
     LevelScreenBehaviour::OnDisable();
 }
 

@@ -13,15 +13,16 @@ namespace yandrel {
 void TutorialStepBeginBehaviour::OnEnable() {
     _eventHandler = object().GetComponent<TutorialEventHandlingProviderBehaviour>();
     auto& events = EventAggregator::TutorialEvents;
-    events.OnTutorialStepLoaded.Subscribe(this, &TutorialStepBeginBehaviour::SetupPlayerComponentsAndBeginTutorialStep);
-    events.OnTutorialActionDone.Subscribe(this, &TutorialStepBeginBehaviour::CompleteStepIfGoalWasAchieved);
+    events.OnTutorialStepLoaded
+        .Subscribe<&TutorialStepBeginBehaviour::SetupPlayerComponentsAndBeginTutorialStep>(this);
+    events.OnTutorialActionDone.Subscribe<&TutorialStepBeginBehaviour::CompleteStepIfGoalWasAchieved>(this);
 }
 
 void TutorialStepBeginBehaviour::OnDisable() {
     auto& events = EventAggregator::TutorialEvents;
-    events.OnTutorialStepLoaded.Unsubscribe(this,
-                                            &TutorialStepBeginBehaviour::SetupPlayerComponentsAndBeginTutorialStep);
-    events.OnTutorialActionDone.Unsubscribe(this, &TutorialStepBeginBehaviour::CompleteStepIfGoalWasAchieved);
+    events.OnTutorialStepLoaded
+        .Unsubscribe<&TutorialStepBeginBehaviour::SetupPlayerComponentsAndBeginTutorialStep>(this);
+    events.OnTutorialActionDone.Unsubscribe<&TutorialStepBeginBehaviour::CompleteStepIfGoalWasAchieved>(this);
 }
 
 void TutorialStepBeginBehaviour::SetupPlayerComponentsAndBeginTutorialStep() {

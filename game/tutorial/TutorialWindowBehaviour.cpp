@@ -13,13 +13,13 @@ YANDREL_REGISTER_COMPONENT(yandrel::TutorialWindowBehaviour)
 namespace yandrel {
 
 void TutorialWindowBehaviour::OnEnable() {
-    EventAggregator::TutorialEvents.OnTutorialStepCompleted.Subscribe(
-        this, &TutorialWindowBehaviour::LoadNextTutorialStepOrQuitTutorial);
+    EventAggregator::TutorialEvents.OnTutorialStepCompleted
+        .Subscribe<&TutorialWindowBehaviour::LoadNextTutorialStepOrQuitTutorial>(this);
 }
 
 void TutorialWindowBehaviour::OnDisable() {
-    EventAggregator::TutorialEvents.OnTutorialStepCompleted.Unsubscribe(
-        this, &TutorialWindowBehaviour::LoadNextTutorialStepOrQuitTutorial);
+    EventAggregator::TutorialEvents.OnTutorialStepCompleted
+        .Unsubscribe<&TutorialWindowBehaviour::LoadNextTutorialStepOrQuitTutorial>(this);
 }
 
 void TutorialWindowBehaviour::OnStart() {

@@ -77,10 +77,10 @@ protected:
         app = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
         ASSERT_TRUE(app->Frame());
-        EventAggregator::OnScreenFinished.Subscribe(&finishes, &FinishCounter::On);
+        EventAggregator::OnScreenFinished.Subscribe<&FinishCounter::On>(&finishes);
     }
     void TearDown() override {
-        EventAggregator::OnScreenFinished.Unsubscribe(&finishes, &FinishCounter::On);
+        EventAggregator::OnScreenFinished.Unsubscribe<&FinishCounter::On>(&finishes);
         app.reset();
         engine::Assets::ClearCache();
         engine::Content::SetRoot(previousRoot);  // the game set it to the copy, which goes now
@@ -218,12 +218,12 @@ TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
 // analytics times the screen and reports it.
 TEST_F(ComicsSlideshowTest, AComicsWithoutSlidesStartsBeforeItFinishes) {
     ScreenTrace trace;
-    EventAggregator::TrackEvents.OnScreenStarted.Subscribe(&trace, &ScreenTrace::Started);
-    EventAggregator::OnScreenFinished.Subscribe(&trace, &ScreenTrace::Finished);
+    EventAggregator::TrackEvents.OnScreenStarted.Subscribe<&ScreenTrace::Started>(&trace);
+    EventAggregator::OnScreenFinished.Subscribe<&ScreenTrace::Finished>(&trace);
     StartNewGame("empty");
     Frames(1);
-    EventAggregator::TrackEvents.OnScreenStarted.Unsubscribe(&trace, &ScreenTrace::Started);
-    EventAggregator::OnScreenFinished.Unsubscribe(&trace, &ScreenTrace::Finished);
+    EventAggregator::TrackEvents.OnScreenStarted.Unsubscribe<&ScreenTrace::Started>(&trace);
+    EventAggregator::OnScreenFinished.Unsubscribe<&ScreenTrace::Finished>(&trace);
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"start empty", "finish", "start Lvl_001A"}));
     EXPECT_EQ(Current(), "Lvl_001A");
 }

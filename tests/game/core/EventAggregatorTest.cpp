@@ -22,7 +22,7 @@ struct Listener : engine::Object {
     Listener* late = nullptr;
     void OnText(const std::string& text) {
         gHeard.push_back(name + ":" + text);
-        if (subscribeDuringRaise && late) subscribeDuringRaise->Subscribe(late, &Listener::OnText);
+        if (subscribeDuringRaise && late) subscribeDuringRaise->Subscribe<&Listener::OnText>(late);
     }
     void OnOther(const std::string& text) { gHeard.push_back(name + "/other:" + text); }
     void Throw(const std::string&) { throw std::runtime_error("listener broke"); }
@@ -47,7 +47,7 @@ TEST_F(EventTest, ListenersAddedDuringARaiseWaitForTheNextOne) {
     Listener a{"a"}, late{"late"};
     a.subscribeDuringRaise = &event;
     a.late = &late;
-    event.Subscribe(&a, &Listener::OnText);
+    event.Subscribe<&Listener::OnText>(&a);
     event.Raise("1");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"a:1"}));
     a.subscribeDuringRaise = nullptr;
@@ -60,12 +60,12 @@ TEST_F(EventTest, RemovalDuringARaiseTakesEffectOnTheNextOne) {
         Remover(TextEvent* e, Listener* v) : event(e), victim(v) {}
         TextEvent* event;
         Listener* victim;
-        void OnText(const std::string&) { event->Unsubscribe(victim, &Listener::OnText); }
+        void OnText(const std::string&) { event->Unsubscribe<&Listener::OnText>(victim); }
     };
     Listener b{"b"};
     Remover r{&event, &b};
-    event.Subscribe(&r, &Remover::OnText);
-    event.Subscribe(&b, &Listener::OnText);
+    event.Subscribe<&Remover::OnText>(&r);
+    event.Subscribe<&Listener::OnText>(&b);
     event.Raise("1");
     event.Raise("2");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"b:1"}));
@@ -83,23 +83,23 @@ TEST_F(EventTest, NestedRaiseCompletesBeforeTheOuterGoesOn) {
     };
     Relay relay{&inner};
     Listener a{"a"}, b{"b"};
-    event.Subscribe(&relay, &Relay::OnText);
-    event.Subscribe(&b, &Listener::OnText);
-    inner.Subscribe(&a, &Listener::OnText);
+    event.Subscribe<&Relay::OnText>(&relay);
+    event.Subscribe<&Listener::OnText>(&b);
+    inner.Subscribe<&Listener::OnText>(&a);
     event.Raise("x");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"relay:x", "a:x+", "b:x"}));
 }
 
 TEST_F(EventTest, DoubleSubscriptionRunsTwiceAndUnsubscribeRemovesTheMostRecent) {
     Listener a{"a"}, b{"b"};
-    event.Subscribe(&a, &Listener::OnText);
-    event.Subscribe(&b, &Listener::OnText);
-    event.Subscribe(&a, &Listener::OnText);
+    event.Subscribe<&Listener::OnText>(&a);
+    event.Subscribe<&Listener::OnText>(&b);
+    event.Subscribe<&Listener::OnText>(&a);
     event.Raise("1");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
     gHeard.clear();
-    event.Unsubscribe(&a, &Listener::OnText);
-    event.Unsubscribe(&a, &Listener::OnOther);  // never subscribed: nothing happens
+    event.Unsubscribe<&Listener::OnText>(&a);
+    event.Unsubscribe<&Listener::OnOther>(&a);  // never subscribed: nothing happens
     event.Raise("2");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"a:2", "b:2"}));
 }
@@ -107,8 +107,8 @@ TEST_F(EventTest, DoubleSubscriptionRunsTwiceAndUnsubscribeRemovesTheMostRecent)
 TEST_F(EventTest, FailingListenerIsLoggedAndTheOthersStillHear) {
     engine::Log::ClearRecord();
     Listener a{"a"}, b{"b"};
-    event.Subscribe(&a, &Listener::Throw);
-    event.Subscribe(&b, &Listener::OnText);
+    event.Subscribe<&Listener::Throw>(&a);
+    event.Subscribe<&Listener::OnText>(&b);
     event.Raise("1");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"b:1"}));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "handling Test: listener broke"));
@@ -120,15 +120,35 @@ TEST_F(EventTest, AListenerGoneWithoutUnsubscribingIsSkippedAndDropped) {
     };
     Listener before{"before"}, after{"after"};
     auto gone = std::make_unique<Forgetful>();
-    event.Subscribe(&before, &Listener::OnText);
-    event.Subscribe(gone.get(), &Forgetful::OnText);
-    event.Subscribe(&after, &Listener::OnText);
+    event.Subscribe<&Listener::OnText>(&before);
+    event.Subscribe<&Forgetful::OnText>(gone.get());
+    event.Subscribe<&Listener::OnText>(&after);
     gone.reset();
     EXPECT_EQ(event.ListenerCount(), 2u);
     event.Raise("1");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"before:1", "after:1"}));
-    event.Unsubscribe(&before, &Listener::OnText);
-    event.Unsubscribe(&after, &Listener::OnText);
+    event.Unsubscribe<&Listener::OnText>(&before);
+    event.Unsubscribe<&Listener::OnText>(&after);
+    EXPECT_FALSE(event.HasListeners());
+}
+
+TEST_F(EventTest, AListenerWithAVirtualBaseBeforeItsObjectIsCalledOnItself) {
+    // The engine::Object part sits after a virtual base, so reaching the listener from its
+    // handle moves the pointer: the call must land on the whole listener, name and all.
+    struct Mixin {
+        virtual ~Mixin() = default;
+        int padding = 7;
+    };
+    struct Mixed : virtual Mixin, engine::Object {
+        std::string name = "mixed";
+        void OnText(const std::string& text) { gHeard.push_back(name + ":" + text); }
+    };
+    Mixed mixed;
+    event.Subscribe<&Mixed::OnText>(&mixed);
+    event.Raise("1");
+    event.Unsubscribe<&Mixed::OnText>(&mixed);
+    event.Raise("2");
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"mixed:1"}));
     EXPECT_FALSE(event.HasListeners());
 }
 
@@ -141,9 +161,11 @@ public:
     void OnDecisionAccept(const std::string&) { ++heard; }
 
 protected:
-    void OnEnable() override { EventAggregator::OnDecisionAccept.Subscribe(this, &DecisionEar::OnDecisionAccept); }
+    void OnEnable() override {
+        EventAggregator::OnDecisionAccept.Subscribe<&DecisionEar::OnDecisionAccept>(this);
+    }
     void OnDisable() override {
-        EventAggregator::OnDecisionAccept.Unsubscribe(this, &DecisionEar::OnDecisionAccept);
+        EventAggregator::OnDecisionAccept.Unsubscribe<&DecisionEar::OnDecisionAccept>(this);
     }
 };
 

@@ -23,12 +23,12 @@ namespace {
 class RangeRecorder : public engine::Object {
 public:
     RangeRecorder() {
-        EventAggregator::OnInteractableInRange.Subscribe(this, &RangeRecorder::In);
-        EventAggregator::OnInteractableOutOfRange.Subscribe(this, &RangeRecorder::Out);
+        EventAggregator::OnInteractableInRange.Subscribe<&RangeRecorder::In>(this);
+        EventAggregator::OnInteractableOutOfRange.Subscribe<&RangeRecorder::Out>(this);
     }
     ~RangeRecorder() {
-        EventAggregator::OnInteractableInRange.Unsubscribe(this, &RangeRecorder::In);
-        EventAggregator::OnInteractableOutOfRange.Unsubscribe(this, &RangeRecorder::Out);
+        EventAggregator::OnInteractableInRange.Unsubscribe<&RangeRecorder::In>(this);
+        EventAggregator::OnInteractableOutOfRange.Unsubscribe<&RangeRecorder::Out>(this);
     }
     // What was heard since the last call.
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
@@ -127,12 +127,12 @@ TEST(NextLevelTriggerBehaviour, OnlyThePointOfTheAcceptedDecisionFinishesTheScre
         int count = 0;
         void OnScreenFinished() { ++count; }
     } finished;
-    EventAggregator::OnScreenFinished.Subscribe(&finished, &Finished::OnScreenFinished);
+    EventAggregator::OnScreenFinished.Subscribe<&Finished::OnScreenFinished>(&finished);
     for (const auto& [accepted, expected] :
          std::vector<std::pair<std::string, int>>{{"dec_002", 1}, {"dec_001", 1}, {"dec_003", 0}}) {
         finished.count = 0;
         EventAggregator::OnDecisionAccept.Raise(accepted);
         EXPECT_EQ(finished.count, expected) << accepted;
     }
-    EventAggregator::OnScreenFinished.Unsubscribe(&finished, &Finished::OnScreenFinished);
+    EventAggregator::OnScreenFinished.Unsubscribe<&Finished::OnScreenFinished>(&finished);
 }

@@ -161,11 +161,11 @@ TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
 TEST_F(SaveGameTest, LeavingForTheMainMenuReportsTheQuitToItsListenersAndSavesNothing) {
     Start("Lvl_001A");
     auto* listener = app->world().CreateObject("Analytics")->AddComponent<QuitListener>();
-    EventAggregator::TrackEvents.OnStoryQuit.Subscribe(listener, &QuitListener::Heard);
+    EventAggregator::TrackEvents.OnStoryQuit.Subscribe<&QuitListener::Heard>(listener);
     Click("PauseButton");
     Click("PausedMenu/Window/Panel/MainMenuButton");
     EXPECT_EQ(listener->heard, 1);
-    EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe(listener, &QuitListener::Heard);
+    EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe<&QuitListener::Heard>(listener);
     Frames(2);
     EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
     EXPECT_FALSE(std::filesystem::exists(dataDir / Constants::PLAYER_PROFILE_FILENAME));

@@ -203,8 +203,8 @@ public:
 
 class HitRecorder : public engine::Object {
 public:
-    HitRecorder() { EventAggregator::OnFilteredObjectHit.Subscribe(this, &HitRecorder::OnHit); }
-    ~HitRecorder() { EventAggregator::OnFilteredObjectHit.Unsubscribe(this, &HitRecorder::OnHit); }
+    HitRecorder() { EventAggregator::OnFilteredObjectHit.Subscribe<&HitRecorder::OnHit>(this); }
+    ~HitRecorder() { EventAggregator::OnFilteredObjectHit.Unsubscribe<&HitRecorder::OnHit>(this); }
     std::vector<std::string> hits;
 
 private:

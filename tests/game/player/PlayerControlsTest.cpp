@@ -124,9 +124,9 @@ protected:
 
 class SprintCounter : public engine::Object {
 public:
-    SprintCounter() { EventAggregator::TrackEvents.OnSprintUsed.Subscribe(this, &SprintCounter::OnSprint); }
+    SprintCounter() { EventAggregator::TrackEvents.OnSprintUsed.Subscribe<&SprintCounter::OnSprint>(this); }
     ~SprintCounter() {
-        EventAggregator::TrackEvents.OnSprintUsed.Unsubscribe(this, &SprintCounter::OnSprint);
+        EventAggregator::TrackEvents.OnSprintUsed.Unsubscribe<&SprintCounter::OnSprint>(this);
     }
     int sprints = 0;
 

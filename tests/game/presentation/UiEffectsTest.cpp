@@ -176,14 +176,14 @@ TEST_F(UiEffectsTest, AnAnimationEventAnnouncesTheEndOfAFadeInOnTheEventHub) {
     o->AddComponent<Animator>()->SetController(Assets::Load<AnimatorController>("animation/Flicker"));
     FadeInListener listener;
     FadeInRaises raises;
-    event.Subscribe(&listener, &FadeInListener::OnFadeInFinished);
+    event.Subscribe<&FadeInListener::OnFadeInFinished>(&listener);
     Run(0.9);
     EXPECT_EQ(listener.heard, 0);
     EXPECT_LT(o->GetComponent<Image>()->color().a, 1.0f);
     Run(0.2);
     EXPECT_EQ(listener.heard, 1) << "the clip's event at 1 s";
     EXPECT_EQ(FadeInRaises::count(), 1);
-    event.Unsubscribe(&listener, &FadeInListener::OnFadeInFinished);
+    event.Unsubscribe<&FadeInListener::OnFadeInFinished>(&listener);
     Run(2.5);  // the looping clip passes its event again at 3.5 s, with nobody listening
     EXPECT_EQ(FadeInRaises::count(), 1) << "the relay raises nothing then";
     EXPECT_FALSE(Log::Contains(LogLevel::Warning, "has no receiver"));

@@ -140,9 +140,9 @@ TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationSc
         int count = 0;
         void On() { ++count; }
     } ended;
-    EventAggregator::TrackEvents.OnStoryEnded.Subscribe(&ended, &Ended::On);
+    EventAggregator::TrackEvents.OnStoryEnded.Subscribe<&Ended::On>(&ended);
     LoadNextLevelCommand({}, {}, Main::ScreenManager()->CurrentScreen()).Execute();
-    EventAggregator::TrackEvents.OnStoryEnded.Unsubscribe(&ended, &Ended::On);
+    EventAggregator::TrackEvents.OnStoryEnded.Unsubscribe<&Ended::On>(&ended);
     EXPECT_EQ(ended.count, 1);
     ASSERT_TRUE(app->Frame());
     EXPECT_EQ(app->world().FindByPath("Lvl_001A", true).size(), 0u) << "the finished level is destroyed";
@@ -279,7 +279,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         int count = 0;
         void On() { ++count; }
     } starts;
-    EventAggregator::TrackEvents.OnStoryStarted.Subscribe(&starts, &Starts::On);
+    EventAggregator::TrackEvents.OnStoryStarted.Subscribe<&Starts::On>(&starts);
     for (const Case& c : cases) {
         for (const auto& [file, text] : pristine) Write(file, text);
         engine::Assets::ClearCache();
@@ -303,7 +303,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         ASSERT_EQ(shown.size(), 1u) << c.what << ": the screen says why";
         EXPECT_EQ(engine::UiTextOf(*shown[0]).value_or(""), errors[0]) << c.what;
     }
-    EventAggregator::TrackEvents.OnStoryStarted.Unsubscribe(&starts, &Starts::On);
+    EventAggregator::TrackEvents.OnStoryStarted.Unsubscribe<&Starts::On>(&starts);
     app->Shutdown();
     EXPECT_EQ(Read(profileFile), saved) << "the saved game is left as it was";
 }

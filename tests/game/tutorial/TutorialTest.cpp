@@ -31,27 +31,27 @@ class TutorialRecorder : public engine::Object {
 public:
     TutorialRecorder() {
         auto& e = EventAggregator::TutorialEvents;
-        e.OnTutorialStepLoaded.Subscribe(this, &TutorialRecorder::Loaded);
-        e.OnTutorialStepBegin.Subscribe(this, &TutorialRecorder::Begin);
-        e.OnTutorialActionDone.Subscribe(this, &TutorialRecorder::Done);
-        e.OnTutorialStepCompleted.Subscribe(this, &TutorialRecorder::Completed);
-        e.OnAllTutorialStepsCompleted.Subscribe(this, &TutorialRecorder::All);
-        e.OnPlayerWalkingSet.Subscribe(this, &TutorialRecorder::Walking);
-        e.OnPlayerRunningSet.Subscribe(this, &TutorialRecorder::Running);
-        e.OnPlayerPathfindingSet.Subscribe(this, &TutorialRecorder::Pathfinding);
-        e.OnPlayerInteractableDetectionSet.Subscribe(this, &TutorialRecorder::Detection);
+        e.OnTutorialStepLoaded.Subscribe<&TutorialRecorder::Loaded>(this);
+        e.OnTutorialStepBegin.Subscribe<&TutorialRecorder::Begin>(this);
+        e.OnTutorialActionDone.Subscribe<&TutorialRecorder::Done>(this);
+        e.OnTutorialStepCompleted.Subscribe<&TutorialRecorder::Completed>(this);
+        e.OnAllTutorialStepsCompleted.Subscribe<&TutorialRecorder::All>(this);
+        e.OnPlayerWalkingSet.Subscribe<&TutorialRecorder::Walking>(this);
+        e.OnPlayerRunningSet.Subscribe<&TutorialRecorder::Running>(this);
+        e.OnPlayerPathfindingSet.Subscribe<&TutorialRecorder::Pathfinding>(this);
+        e.OnPlayerInteractableDetectionSet.Subscribe<&TutorialRecorder::Detection>(this);
     }
     ~TutorialRecorder() {
         auto& e = EventAggregator::TutorialEvents;
-        e.OnTutorialStepLoaded.Unsubscribe(this, &TutorialRecorder::Loaded);
-        e.OnTutorialStepBegin.Unsubscribe(this, &TutorialRecorder::Begin);
-        e.OnTutorialActionDone.Unsubscribe(this, &TutorialRecorder::Done);
-        e.OnTutorialStepCompleted.Unsubscribe(this, &TutorialRecorder::Completed);
-        e.OnAllTutorialStepsCompleted.Unsubscribe(this, &TutorialRecorder::All);
-        e.OnPlayerWalkingSet.Unsubscribe(this, &TutorialRecorder::Walking);
-        e.OnPlayerRunningSet.Unsubscribe(this, &TutorialRecorder::Running);
-        e.OnPlayerPathfindingSet.Unsubscribe(this, &TutorialRecorder::Pathfinding);
-        e.OnPlayerInteractableDetectionSet.Unsubscribe(this, &TutorialRecorder::Detection);
+        e.OnTutorialStepLoaded.Unsubscribe<&TutorialRecorder::Loaded>(this);
+        e.OnTutorialStepBegin.Unsubscribe<&TutorialRecorder::Begin>(this);
+        e.OnTutorialActionDone.Unsubscribe<&TutorialRecorder::Done>(this);
+        e.OnTutorialStepCompleted.Unsubscribe<&TutorialRecorder::Completed>(this);
+        e.OnAllTutorialStepsCompleted.Unsubscribe<&TutorialRecorder::All>(this);
+        e.OnPlayerWalkingSet.Unsubscribe<&TutorialRecorder::Walking>(this);
+        e.OnPlayerRunningSet.Unsubscribe<&TutorialRecorder::Running>(this);
+        e.OnPlayerPathfindingSet.Unsubscribe<&TutorialRecorder::Pathfinding>(this);
+        e.OnPlayerInteractableDetectionSet.Unsubscribe<&TutorialRecorder::Detection>(this);
     }
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
 
