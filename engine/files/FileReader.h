@@ -34,7 +34,7 @@ struct FileKind {
 inline constexpr FileKind FileKind::SCENE{"scene", size_t{4} << 20};
 inline constexpr FileKind FileKind::TEMPLATE{"template", size_t{4} << 20};
 inline constexpr FileKind FileKind::TEXT_TABLE{"text table", size_t{8} << 20};
-inline constexpr FileKind FileKind::STORY_FILE{"story file", size_t{8} << 20};
+inline constexpr FileKind FileKind::STORY_FILE{"story file", size_t{16} << 20};
 inline constexpr FileKind FileKind::DATA_ASSET{"data asset", size_t{1} << 20};
 // Twice the decoder's cap of pixels (PictureDecoder.h): compressed pixels are rarely larger
 // than raw ones.
