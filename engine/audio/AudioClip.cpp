@@ -14,18 +14,17 @@ namespace {
 static_assert(FileKind::SOUND.maxBytes >= 2 * DecodedSound::MAX_BYTES + 4096);
 
 const bool kClipLoader = [] {
-    Assets::RegisterLoader(
-        typeid(AudioClip), {".ogg", ".wav"},
-        [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
-            const FileReader::Result read = FileReader::Read(file, FileKind::SOUND);
-            if (!read.Ok()) {
-                error = read.error.empty() ? "cannot open " + file : read.error;
-                return nullptr;
-            }
-            auto clip = DecodeAudioClip(AssetNameFromPath(file), read.bytes, error);
-            if (!clip) error = file + ": " + error;
-            return clip;
-        });
+    Assets::RegisterLoader(typeid(AudioClip), {".ogg", ".wav"},
+                           [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
+                               const FileReader::Result read = FileReader::Read(file, FileKind::SOUND);
+                               if (!read.Ok()) {
+                                   error = read.error.empty() ? "cannot open " + file : read.error;
+                                   return nullptr;
+                               }
+                               auto clip = DecodeAudioClip(AssetNameFromPath(file), read.bytes, error);
+                               if (!clip) error = file + ": " + error;
+                               return clip;
+                           });
     return true;
 }();
 

@@ -43,7 +43,8 @@ std::string Content::Resolve(std::string_view path, const std::vector<std::strin
     return {};
 }
 
-std::optional<std::string> Content::ReadText(std::string_view path, const FileKind& kind, std::string* error) {
+std::optional<std::string> Content::ReadText(std::string_view path, const FileKind& kind,
+                                             std::string* error) {
     const std::string file = Resolve(path, {".json", ".txt"});
     if (file.empty()) {
         if (error) *error = "no content file \"" + std::string(path) + "\" under " + Root();

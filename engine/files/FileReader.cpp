@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-std::string Cause(int error) { return std::strerror(error); }
+std::string Cause(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 

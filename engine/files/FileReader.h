@@ -58,9 +58,7 @@ public:
         int cause = 0;      // the errno behind Failed, 0 when the file is not a regular file
 
         bool Ok() const { return outcome == Outcome::Ok; }
-        std::string_view text() const {
-            return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-        }
+        std::string_view text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
     };
 
     // The whole file at `path`, refused (TooLarge, no bytes kept) when it holds more than the

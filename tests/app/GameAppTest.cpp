@@ -266,9 +266,9 @@ TEST_F(GameAppTest, AHugeTextTableIsRefusedByItsSizeAndTheGameStartsAsWithAnyBro
     app::GameApp app(options);
     ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(options)));
     for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(app.Frame());
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
-                                      (content / "Resources/loca.json").string() +
-                                          ": larger than the 8 MiB allowed for a text table"));
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Error,
+        (content / "Resources/loca.json").string() + ": larger than the 8 MiB allowed for a text table"));
     EXPECT_EQ(LoadedText("loc_test_button"), "") << "no table was loaded";
     EXPECT_EQ(app.world().activeScene()->name(), "Language") << "the first start's screen, as ever";
     EXPECT_EQ(app.Shutdown(), 0);

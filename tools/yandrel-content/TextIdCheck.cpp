@@ -32,7 +32,8 @@ std::string FileName(const std::string& contentPath) {
 
 // Reads a content file as JSON; nullopt (logged) when it is there but cannot be read, and
 // nullopt (silently) when it is not there and `optional` says that is fine.
-std::optional<OrderedJson> ReadJson(const std::string& contentPath, const engine::FileKind& kind, bool optional) {
+std::optional<OrderedJson> ReadJson(const std::string& contentPath, const engine::FileKind& kind,
+                                    bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(fs::path(engine::Content::Root()) / contentPath, ec)) return std::nullopt;
     std::string error;
@@ -168,7 +169,8 @@ void NeedAuthoredIds(std::vector<NeededId>& out) {
             // A file that does not parse is the loading checks' fault already.
             std::string error;
             const std::optional<std::string> text = engine::Content::ReadText(
-                path, folder == std::string("scenes") ? engine::FileKind::SCENE : engine::FileKind::TEMPLATE, &error);
+                path, folder == std::string("scenes") ? engine::FileKind::SCENE : engine::FileKind::TEMPLATE,
+                &error);
             OrderedJson json;
             if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error)) continue;
             std::vector<std::string> steps;

@@ -276,7 +276,8 @@ int RefillLevelRows() {
     const fs::path listFile = root / "Resources/LevelList.json";
     const fs::path sceneFile = root / "scenes/Ingame.json";
     OrderedJson list, scene;
-    if (!ReadJson(listFile, engine::FileKind::DATA_ASSET, list) || !ReadJson(sceneFile, engine::FileKind::SCENE, scene))
+    if (!ReadJson(listFile, engine::FileKind::DATA_ASSET, list) ||
+        !ReadJson(sceneFile, engine::FileKind::SCENE, scene))
         return kFaults;
     if (!list.contains("Levels") || !list["Levels"].is_array()) {
         std::fprintf(stderr, "yandrel-content: %s has no list \"Levels\"\n", listFile.c_str());

@@ -308,18 +308,20 @@ TEST_F(CodecTest, WholeNumberFieldsRefuseWhatTheirTypeCannotHold) {
     };
     for (const Case& c : cases) {
         const std::string field = c.field;
-        const std::string range = std::string(" is out of range: expected a whole number from ") + c.min + " to " + c.max;
+        const std::string range =
+            std::string(" is out of range: expected a whole number from ") + c.min + " to " + c.max;
         for (const char* value : {c.min, c.max}) {
             codec_test::Widths w;
-            EXPECT_EQ(read("{\"" + field + "\": " + value + "}", w), std::vector<std::string>{}) << field << " " << value;
+            EXPECT_EQ(read("{\"" + field + "\": " + value + "}", w), std::vector<std::string>{})
+                << field << " " << value;
             EXPECT_EQ(asText(w, field), value) << field;
         }
         codec_test::Widths whole;
         EXPECT_EQ(read("{\"" + field + "\": 100.0}", whole), std::vector<std::string>{}) << field;
         EXPECT_EQ(asText(whole, field), "100") << field;
 
-        for (const std::string& value : {std::string(c.below), std::string(c.above), std::string("1e308"),
-                                        std::string("-1e308")}) {
+        for (const std::string& value :
+             {std::string(c.below), std::string(c.above), std::string("1e308"), std::string("-1e308")}) {
             codec_test::Widths w;
             const std::string shown = Json::parse(value).dump();
             EXPECT_EQ(read("{\"" + field + "\": " + value + "}", w),

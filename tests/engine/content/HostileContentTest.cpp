@@ -229,15 +229,16 @@ TEST_F(HostileContentTest, AFileLargerThanItsKindAllowsIsRefusedUnread) {
 
     huge("scenes/Huge.json");
     EXPECT_FALSE(Build("Huge"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, File("scenes/Huge.json") + ": larger than the 4 MiB allowed for a scene"))
+    EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                              File("scenes/Huge.json") + ": larger than the 4 MiB allowed for a scene"))
         << Errors();
 
     huge("templates/Huge.json");
     Write("scenes/Placing.json",
           "{\"objects\": [{\"template\": \"templates/Huge\"}, {\"name\": \"Beside\"}]}");
     EXPECT_TRUE(Build("Placing"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, File("templates/Huge.json") +
-                                                   ": larger than the 4 MiB allowed for a template"))
+    EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                              File("templates/Huge.json") + ": larger than the 4 MiB allowed for a template"))
         << Errors();
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0]->name(), "Beside");
@@ -247,7 +248,8 @@ TEST_F(HostileContentTest, AFileLargerThanItsKindAllowsIsRefusedUnread) {
         std::function<bool(std::string&)> load;
         const char* allowed;
     } assets[] = {
-        {"materials/Huge.json", [](std::string& e) { return bool(Assets::Load<Material>("materials/Huge", &e)); },
+        {"materials/Huge.json",
+         [](std::string& e) { return bool(Assets::Load<Material>("materials/Huge", &e)); },
          "1 MiB allowed for a data asset"},
         {"art/Huge.png", [](std::string& e) { return bool(Assets::Load<Sprite>("art/Huge", &e)); },
          "128 MiB allowed for a picture"},
