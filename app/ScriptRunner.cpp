@@ -22,8 +22,6 @@ namespace {
 // The double tap's second press comes this long after the first one.
 constexpr double kDoubleTapGap = 0.1;
 constexpr double kTimeEpsilon = 1e-9;
-// Far more than any hand-written script; a bigger file is not a script.
-constexpr size_t kMaxScriptBytes = 16u << 20;
 // walkto gives up when the player has not come to rest after this much unscaled time.
 constexpr double kWalkLimit = 30.0;
 
@@ -107,7 +105,7 @@ bool ScriptRunner::Load(const std::string& path, std::string& error) {
         error = path + ": cannot read the script: it is a directory";
         return false;
     }
-    const engine::AtomicFile::ReadResult read = engine::AtomicFile::Read(path, kMaxScriptBytes);
+    const engine::AtomicFile::ReadResult read = engine::FileReader::Read(path, engine::FileKind::SCRIPT);
     switch (read.outcome) {
         case engine::AtomicFile::ReadResult::Outcome::Ok:
             return LoadText(path, std::string(read.bytes.begin(), read.bytes.end()), error);

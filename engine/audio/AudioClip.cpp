@@ -1,40 +1,30 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundDecoding.h"
 #include "engine/content/Assets.h"
+#include "engine/files/FileReader.h"
 
 namespace engine {
 namespace {
 
+// A WAV of 32-bit float samples is twice its decoded size.
+static_assert(FileKind::SOUND.maxBytes >= 2 * DecodedSound::MAX_BYTES + 4096);
+
 const bool kClipLoader = [] {
-    Assets::RegisterLoader(
-        typeid(AudioClip), {".ogg", ".wav"},
-        [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
-            std::ifstream in(file, std::ios::binary | std::ios::ate);
-            if (!in) {
-                error = "cannot open " + file;
-                return nullptr;
-            }
-            // A WAV of 32-bit float samples is twice its decoded size.
-            const std::streamoff size = in.tellg();
-            if (size < 0 || static_cast<uint64_t>(size) > 2 * DecodedSound::MAX_BYTES + 4096) {
-                error = file + ": the file is larger than any clip may be";
-                return nullptr;
-            }
-            std::vector<uint8_t> data(static_cast<size_t>(size));
-            in.seekg(0);
-            if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
-                error = "cannot read " + file;
-                return nullptr;
-            }
-            auto clip = DecodeAudioClip(AssetNameFromPath(file), data, error);
-            if (!clip) error = file + ": " + error;
-            return clip;
-        });
+    Assets::RegisterLoader(typeid(AudioClip), {".ogg", ".wav"},
+                           [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
+                               const FileReader::Result read = FileReader::Read(file, FileKind::SOUND);
+                               if (!read.Ok()) {
+                                   error = read.error.empty() ? "cannot open " + file : read.error;
+                                   return nullptr;
+                               }
+                               auto clip = DecodeAudioClip(AssetNameFromPath(file), read.bytes, error);
+                               if (!clip) error = file + ": " + error;
+                               return clip;
+                           });
     return true;
 }();
 

@@ -1,15 +1,14 @@
 #include "engine/content/Assets.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/content/Codec.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/Template.h"
+#include "engine/files/FileReader.h"
 
 namespace engine {
 namespace {
@@ -29,23 +28,21 @@ AssetTables& A() {
     return tables;
 }
 
-std::optional<Json> ParseJsonFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file;
+std::optional<Json> ParseJsonFile(const std::string& file, const FileKind& kind, std::string& error) {
+    const FileReader::Result read = FileReader::Read(file, kind);
+    if (!read.Ok()) {
+        error = read.error.empty() ? "cannot open " + file : read.error;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Json json;
-    if (!JsonText::Parse(text.str(), file, json, error)) return std::nullopt;
+    if (!JsonText::Parse(read.text(), file, json, error)) return std::nullopt;
     return json;
 }
 
 const bool kTemplateLoader = [] {
     Assets::RegisterLoader(typeid(Template), {".json"},
                            [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
-                               auto json = ParseJsonFile(file, error);
+                               auto json = ParseJsonFile(file, FileKind::TEMPLATE, error);
                                if (!json) return nullptr;
                                if (!json->is_object()) {
                                    error = JsonText::Where(file, "/", "a template is one object");
@@ -94,7 +91,7 @@ void Assets::ClearCache() { A().cache.clear(); }
 void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_ptr<void>()> make) {
     Assets::RegisterLoader(
         type, {".json"}, [type, make](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
-            auto json = ParseJsonFile(file, error);
+            auto json = ParseJsonFile(file, FileKind::DATA_ASSET, error);
             if (!json) return nullptr;
             const RecordInfo* info = Registry::FindRecord(type);
             if (!info) {

@@ -1,6 +1,8 @@
 #include "engine/content/Codec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -28,6 +30,10 @@ void ReadFields(const RecordInfo& info, void* owner, const Json& value, ReadCont
 long long ReadEnumValue(const Json& v, std::type_index type) {
     const EnumInfo* info = Registry::FindEnum(type);
     if (v.is_number_integer()) {
+        // Above the range of long long no member can match, and the conversion would wrap.
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<long long>::max()) {
+            throw ContentError(v.dump() + " is no member of " + (info ? info->name : "the enumeration"));
+        }
         const long long n = v.get<long long>();
         if (info) {
             for (const auto& [name, value] : info->members) {
@@ -90,14 +96,35 @@ void ReadColor(const Json& v, Color& out) {
     throw ContentError("expected a colour: [r, g, b, a] or \"#RRGGBB\"");
 }
 
-long long ReadInteger(const Json& v) {
-    if (v.is_number_integer()) return v.get<long long>();
-    // A whole number written with a zero fraction (3.0) counts as one.
-    if (v.is_number_float() &&
-        v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-        return static_cast<long long>(v.get<double>());
+[[noreturn]] void RefuseOutOfRange(const Json& v, const FieldType& type) {
+    throw ContentError(v.dump() + " is out of range: expected a whole number from " +
+                       std::to_string(type.minInteger) + " to " + std::to_string(type.maxInteger));
+}
+
+// The whole number `v` holds, refused unless the field's type holds it exactly. Every range is
+// checked before a conversion, since converting a number outside the target's range is
+// undefined (a double) or silently wraps (an integer).
+long long ReadInteger(const Json& v, const FieldType& type) {
+    if (v.is_number_unsigned()) {
+        const unsigned long long n = v.get<unsigned long long>();
+        if (n > type.maxInteger) RefuseOutOfRange(v, type);
+        return static_cast<long long>(n);
     }
-    throw ContentError("expected a whole number");
+    if (v.is_number_integer()) {
+        const long long n = v.get<long long>();
+        if (n < type.minInteger || (n > 0 && static_cast<unsigned long long>(n) > type.maxInteger))
+            RefuseOutOfRange(v, type);
+        return n;
+    }
+    if (!v.is_number_float()) throw ContentError("expected a whole number");
+    // A whole number written with a zero fraction (3.0) or an exponent (1e6) counts as one.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d)) throw ContentError("expected a whole number");
+    // The maxima are 2^k - 1; from 2^53 on a double rounds them up to 2^k, which is out of range.
+    const double upper = static_cast<double>(type.maxInteger);
+    const bool above = type.maxInteger >= (1ull << 53) ? d >= upper : d > upper;
+    if (above || d < static_cast<double>(type.minInteger)) RefuseOutOfRange(v, type);
+    return d < 0 ? static_cast<long long>(d) : static_cast<long long>(static_cast<unsigned long long>(d));
 }
 
 void ReadRecord(const std::type_info& type, void* out, const Json& v, ReadContext& ctx) {
@@ -163,7 +190,7 @@ void ReadField(const FieldType& type, void* field, const Json& v, ReadContext& c
             *static_cast<bool*>(field) = v.get<bool>();
             return;
         case Kind::Integer:
-            type.setInteger(field, ReadInteger(v));
+            type.setInteger(field, ReadInteger(v, type));
             return;
         case Kind::Float:
             if (!v.is_number()) throw ContentError("expected a number");

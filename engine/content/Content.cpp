@@ -1,8 +1,6 @@
 #include "engine/content/Content.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -45,26 +43,27 @@ std::string Content::Resolve(std::string_view path, const std::vector<std::strin
     return {};
 }
 
-std::optional<std::string> Content::ReadText(std::string_view path, std::string* error) {
+std::optional<std::string> Content::ReadText(std::string_view path, const FileKind& kind,
+                                             std::string* error) {
     const std::string file = Resolve(path, {".json", ".txt"});
     if (file.empty()) {
         if (error) *error = "no content file \"" + std::string(path) + "\" under " + Root();
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file;
+    const FileReader::Result read = FileReader::Read(file, kind);
+    if (!read.Ok()) {
+        // NotFound only when the file went between Resolve and the read.
+        if (error) *error = read.error.empty() ? "cannot open " + file : read.error;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::string(read.text());
 }
 
 std::string Resources::ContentPath(std::string_view resourcePath) { return "Resources/" + std::string(resourcePath); }
 
-std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string* error) {
-    return Content::ReadText(ContentPath(resourcePath), error);
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, const FileKind& kind,
+                                               std::string* error) {
+    return Content::ReadText(ContentPath(resourcePath), kind, error);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <functional>
 #include <glm/fwd.hpp>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -64,6 +65,11 @@ struct FieldType {
     const std::type_info* type = nullptr;  // the field's own type
     const FieldType* element = nullptr;    // List, Optional, Map
 
+    // Integer: the range of the field's type. A value above the range of long long (only a
+    // 64-bit unsigned field holds one) is passed to setInteger as its two's complement, which
+    // the conversion to the field's type turns back into the value.
+    long long minInteger = 0;
+    unsigned long long maxInteger = 0;
     void (*setInteger)(void* field, long long value) = nullptr;    // Integer, Enum
     void (*clear)(void* field) = nullptr;                          // List, Optional, Map, Reference, Asset
     void (*resize)(void* field, size_t count) = nullptr;           // List
@@ -135,6 +141,10 @@ constexpr FieldType MakeFieldType() {
         t.kind = Kind::Bool;
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         t.kind = std::is_enum_v<T> ? Kind::Enum : Kind::Integer;
+        if constexpr (std::is_integral_v<T>) {
+            t.minInteger = static_cast<long long>(std::numeric_limits<T>::min());
+            t.maxInteger = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+        }
         t.setInteger = [](void* f, long long n) { *static_cast<T*>(f) = static_cast<T>(n); };
     } else if constexpr (std::is_same_v<T, float>) {
         t.kind = Kind::Float;

@@ -303,7 +303,7 @@ std::string SceneLoader::ScenePath(const std::string& sceneName) {
 bool SceneLoader::BuildScene(const std::string& sceneName, std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::string error;
     const std::string path = ScenePath(sceneName);
-    auto text = Content::ReadText(path, &error);
+    auto text = Content::ReadText(path, FileKind::SCENE, &error);
     if (!text) {
         Log::Error("SceneLoader.BuildScene(): " + error);
         return false;

@@ -1,9 +1,9 @@
 #include "engine/render/Texture.h"
 
-#include <fstream>
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
+#include "engine/files/FileReader.h"
 #include "engine/render/PictureDecoder.h"
 
 namespace engine {
@@ -79,26 +79,17 @@ std::shared_ptr<Sprite> MakeSprite(std::string name, int width, int height,
     return sprite;
 }
 
+// Compressed pixels are rarely larger than raw ones; a bigger file is not a picture we draw.
+static_assert(FileKind::PICTURE.maxBytes >= 2 * DecodedPicture::MAX_BYTES);
+
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
-    // Compressed pixels are rarely larger than raw ones; a bigger file is not a picture we draw.
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > 2 * DecodedPicture::MAX_BYTES) {
-        error = path + ": the file is larger than any picture may be";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read " + path;
+    const FileReader::Result read = FileReader::Read(path, FileKind::PICTURE);
+    if (!read.Ok()) {
+        error = read.error.empty() ? "cannot open " + path : read.error;
         return nullptr;
     }
     DecodedPicture picture;
-    if (!DecodePng(bytes, picture, error)) {
+    if (!DecodePng(read.bytes, picture, error)) {
         error = path + ": " + error;
         return nullptr;
     }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -142,58 +141,7 @@ AtomicFile::Status AtomicFile::Write(const std::string& path, std::span<const ui
 }
 
 AtomicFile::ReadResult AtomicFile::Read(const std::string& path, size_t maxBytes) {
-    ReadResult result;
-    // O_NONBLOCK: opening a pipe that stands at the path would otherwise wait for a writer. It
-    // changes nothing for regular files.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        // ENOTDIR: a part of the path is a plain file, so no file can be there either.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            result.outcome = ReadResult::Outcome::NotFound;
-        } else {
-            result.cause = errno;
-            result.error = "could not open " + path + ": " + Cause(errno);
-        }
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result.cause = errno;
-        result.error = "could not inspect " + path + ": " + Cause(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        result.error = "could not read " + path + ": it is not a regular file";
-    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        result.outcome = ReadResult::Outcome::TooLarge;
-    } else {
-        // Read one byte past the cap so a file that grew since fstat is still caught.
-        result.bytes.resize(static_cast<size_t>(info.st_size) + 1);
-        size_t done = 0;
-        for (;;) {
-            if (done == result.bytes.size()) {
-                if (done > maxBytes) break;
-                result.bytes.resize(std::min(maxBytes + 1, done * 2 + 1));
-            }
-            const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                result.cause = errno;
-                result.error = "could not read " + path + ": " + Cause(errno);
-                break;
-            }
-            if (got == 0) break;
-            done += static_cast<size_t>(got);
-        }
-        if (result.error.empty()) {
-            result.outcome = done > maxBytes ? ReadResult::Outcome::TooLarge : ReadResult::Outcome::Ok;
-            result.bytes.resize(done > maxBytes ? 0 : done);
-        }
-    }
-    if (result.outcome == ReadResult::Outcome::TooLarge) {
-        result.bytes.clear();
-        result.error = path + " is larger than the " + std::to_string(maxBytes) + " bytes allowed";
-    }
-    ::close(fd);
-    return result;
+    return FileReader::Read(path, FileKind{"file", maxBytes});
 }
 
 AtomicFile::MoveResult AtomicFile::MoveAside(const std::string& path, std::time_t now) {

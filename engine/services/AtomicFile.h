@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/FileReader.h"
+
 namespace engine {
 
 class AtomicFile {
@@ -18,15 +20,7 @@ public:
         std::string error;  // names the path and the cause when !ok
     };
 
-    struct ReadResult {
-        enum class Outcome { Ok, NotFound, TooLarge, Failed };
-        Outcome outcome = Outcome::Failed;
-        std::vector<uint8_t> bytes;
-        std::string error;  // for TooLarge and Failed
-        int cause = 0;      // the errno behind Failed, 0 when the file is not a regular file
-
-        bool Ok() const { return outcome == Outcome::Ok; }
-    };
+    using ReadResult = FileReader::Result;
 
     struct MoveResult {
         bool ok = false;
@@ -50,7 +44,8 @@ public:
     // of the file it replaced.
     static Status Write(const std::string& path, std::span<const uint8_t> bytes);
 
-    // The whole file, refused when it holds more than maxBytes.
+    // The whole file, refused when it holds more than maxBytes: FileReader::Read for a file
+    // of no named kind.
     static ReadResult Read(const std::string& path, size_t maxBytes);
 
     // Renames path to "path.corrupt-YYYYMMDD-HHMMSS" (UTC of `now`), adding "-2", "-3", ...

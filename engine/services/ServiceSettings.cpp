@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
-
 std::unique_ptr<ServiceSettings>& Slot() {
     static std::unique_ptr<ServiceSettings> settings;
     return settings;
@@ -30,7 +28,7 @@ nlohmann::json ReadFile() {
     paths.push_back(ServiceSettings::PAGE_SETTINGS_PATH);
 #endif
     for (const std::string& path : paths) {
-        AtomicFile::ReadResult read = AtomicFile::Read(path, MAX_SETTINGS_BYTES);
+        AtomicFile::ReadResult read = FileReader::Read(path, FileKind::ANALYTICS_SETTINGS);
         if (read.outcome == AtomicFile::ReadResult::Outcome::NotFound) continue;
         if (!read.Ok()) {
             Log::Error("ServiceSettings: cannot read " + path + ": " + read.error + "; reporting stays off");

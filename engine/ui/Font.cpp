@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
+#include "engine/files/FileReader.h"
 
 namespace engine {
 namespace {
@@ -48,13 +47,13 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the font " + path;
+    FileReader::Result read = FileReader::Read(path, FileKind::FONT);
+    if (!read.Ok()) {
+        error = read.error.empty() ? "cannot open the font " + path : read.error;
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_ = std::move(read.bytes);
     font->impl_ = std::make_unique<Impl>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, font->data_.data(), offset)) {

@@ -34,7 +34,8 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     const std::string code = CurrentLanguageCode();
     const std::string contentPath = engine::Resources::ContentPath(Constants::LOCA_PATH_JSON);
     std::string error;
-    const std::optional<std::string> text = engine::Resources::LoadText(Constants::LOCA_PATH_JSON, &error);
+    const std::optional<std::string> text =
+        engine::Resources::LoadText(Constants::LOCA_PATH_JSON, engine::FileKind::TEXT_TABLE, &error);
     if (!text) {
         engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
         return false;

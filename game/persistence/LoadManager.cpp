@@ -45,7 +45,7 @@ std::unique_ptr<ISaveable> LoadManager::LoadInstanceFromFileAt(const std::string
     }
     if (!cleaned.error.empty()) Log::Warning(kOperation + cleaned.error);
 
-    AtomicFile::ReadResult file = AtomicFile::Read(path, MAX_FILE_BYTES);
+    AtomicFile::ReadResult file = engine::FileReader::Read(path, engine::FileKind::PROFILE);
     std::string damage;
     std::string what = " is damaged (";
     bool foreign = false;  // reported as a warning: such a file is no fault of the game

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/files/FileReader.h"
 #include "game/persistence/ILoader.h"
 #include "game/persistence/ProtectedFiles.h"
 
@@ -17,7 +18,7 @@ namespace yandrel {
 class LoadManager : public ILoader {
 public:
     // Far above any real profile; a larger file is treated as damaged.
-    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+    static constexpr size_t MAX_FILE_BYTES = engine::FileKind::PROFILE.maxBytes;
 
     // Shares the protected files with the saver of the same SaveFileManager.
     explicit LoadManager(std::shared_ptr<ProtectedFiles> protectedFiles = std::make_shared<ProtectedFiles>());

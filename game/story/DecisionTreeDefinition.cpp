@@ -18,7 +18,7 @@ template <class T>
 T LoadStoryFile(const std::string& path) {
     try {
         std::string error;
-        const auto text = engine::Resources::LoadText(path, &error);
+        const auto text = engine::Resources::LoadText(path, engine::FileKind::STORY_FILE, &error);
         if (!text) throw JsonDeserializeException(path + ": " + error);
         if (T fast{}; StoryFileReader::TryRead(*text, fast)) return fast;
         return JsonDeserializer::Deserialize<T>(*text, JsonFileLoader::FileOf(path));

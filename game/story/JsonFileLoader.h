@@ -11,12 +11,12 @@ namespace yandrel {
 
 class JsonFileLoader {
 public:
-    // Throws JsonDeserializeException for a missing resource or text that does not fit; the
-    // message names the file an author would open.
+    // Throws JsonDeserializeException for a missing resource, one larger than its kind allows or
+    // text that does not fit; the message names the file an author would open.
     template <class T>
-    static T LoadJsonFrom(const std::string& pathToJsonFile) {
+    static T LoadJsonFrom(const std::string& pathToJsonFile, const engine::FileKind& kind) {
         std::string error;
-        auto text = engine::Resources::LoadText(pathToJsonFile, &error);
+        auto text = engine::Resources::LoadText(pathToJsonFile, kind, &error);
         if (!text) throw JsonDeserializeException(pathToJsonFile + ": " + error);
         return JsonDeserializer::Deserialize<T>(*text, FileOf(pathToJsonFile));
     }

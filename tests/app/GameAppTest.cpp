@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
 #include "engine/object/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderFrame.h"
@@ -247,4 +249,28 @@ TEST_F(GameAppTest, AScriptedRunInThePageDrawsOneFrameInEachAnimationFrameAndScr
     EXPECT_LE(window->draws, animationFrames + 1);
     EXPECT_LE(animationFrames, 205);
     EXPECT_EQ(app.Shutdown(), 0);  // the window goes with the app
+}
+
+TEST_F(GameAppTest, AHugeTextTableIsRefusedByItsSizeAndTheGameStartsAsWithAnyBrokenTable) {
+    const std::filesystem::path content = dataDir / "content";
+    std::filesystem::copy(YANDREL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    // A gibibyte, sparse: no room on the disk, and no time or memory to refuse.
+    std::filesystem::resize_file(content / "Resources/loca.json", size_t{1} << 30);
+    struct RestoreContentRoot {
+        std::string previous = engine::Content::Root();
+        ~RestoreContentRoot() { engine::Content::SetRoot(previous); }
+    } restore;
+    app::CommandLine options = Options();
+    options.contentDir = content.string();
+
+    engine::Log::ClearRecord();
+    app::GameApp app(options);
+    ASSERT_TRUE(app.Boot(app::MakeHeadlessPlatform(options)));
+    for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(app.Frame());
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Error,
+        (content / "Resources/loca.json").string() + ": larger than the 8 MiB allowed for a text table"));
+    EXPECT_EQ(LoadedText("loc_test_button"), "") << "no table was loaded";
+    EXPECT_EQ(app.world().activeScene()->name(), "Language") << "the first start's screen, as ever";
+    EXPECT_EQ(app.Shutdown(), 0);
 }

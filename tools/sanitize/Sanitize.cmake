@@ -1,11 +1,14 @@
 # The sanitizer build (YANDREL_SANITIZE=ON, `make test-sanitize` in build-sanitize/): every
 # native target with AddressSanitizer (with its leak check) and UndefinedBehaviorSanitizer.
 # Undefined behaviour stops the program like a memory fault does, so that a test cannot pass
-# over it. -O1 keeps the run quick while the reports still point at the right lines.
+# over it. The undefined-behaviour checker leaves out a floating-point number converted to an
+# integer type that cannot hold it (1e308 read into a whole-number field) unless it is asked
+# for by name. -O1 keeps the run quick while the reports still point at the right lines.
 option(YANDREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(YANDREL_SANITIZE AND NOT EMSCRIPTEN)
-  add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Lets a test stand aside where the checker itself cannot work (see its reason).
   add_compile_definitions(YANDREL_SANITIZER_BUILD=1)
 endif()

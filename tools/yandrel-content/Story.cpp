@@ -66,7 +66,8 @@ void CollectPoints(const engine::SceneObject& o, const std::string& below, const
 
 std::optional<OrderedJson> ReadJson(const std::string& contentPath) {
     std::string error;
-    const std::optional<std::string> text = engine::Content::ReadText(contentPath, &error);
+    const std::optional<std::string> text =
+        engine::Content::ReadText(contentPath, engine::FileKind::STORY_FILE, &error);
     if (!text) return std::nullopt;
     OrderedJson json;
     if (!engine::JsonText::Parse(*text, FileName(contentPath), json, error)) return std::nullopt;

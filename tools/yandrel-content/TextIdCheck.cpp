@@ -32,11 +32,12 @@ std::string FileName(const std::string& contentPath) {
 
 // Reads a content file as JSON; nullopt (logged) when it is there but cannot be read, and
 // nullopt (silently) when it is not there and `optional` says that is fine.
-std::optional<OrderedJson> ReadJson(const std::string& contentPath, bool optional) {
+std::optional<OrderedJson> ReadJson(const std::string& contentPath, const engine::FileKind& kind,
+                                    bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(fs::path(engine::Content::Root()) / contentPath, ec)) return std::nullopt;
     std::string error;
-    const std::optional<std::string> text = engine::Content::ReadText(contentPath, &error);
+    const std::optional<std::string> text = engine::Content::ReadText(contentPath, kind, &error);
     if (!text) {
         engine::Log::Error(FileName(contentPath) + ": cannot be read: " + error);
         return std::nullopt;
@@ -167,7 +168,9 @@ void NeedAuthoredIds(std::vector<NeededId>& out) {
         for (const std::string& path : JsonFilesUnder(folder)) {
             // A file that does not parse is the loading checks' fault already.
             std::string error;
-            const std::optional<std::string> text = engine::Content::ReadText(path, &error);
+            const std::optional<std::string> text = engine::Content::ReadText(
+                path, folder == std::string("scenes") ? engine::FileKind::SCENE : engine::FileKind::TEMPLATE,
+                &error);
             OrderedJson json;
             if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error)) continue;
             std::vector<std::string> steps;
@@ -179,7 +182,7 @@ void NeedAuthoredIds(std::vector<NeededId>& out) {
 // "loc_" + the level id with a small first letter + "_info_text", for every level of the list.
 void NeedLevelInfoTexts(std::vector<NeededId>& out) {
     const std::string path = "Resources/LevelList.json";
-    const std::optional<OrderedJson> list = ReadJson(path, false);
+    const std::optional<OrderedJson> list = ReadJson(path, engine::FileKind::DATA_ASSET, false);
     if (!list) return;
     if (!list->contains("Levels") || !(*list)["Levels"].is_array()) return;  // the level list check says so
     const OrderedJson& levels = (*list)["Levels"];
@@ -208,7 +211,7 @@ void NeedDecisionTexts(std::vector<NeededId>& out) {
     };
     std::vector<std::string> seen;
     for (const auto& f : files) {
-        const std::optional<OrderedJson> json = ReadJson(f.path, false);
+        const std::optional<OrderedJson> json = ReadJson(f.path, engine::FileKind::STORY_FILE, false);
         if (!json || !json->contains(f.list) || !(*json)[f.list].is_array()) continue;
         const OrderedJson& decisions = (*json)[f.list];
         for (size_t i = 0; i < decisions.size(); ++i) {
@@ -234,7 +237,7 @@ void NeedDecisionTexts(std::vector<NeededId>& out) {
 // question after the last slide of an ending comics (an id that begins with "end").
 void NeedComicsTexts(std::vector<NeededId>& out) {
     for (const std::string& path : JsonFilesUnder("Resources/Comics")) {
-        const std::optional<OrderedJson> comics = ReadJson(path, false);
+        const std::optional<OrderedJson> comics = ReadJson(path, engine::FileKind::DATA_ASSET, false);
         if (!comics) continue;
         if (!comics->is_object()) {
             engine::Log::Error(FileName(path) + ": /: a comics is an object with its list of slides");
@@ -274,7 +277,7 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
 void CheckTextIds() {
     const std::string tablePath = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
     const std::string tableFile = FileName(tablePath);
-    std::optional<OrderedJson> json = ReadJson(tablePath, false);
+    std::optional<OrderedJson> json = ReadJson(tablePath, engine::FileKind::TEXT_TABLE, false);
     if (!json) return;
     if (!json->is_object()) {
         engine::Log::Error(tableFile + ": the text table is not an object of sheets");

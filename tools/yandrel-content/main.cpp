@@ -300,17 +300,16 @@ int Validate() {
     return faults == 0 ? 0 : kFaults;
 }
 
-bool ReadJson(const fs::path& file, OrderedJson& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "yandrel-content: cannot open %s\n", file.c_str());
+bool ReadJson(const fs::path& file, const engine::FileKind& kind, OrderedJson& out) {
+    const engine::FileReader::Result read = engine::FileReader::Read(file.string(), kind);
+    if (!read.Ok()) {
+        std::fprintf(stderr, "yandrel-content: %s\n",
+                     read.error.empty() ? ("cannot open " + file.string()).c_str() : read.error.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     // The content parser caps the nesting, which keeps FindComponent's recursion short.
     std::string error;
-    if (!engine::JsonText::Parse(text.str(), file.string(), out, error)) {
+    if (!engine::JsonText::Parse(read.text(), file.string(), out, error)) {
         std::fprintf(stderr, "yandrel-content: %s\n", error.c_str());
         return false;
     }
@@ -337,7 +336,9 @@ int RefillLevelRows() {
     const fs::path listFile = root / "Resources/LevelList.json";
     const fs::path sceneFile = root / "scenes/Ingame.json";
     OrderedJson list, scene;
-    if (!ReadJson(listFile, list) || !ReadJson(sceneFile, scene)) return kFaults;
+    if (!ReadJson(listFile, engine::FileKind::DATA_ASSET, list) ||
+        !ReadJson(sceneFile, engine::FileKind::SCENE, scene))
+        return kFaults;
     if (!list.contains("Levels") || !list["Levels"].is_array()) {
         std::fprintf(stderr, "yandrel-content: %s has no list \"Levels\"\n", listFile.c_str());
         return kFaults;

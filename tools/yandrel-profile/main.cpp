@@ -111,8 +111,7 @@ std::string FromJson(const Json& json, PlayerProfileModel& profile) {
 
 // The profile in the file at `path`; nothing, after saying why, when it holds none.
 std::optional<PlayerProfileModel> ReadProfile(const std::string& path) {
-    const engine::AtomicFile::ReadResult file =
-        engine::AtomicFile::Read(path, yandrel::LoadManager::MAX_FILE_BYTES);
+    const engine::AtomicFile::ReadResult file = engine::FileReader::Read(path, engine::FileKind::PROFILE);
     if (file.outcome == engine::AtomicFile::ReadResult::Outcome::NotFound) {
         Fail(path + " was not found");
         return std::nullopt;

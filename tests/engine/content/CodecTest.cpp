@@ -53,6 +53,18 @@ struct Sample {
     engine::Handle<engine::SceneObject> Target;
 };
 
+// One field of each integer width.
+struct Widths {
+    int8_t I8 = 0;
+    uint8_t U8 = 0;
+    int16_t I16 = 0;
+    uint16_t U16 = 0;
+    int32_t I32 = 0;
+    uint32_t U32 = 0;
+    int64_t I64 = 0;
+    uint64_t U64 = 0;
+};
+
 class Marker : public engine::Component {
 public:
     int Value = 0;
@@ -76,6 +88,8 @@ YANDREL_REGISTER_RECORD(codec_test::Sample, YFIELD(Flag), YFIELD(Small), YFIELD(
                         YFIELD(Where), YFIELD(Box), YFIELD(Tint), YFIELD(Tone), YFIELD(Inner), YFIELD(Stray),
                         YFIELD(Numbers), YFIELD(Grid), YFIELD(Cells), YFIELD(Tones), YFIELD(Maybe),
                         YFIELD(MaybeList), YFIELD(Names), YFIELD(CellsByName), YFIELD(Prefab), YFIELD(Target))
+YANDREL_REGISTER_RECORD(codec_test::Widths, YFIELD(I8), YFIELD(U8), YFIELD(I16), YFIELD(U16), YFIELD(I32),
+                        YFIELD(U32), YFIELD(I64), YFIELD(U64))
 YANDREL_REGISTER_COMPONENT(codec_test::Marker, YFIELD(Value))
 YANDREL_REGISTER_COMPONENT(codec_test::Other)
 YANDREL_REGISTER_RECORD(codec_test::Links, YFIELD(ByType), YFIELD(ByName), YFIELD(WrongKind), YFIELD(Missing))
@@ -251,4 +265,80 @@ TEST_F(CodecTest, ReferencesResolveOnceTheTreeExistsByTypeOrByComponentName) {
                                 R"(links.json: /Missing: no object at "Nowhere")",
                                 R"(links.json: /WrongKind: "Plain" has no component of the referenced kind)",
                             }));
+}
+
+// Each width takes its whole range, written as an integer or as a whole float, and refuses the
+// numbers just outside it, far outside it and between whole numbers, naming the field and the
+// range, with the field left as it was.
+TEST_F(CodecTest, WholeNumberFieldsRefuseWhatTheirTypeCannotHold) {
+    struct Case {
+        const char* field;
+        const char* min;
+        const char* max;
+        const char* below;
+        const char* above;
+    };
+    const Case cases[] = {
+        {"I8", "-128", "127", "-129", "128"},
+        {"U8", "0", "255", "-1", "256"},
+        {"I16", "-32768", "32767", "-32769", "32768"},
+        {"U16", "0", "65535", "-1", "65536"},
+        {"I32", "-2147483648", "2147483647", "-2147483649", "2147483648"},
+        // Truncated to 1 before the range was checked.
+        {"U32", "0", "4294967295", "-1", "4294967297"},
+        // Beyond int64 the JSON reader gives a float; -9223372036854775809 would round to the
+        // minimum, so the row below goes further.
+        {"I64", "-9223372036854775808", "9223372036854775807", "-1e19", "9223372036854775808"},
+        {"U64", "0", "18446744073709551615", "-1", "18446744073709551616"},
+    };
+    const auto read = [](const std::string& json, codec_test::Widths& out) {
+        ReadContext ctx("widths.json");
+        engine::ReadValue(Json::parse(json), out, ctx);
+        return ctx.errors();
+    };
+    const auto asText = [](const codec_test::Widths& w, const std::string& field) -> std::string {
+        if (field == "I8") return std::to_string(w.I8);
+        if (field == "U8") return std::to_string(w.U8);
+        if (field == "I16") return std::to_string(w.I16);
+        if (field == "U16") return std::to_string(w.U16);
+        if (field == "I32") return std::to_string(w.I32);
+        if (field == "U32") return std::to_string(w.U32);
+        if (field == "I64") return std::to_string(w.I64);
+        return std::to_string(w.U64);
+    };
+    for (const Case& c : cases) {
+        const std::string field = c.field;
+        const std::string range =
+            std::string(" is out of range: expected a whole number from ") + c.min + " to " + c.max;
+        for (const char* value : {c.min, c.max}) {
+            codec_test::Widths w;
+            EXPECT_EQ(read("{\"" + field + "\": " + value + "}", w), std::vector<std::string>{})
+                << field << " " << value;
+            EXPECT_EQ(asText(w, field), value) << field;
+        }
+        codec_test::Widths whole;
+        EXPECT_EQ(read("{\"" + field + "\": 100.0}", whole), std::vector<std::string>{}) << field;
+        EXPECT_EQ(asText(whole, field), "100") << field;
+
+        for (const std::string& value :
+             {std::string(c.below), std::string(c.above), std::string("1e308"), std::string("-1e308")}) {
+            codec_test::Widths w;
+            const std::string shown = Json::parse(value).dump();
+            EXPECT_EQ(read("{\"" + field + "\": " + value + "}", w),
+                      std::vector<std::string>{"widths.json: /" + field + ": " + shown + range})
+                << field << " " << value;
+            EXPECT_EQ(asText(w, field), "0") << field << " " << value;
+        }
+        codec_test::Widths w;
+        EXPECT_EQ(read("{\"" + field + "\": 2.5}", w),
+                  std::vector<std::string>{"widths.json: /" + field + ": expected a whole number"})
+            << field;
+    }
+}
+
+TEST_F(CodecTest, AnEnumerationValueBeyondEveryIntegerIsNoMember) {
+    Sample s;
+    EXPECT_EQ(ReadSample(R"({"Tone": 18446744073709551615})", s),
+              std::vector<std::string>{"sample.json: /Tone: 18446744073709551615 is no member of Shade"});
+    EXPECT_EQ(s.Tone, Shade::Pale);
 }

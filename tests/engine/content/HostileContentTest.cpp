@@ -2,14 +2,20 @@
 // the file, the JSON path and, for text that is not JSON, the line and column, and nothing
 // crashes. The files are written by the tests, since the deep ones are too big to keep.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,6 +31,13 @@ std::string Repeat(const std::string& text, int times) {
 // An object with `levels` generations of single children under it.
 std::string Chain(int levels, const std::string& leaf = "{\"name\": \"Leaf\"}") {
     return Repeat("{\"name\": \"L\", \"children\": [", levels) + leaf + Repeat("]}", levels);
+}
+
+// The most memory the process has held so far, in bytes.
+size_t PeakResident() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
 int Generations(const SceneObject& root) {
@@ -202,4 +215,54 @@ TEST_F(HostileContentTest, BrokenSceneFilesSayWhatIsWrongAndWhere) {
                                                    File("templates/Cracked.json") +
                                                    ": /children/0: not valid JSON at line 2, column 17"))
         << Errors();
+}
+
+// A gibibyte in each kind of file that content names: each is refused by its size alone, in its
+// kind's words, before a byte is read, and what names it goes on without it.
+TEST_F(HostileContentTest, AFileLargerThanItsKindAllowsIsRefusedUnread) {
+    const auto huge = [&](const std::string& path) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path).close();
+        fs::resize_file(root_ / path, size_t{1} << 30);  // sparse: no room on the disk
+    };
+    const size_t peakBefore = PeakResident();
+
+    huge("scenes/Huge.json");
+    EXPECT_FALSE(Build("Huge"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                              File("scenes/Huge.json") + ": larger than the 4 MiB allowed for a scene"))
+        << Errors();
+
+    huge("templates/Huge.json");
+    Write("scenes/Placing.json",
+          "{\"objects\": [{\"template\": \"templates/Huge\"}, {\"name\": \"Beside\"}]}");
+    EXPECT_TRUE(Build("Placing"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                              File("templates/Huge.json") + ": larger than the 4 MiB allowed for a template"))
+        << Errors();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name(), "Beside");
+
+    const struct {
+        const char* file;
+        std::function<bool(std::string&)> load;
+        const char* allowed;
+    } assets[] = {
+        {"materials/Huge.json",
+         [](std::string& e) { return bool(Assets::Load<Material>("materials/Huge", &e)); },
+         "1 MiB allowed for a data asset"},
+        {"art/Huge.png", [](std::string& e) { return bool(Assets::Load<Sprite>("art/Huge", &e)); },
+         "128 MiB allowed for a picture"},
+        {"audio/Huge.ogg", [](std::string& e) { return bool(Assets::Load<AudioClip>("audio/Huge", &e)); },
+         "129 MiB allowed for a sound"},
+        {"fonts/Huge.ttf", [](std::string& e) { return bool(Assets::Load<Font>("fonts/Huge", &e)); },
+         "32 MiB allowed for a font"},
+    };
+    for (const auto& asset : assets) {
+        huge(asset.file);
+        std::string error;
+        EXPECT_FALSE(asset.load(error)) << asset.file;
+        EXPECT_EQ(error, File(asset.file) + ": larger than the " + asset.allowed);
+    }
+    EXPECT_LT(PeakResident() - peakBefore, size_t{100} << 20);
 }

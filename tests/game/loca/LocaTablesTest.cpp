@@ -1,6 +1,7 @@
 // The text table and its lookup: which text a text id gives, what a broken table does to the
 // tables already loaded, and whether the shipped table serves every text id the content uses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,20 @@ TEST_F(LocaTables, TheTableIsReadFromItsResourcePathAndAMissingFileIsReported) {
     EXPECT_FALSE(loca.InitializeLocaDefinitions());
     EXPECT_EQ(ErrorsContaining((root.Path() / "Resources" / "loca.json").string() +
                                ": /static_loca: not valid JSON"),
+              1);
+    EXPECT_EQ(loca.Get("loc_both"), "statický");
+
+    // A gibibyte (sparse) is refused by its size, unread, like any other broken table.
+    std::filesystem::resize_file(root.Path() / "Resources" / "loca.json", size_t{1} << 30);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    engine::Log::ClearRecord();
+    EXPECT_FALSE(loca.InitializeLocaDefinitions());
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 100 << 10) << "KiB more at the peak";
+    EXPECT_EQ(ErrorsContaining((root.Path() / "Resources" / "loca.json").string() +
+                               ": larger than the 8 MiB allowed for a text table"),
               1);
     EXPECT_EQ(loca.Get("loc_both"), "statický");
 }
