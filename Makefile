@@ -12,12 +12,17 @@ CMAKE_FLAGS ?=
 RUN_ARGS ?=
 ARGS ?=
 
-.PHONY: all setup configure build run test test-native web test-web test-sanitize bench bench-web screenshots clean
+.PHONY: all setup setup-web configure build run test test-native web test-web test-sanitize bench bench-web screenshots clean
 
 all: build
 
 setup:
 	@tools/setup.sh
+
+# The web targets also need the npm packages of web/ (Playwright, which drives the browser);
+# nothing else asks the npm registry, so a player's first `make run` needs only apt.
+setup-web:
+	@tools/setup.sh --web
 
 configure: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -46,7 +51,7 @@ screenshots: configure
 		-P tests/screenshots/run.cmake
 
 # The web build: Debian's Emscripten, its own build folder; the site is $(WEB_BUILD_DIR)/site.
-web: setup
+web: setup-web
 	@emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 

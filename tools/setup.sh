@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet, and the npm packages of web/ when they are missing or out of date.
+# installed yet; with --web also the npm packages of web/ (the browser tests and
+# measurements) when they are missing or out of date. The game and the native tests need
+# no npm package, so building and playing never ask the npm registry.
 # Safe to run again; does nothing when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list="$here/debian-packages.txt"
+
+web_packages=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) web_packages=1 ;;
+    *) echo "setup: unknown option $arg (the one option is --web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 while read -r pkg; do
@@ -34,7 +44,7 @@ fi
 # npm packages of the browser tests, from web/package-lock.json: installed when node_modules
 # is missing or older than the lock file (npm ci rewrites node_modules/.package-lock.json).
 web="$here/../web"
-if [ -f "$web/package-lock.json" ]; then
+if [ "$web_packages" = 1 ] && [ -f "$web/package-lock.json" ]; then
   if [ ! -f "$web/node_modules/.package-lock.json" ] ||
      [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     echo "setup: installing the npm packages of web/"

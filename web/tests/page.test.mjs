@@ -4,6 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { startServer, launchBrowser, openPage, desktopContext, phoneContext, decodePng, siteDir, testDir } from './support.mjs';
@@ -181,18 +182,43 @@ test('a wasm the server sends compressed loads and the game starts', async () =>
   }
 });
 
-test('hiding and showing the page pauses and resumes the app', async () => {
-  const { context, page } = await bootedPage(desktopContext);
-  const setHidden = (hidden) => page.evaluate((hidden) => {
-    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
-  await page.waitForLine('Web: page hidden; app paused');
-  await setHidden(false);
-  await page.waitForLine('Web: page shown; app resumed');
-  await context.close();
+// The game reports an app activation when it starts and again when it resumes from a pause,
+// so an activation service beside the page sees the pause reach the game, not only the page.
+test('hiding and showing the page pauses and resumes the game', async () => {
+  const activations = [];
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'POST', 'Access-Control-Allow-Headers': 'Content-Type' };
+  const service = createServer((request, response) => {
+    if (request.method !== 'OPTIONS') activations.push(request.url);
+    request.resume();
+    request.on('end', () => response.writeHead(request.method === 'OPTIONS' ? 204 : 200, { ...cors, 'Content-Length': 0 }).end());
+  });
+  await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
+  const activation = { app_id: '1234', app_access_token: 'token', url: `http://127.0.0.1:${service.address().port}` };
+  server.replace('/analytics-settings.json', JSON.stringify({ analytics: { token: '', url: '' }, activation }));
+  const activated = async (count) => {
+    for (const end = Date.now() + 15000; activations.length < count && Date.now() < end;) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.equal(activations.length, count, `activations: ${activations.join(' ')}`);
+  };
+  try {
+    const { context, page } = await bootedPage(desktopContext);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await activated(1);  // the start's
+    assert.equal(activations[0], '/1234/activities');
+    await setHidden(true);
+    await page.waitForLine('Web: page hidden; app paused');
+    await setHidden(false);
+    await activated(2);  // the resume's
+    await context.close();
+  } finally {
+    server.replace('/analytics-settings.json');
+    await new Promise((resolve) => { service.closeAllConnections?.(); service.close(resolve); });
+  }
 });
 
 test('without WebGL2 the page says so and does not load the game', async () => {

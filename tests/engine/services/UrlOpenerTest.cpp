@@ -55,7 +55,9 @@ TEST(UrlOpener, OpensOnlyPlainHttpAndHttpsAddresses) {
     for (const AddressCase& c : cases) {
         std::string why;
         EXPECT_EQ(UrlOpener::IsWebAddress(c.url, why), c.opened) << c.url << ": " << why;
-        if (!c.opened) EXPECT_FALSE(why.empty()) << c.url;
+        if (!c.opened) {
+            EXPECT_FALSE(why.empty()) << c.url;
+        }
     }
     std::string why;
     EXPECT_FALSE(UrlOpener::IsWebAddress(
@@ -95,11 +97,22 @@ TEST_F(FakeOpener, HandsTheAddressOverAsOneArgumentThatNoShellReads) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned2"));
 }
 
+// The processes this thread has started and not yet reaped, running or ended.
+std::string ChildrenOfThisThread() {
+    std::ifstream in("/proc/thread-self/children");
+    EXPECT_TRUE(in) << "the kernel lists no children in /proc";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST_F(FakeOpener, AMissingOpenerIsReportedAndNothingRuns) {
     UrlOpener opener;
     std::string error;
+    const std::string before = ChildrenOfThisThread();
     EXPECT_FALSE(opener.Spawn(dir / "no-such-opener", "https://yandrel.example/", error));
     EXPECT_NE(error.find("no-such-opener"), std::string::npos) << error;
+    EXPECT_EQ(ChildrenOfThisThread(), before) << "no process was started in its place";
 }
 
 }  // namespace

@@ -160,10 +160,12 @@ TEST_F(LayoutReportTest, ATextsContrastIsTakenAgainstTheNearestImageBehindItOrTh
         text->SetColor(c.text);
         const auto problems = Problems();
         EXPECT_EQ(Mentions(problems, "Holder/Label: the text's contrast is"), c.low) << c.what;
-        if (c.low && c.image == 1)
+        if (c.low && c.image == 1) {
             EXPECT_TRUE(Mentions(problems, "against the image Canvas/Holder/Panel")) << c.what;
-        if (c.low && (c.image == 0 || c.image == 3))
+        }
+        if (c.low && (c.image == 0 || c.image == 3)) {
             EXPECT_TRUE(Mentions(problems, "against the camera's background"));
+        }
         world().Destroy(holder);
         Step();
     }

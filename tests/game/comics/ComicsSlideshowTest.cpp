@@ -459,7 +459,9 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
             << "a picture or sound failed to load";
         const nlohmann::json authored = nlohmann::json::parse(std::ifstream(entry.path()));
         ASSERT_EQ(comics->Slides.size(), authored["Slides"].size());
-        if (story.count(id)) EXPECT_EQ(static_cast<int>(comics->Slides.size()), story.at(id));
+        if (story.count(id)) {
+            EXPECT_EQ(static_cast<int>(comics->Slides.size()), story.at(id));
+        }
         for (size_t i = 0; i < comics->Slides.size(); ++i) {
             const auto& slide = comics->Slides[i];
             EXPECT_TRUE(slide.BgImage) << "slide " << i + 1;

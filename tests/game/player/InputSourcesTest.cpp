@@ -48,9 +48,13 @@ TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheUnscaledClockWithAnInclusiveLimi
         float timeScale;  // 0 while a window locks the controls
         bool doubleClick;
     };
-    for (const Case c : {Case{0.3, 1.0f, true}, Case{0.31, 1.0f, false}, Case{0.2, 0.0f, true},
+    // The limit as the listener compares it: 0.3f widened to double, a little above 0.3. The
+    // clock reads 0.5 and 0.5 + limit exactly, so the measured gap is the limit itself.
+    const double limit = MouseInputListener{}.MAX_TIME_BETWEEN_CLICKS;
+    for (const Case c : {Case{limit, 1.0f, true}, Case{0.31, 1.0f, false}, Case{0.2, 0.0f, true},
                          // the game clock stands still, the player's fingers do not
                          Case{1.0, 0.0f, false}}) {
+        engine::Time::Reset();
         MouseInputListener mouse;
         world.Step(0.5);  // long after time 0
         engine::Time::SetTimeScale(c.timeScale);
@@ -64,8 +68,8 @@ TEST_F(InputFrames, MouseDoubleClickIsTimedOnTheUnscaledClockWithAnInclusiveLimi
             << "gap " << c.gap << ", scale " << c.timeScale;
         EXPECT_EQ(mouse.HasJustReceivedInputTwice(), c.doubleClick) << "asked again in the same frame";
         world.Step(0.0);
-        engine::Time::Reset();
     }
+    engine::Time::Reset();
 }
 
 // Presses stamped with their own times: at a low frame rate two clicks may share a frame, or

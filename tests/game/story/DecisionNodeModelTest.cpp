@@ -13,7 +13,7 @@ namespace {
 struct Graph {
     DecisionNodeModel node{"dec_010"};
     DecisionNodeModel parentA{"dec_001"}, parentB{"dec_002"};
-    DecisionNodeModel required{"dec_003"}, blocking{"dec_004"};
+    DecisionNodeModel requiredA{"dec_003"}, requiredB{"dec_005"}, blocking{"dec_004"};
 };
 
 struct BlockCase {
@@ -42,7 +42,21 @@ TEST(DecisionNodeModel, IsBlockedFollowsItsFourTests) {
              g.parentA.WasAccepted = true;
          },
          false},
-        {"required decision not yet accepted", [](Graph& g) { g.node.RequiredDecisions = {&g.required}; }, true},
+        {"required decision not yet accepted", [](Graph& g) { g.node.RequiredDecisions = {&g.requiredA}; }, true},
+        // Each required decision must be accepted, not just one of them.
+        {"two required decisions, one accepted",
+         [](Graph& g) {
+             g.node.RequiredDecisions = {&g.requiredA, &g.requiredB};
+             g.requiredB.WasAccepted = true;
+         },
+         true},
+        {"two required decisions, both accepted",
+         [](Graph& g) {
+             g.node.RequiredDecisions = {&g.requiredA, &g.requiredB};
+             g.requiredA.WasAccepted = true;
+             g.requiredB.WasAccepted = true;
+         },
+         false},
         {"own required decision, unaccepted", [](Graph& g) { g.node.RequiredDecisions = {&g.node}; }, true},
         {"own required decision, accepted",
          [](Graph& g) {
@@ -52,8 +66,8 @@ TEST(DecisionNodeModel, IsBlockedFollowsItsFourTests) {
          true},
         {"blocking decision accepted although all required are",
          [](Graph& g) {
-             g.node.RequiredDecisions = {&g.required};
-             g.required.WasAccepted = true;
+             g.node.RequiredDecisions = {&g.requiredA};
+             g.requiredA.WasAccepted = true;
              g.node.BlockingDecisions = {&g.blocking};
              g.blocking.WasAccepted = true;
          },

@@ -3,8 +3,8 @@
 // the analytics and the app activation point at a local server.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -24,6 +24,17 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// "MM/dd/yyyy HH:mm:ss" in digits (0 stands for a digit): the same in every locale.
+bool IsInvariantTime(const std::string& text) {
+    const std::string shape = "00/00/0000 00:00:00";
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (shape[i] == '0' ? !digit : text[i] != shape[i]) return false;
+    }
+    return true;
 }
 
 void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
@@ -138,7 +149,6 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
 
     const std::vector<std::string> plain = {"game_version", "timestamp", "screen_name"};
     const std::vector<std::string> timed = {"game_version", "begin_time", "end_time", "total_seconds", "screen_name"};
-    const std::regex invariant(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
     struct Seen {
         std::string type, screen, detail;
     };
@@ -151,8 +161,8 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
         std::vector<std::string> keys = Keys(p);
         if (type == "screen_played" || type == "story_end" || type == "story_quit") {
             EXPECT_EQ(keys, timed) << type;
-            EXPECT_TRUE(std::regex_match(p["begin_time"].get<std::string>(), invariant)) << p["begin_time"];
-            EXPECT_TRUE(std::regex_match(p["end_time"].get<std::string>(), invariant)) << p["end_time"];
+            EXPECT_TRUE(IsInvariantTime(p["begin_time"])) << p["begin_time"];
+            EXPECT_TRUE(IsInvariantTime(p["end_time"])) << p["end_time"];
             EXPECT_TRUE(p["total_seconds"].is_number_float());
             EXPECT_GE(p["total_seconds"].get<double>(), 0.0);
         } else {
