@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -37,151 +38,245 @@ bool ParseUnsigned(const std::string& text, unsigned long long& out) {
 // longer a test of the game but of patience.
 constexpr double kShortestFrameTime = 1.0 / 10000.0;
 
+using Values = std::vector<std::string>;
+
+// A switch that sets one flag.
+template <bool CommandLine::*flag>
+bool Set(CommandLine& options, const Values&, std::string&) {
+    options.*flag = true;
+    return true;
+}
+
+// An option whose one value is kept as given.
+template <std::string CommandLine::*text>
+bool Keep(CommandLine& options, const Values& values, std::string&) {
+    options.*text = values[0];
+    return true;
+}
+
+template <DevelopmentStart start>
+bool Start(CommandLine& options, const Values&, std::string&) {
+    options.start = start;
+    return true;
+}
+
+bool SetFrameTime(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    if (!ParseNumber(v, options.frameTime) || !(options.frameTime >= kShortestFrameTime) || options.frameTime > 1.0) {
+        error = "--frame-time wants seconds from 0.0001 to 1, not " + v;
+        return false;
+    }
+    options.frameTimeGiven = true;
+    return true;
+}
+
+bool SetMaxFrames(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    if (!ParseWhole(v, options.maxFrames) || options.maxFrames < 1) {
+        error = "--max-frames wants a whole number from 1 to " + std::to_string(LLONG_MAX) + ", not " + v;
+        return false;
+    }
+    return true;
+}
+
+bool SetSeed(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    unsigned long long s = 0;
+    if (!ParseUnsigned(v, s)) {
+        error = "--seed wants a whole number from 0 to " + std::to_string(ULLONG_MAX) + ", not " + v;
+        return false;
+    }
+    options.seed = s;
+    return true;
+}
+
+bool SetSize(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    const size_t x = v.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) || w < 16 ||
+        h < 16 || w > 16384 || h > 16384) {
+        error = "--size wants WIDTHxHEIGHT in pixels, such as 390x844, not " + v;
+        return false;
+    }
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+    return true;
+}
+
+bool SetDevice(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    if (v == "desktop") {
+        options.device = engine::DeviceKind::Desktop;
+    } else if (v == "handheld") {
+        options.device = engine::DeviceKind::Handheld;
+    } else {
+        error = "--device is desktop or handheld, not " + v;
+        return false;
+    }
+    return true;
+}
+
+bool SetLogLevel(CommandLine& options, const Values& values, std::string& error) {
+    if (!engine::Log::ParseLevel(values[0], options.logLevel)) {
+        error = "--log-level is error, warning, info or debug, not " + values[0];
+        return false;
+    }
+    return true;
+}
+
+bool SetScreenshot(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    options.screenshotFile = values[1];
+    if (!ParseNumber(v, options.screenshotAt) || !std::isfinite(options.screenshotAt) || options.screenshotAt < 0) {
+        error = "--screenshot-at wants SECONDS FILE, not " + v;
+        return false;
+    }
+    return true;
+}
+
+using C = CommandLine;
+const CommandLine::Option kOptions[] = {
+    {.name = "--headless",
+     .help = "run without window, GPU or sound device, at a fixed frame time",
+     .set = &Set<&C::headless>},
+    {.name = "--frame-time",
+     .argument = "SECONDS",
+     .help = "length of one frame, 0.0001 to 1 (default 1/60); fixed for headless\nand scripted runs",
+     .set = &SetFrameTime},
+    {.name = "--script",
+     .argument = "FILE",
+     .help = "drive the game with a script of inputs and checks (docs/SCRIPTING.md)",
+     .set = &Keep<&C::script>},
+    {.name = "--keep-running",
+     .help = "keep the game running after the script's last line",
+     .set = &Set<&C::keepRunning>},
+    {.name = "--trace-events",
+     .help = "print one line for every event the game raises",
+     .set = &Set<&C::traceEvents>},
+    {.name = "--stats",
+     .help = "at exit, print the time to the first screen, frame times and peak memory",
+     .set = &Set<&C::stats>},
+    {.name = "--max-frames", .argument = "N", .help = "stop after N frames", .set = &SetMaxFrames},
+    {.name = "--data-dir",
+     .argument = "DIR",
+     .help = "persistent data folder (default: the per-user data folder)",
+     .set = &Keep<&C::dataDir>},
+    {.name = "--content",
+     .argument = "DIR",
+     .help = "content root (default: the shipped content)",
+     .set = &Keep<&C::contentDir>},
+    {.name = "--seed", .argument = "N", .help = "seed of every random draw, so a run can be repeated", .set = &SetSeed},
+    {.name = "--size",
+     .argument = "WxH",
+     .help = "window or screen size in pixels (default 1280x720)",
+     .set = &SetSize},
+    {.name = "--device", .argument = "KIND", .help = "desktop (mouse) or handheld (touch) input", .set = &SetDevice},
+    {.name = "--level",
+     .argument = "ID",
+     .help = "go from the first scene straight into the level ID (for authors)",
+     .choosesStart = true,
+     .set = &Keep<&C::level>},
+    {.name = "--new-game",
+     .help = "go from the first scene straight into a new game",
+     .choosesStart = true,
+     .set = &Start<DevelopmentStart::NewGame>},
+    {.name = "--tutorial",
+     .help = "go from the first scene straight into the tutorial",
+     .choosesStart = true,
+     .set = &Start<DevelopmentStart::Tutorial>},
+    {.name = "--continue",
+     .help = "go from the first scene straight into the saved game (exit code 2\n"
+             "when the profile holds none, or one this story cannot continue);\n"
+             "these three and --level exclude each other",
+     .choosesStart = true,
+     .set = &Start<DevelopmentStart::Continue>},
+    {.name = "--log-level",
+     .argument = "LEVEL",
+     .help = "error, warning, info or debug (default info)",
+     .set = &SetLogLevel},
+    {.name = "--screenshot-at",
+     .argument = "S FILE",
+     .help = "write a PNG of the first frame at or after S seconds (windowed runs)",
+     .set = &SetScreenshot},
+    {.name = "--version", .help = "print the version and exit", .set = &Set<&C::version>},
+    {.name = "--help", .alias = "-h", .help = "print this text and exit", .set = &Set<&C::help>},
+};
+
+const CommandLine::Option* Find(const std::string& given) {
+    for (const CommandLine::Option& option : kOptions) {
+        if (given == option.name || (option.alias && given == option.alias)) return &option;
+    }
+    return nullptr;
+}
+
+// The column where --help's explanations begin.
+constexpr size_t kHelpColumn = 25;
+
 }  // namespace
 
+int CommandLine::Option::ValueCount() const {
+    const std::string words = argument;
+    if (words.empty()) return 0;
+    return 1 + static_cast<int>(std::count(words.begin(), words.end(), ' '));
+}
+
+std::span<const CommandLine::Option> CommandLine::Options() { return kOptions; }
+
 const char* CommandLine::Usage() {
-    return "usage: yandrel [options]\n"
-           "  --headless             run without window, GPU or sound device, at a fixed frame time\n"
-           "  --frame-time SECONDS   length of one frame, 0.0001 to 1 (default 1/60); fixed for headless\n"
-           "                         and scripted runs\n"
-           "  --script FILE          drive the game with a script of inputs and checks (docs/SCRIPTING.md)\n"
-           "  --keep-running         keep the game running after the script's last line\n"
-           "  --trace-events         print one line for every event the game raises\n"
-           "  --stats                at exit, print the time to the first screen, frame times and peak memory\n"
-           "  --max-frames N         stop after N frames\n"
-           "  --data-dir DIR         persistent data folder (default: the per-user data folder)\n"
-           "  --content DIR          content root (default: the shipped content)\n"
-           "  --seed N               seed of every random draw, so a run can be repeated\n"
-           "  --size WxH             window or screen size in pixels (default 1280x720)\n"
-           "  --device KIND          desktop (mouse) or handheld (touch) input\n"
-           "  --level ID             go from the first scene straight into the level ID (for authors)\n"
-           "  --new-game             go from the first scene straight into a new game\n"
-           "  --tutorial             go from the first scene straight into the tutorial\n"
-           "  --continue             go from the first scene straight into the saved game (exit code 2\n"
-           "                         when the profile holds none, or one this story cannot continue);\n"
-           "                         these three and --level exclude each other\n"
-           "  --log-level LEVEL      error, warning, info or debug (default info)\n"
-           "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
-           "  --version              print the version and exit\n"
-           "  --help                 print this text and exit\n";
+    static const std::string text = [] {
+        std::string usage = "usage: yandrel [options]\n";
+        for (const Option& option : kOptions) {
+            std::string line = std::string("  ") + option.name;
+            if (*option.argument) line += std::string(" ") + option.argument;
+            line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+            const std::string help = option.help;
+            size_t from = 0;
+            for (size_t end; (end = help.find('\n', from)) != std::string::npos; from = end + 1) {
+                usage += line + help.substr(from, end - from) + "\n";
+                line.assign(kHelpColumn, ' ');
+            }
+            usage += line + help.substr(from) + "\n";
+        }
+        return usage;
+    }();
+    return text.c_str();
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     // The first way into the in-game scene that was given; a second one is refused, since
     // either choice would quietly drop the other.
     std::string startGiven;
-    const auto startSwitch = [&](const std::string& name) {
-        if (!startGiven.empty()) {
-            error = (startGiven == name ? name + " is given twice"
-                                        : startGiven + " and " + name + " exclude each other") +
-                    ": --new-game, --tutorial, --continue and --level each choose how the game starts";
-            return false;
-        }
-        startGiven = name;
-        return true;
-    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        const Option* option = Find(a);
+        if (!option) {
+            error = "unknown option " + a;
+            return false;
+        }
+        if (option->choosesStart) {
+            if (!startGiven.empty()) {
+                error = (startGiven == a ? a + " is given twice" : startGiven + " and " + a + " exclude each other") +
+                        ": --new-game, --tutorial, --continue and --level each choose how the game starts";
+                return false;
+            }
+            startGiven = a;
+        }
         // An empty value is refused: it would read as "not given" and quietly fall back to the
         // default (the player's own data folder, the normal start, no script).
-        auto value = [&](std::string& out) {
+        Values values;
+        for (int n = option->ValueCount(); n > 0; --n) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
-            out = args[++i];
-            if (out.empty()) {
+            values.push_back(args[++i]);
+            if (values.back().empty()) {
                 error = a + " needs a value, not an empty text";
                 return false;
             }
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--screenshot-at") {
-            if (!value(v) || !value(screenshotFile)) return false;
-            if (!ParseNumber(v, screenshotAt) || !std::isfinite(screenshotAt) || screenshotAt < 0) {
-                error = "--screenshot-at wants SECONDS FILE, not " + v;
-                return false;
-            }
-        } else if (a == "--keep-running") {
-            keepRunning = true;
-        } else if (a == "--trace-events") {
-            traceEvents = true;
-        } else if (a == "--stats") {
-            stats = true;
-        } else if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--version") {
-            version = true;
-        } else if (a == "--frame-time") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, frameTime) || !(frameTime >= kShortestFrameTime) || frameTime > 1.0) {
-                error = "--frame-time wants seconds from 0.0001 to 1, not " + v;
-                return false;
-            }
-            frameTimeGiven = true;
-        } else if (a == "--script") {
-            if (!value(script)) return false;
-        } else if (a == "--max-frames") {
-            if (!value(v)) return false;
-            if (!ParseWhole(v, maxFrames) || maxFrames < 1) {
-                error =
-                    "--max-frames wants a whole number from 1 to " + std::to_string(LLONG_MAX) + ", not " + v;
-                return false;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(dataDir)) return false;
-        } else if (a == "--content") {
-            if (!value(contentDir)) return false;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            unsigned long long s = 0;
-            if (!ParseUnsigned(v, s)) {
-                error = "--seed wants a whole number from 0 to " + std::to_string(ULLONG_MAX) + ", not " + v;
-                return false;
-            }
-            seed = s;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            const size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 16384 || h > 16384) {
-                error = "--size wants WIDTHxHEIGHT in pixels, such as 390x844, not " + v;
-                return false;
-            }
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-        } else if (a == "--device") {
-            if (!value(v)) return false;
-            if (v == "desktop") {
-                device = engine::DeviceKind::Desktop;
-            } else if (v == "handheld") {
-                device = engine::DeviceKind::Handheld;
-            } else {
-                error = "--device is desktop or handheld, not " + v;
-                return false;
-            }
-        } else if (a == "--level") {
-            if (!startSwitch(a) || !value(v)) return false;
-            level = v;
-        } else if (a == "--new-game" || a == "--tutorial" || a == "--continue") {
-            if (!startSwitch(a)) return false;
-            start = a == "--new-game"   ? DevelopmentStart::NewGame
-                    : a == "--tutorial" ? DevelopmentStart::Tutorial
-                                        : DevelopmentStart::Continue;
-        } else if (a == "--log-level") {
-            if (!value(v)) return false;
-            if (!engine::Log::ParseLevel(v, logLevel)) {
-                error = "--log-level is error, warning, info or debug, not " + v;
-                return false;
-            }
-        } else {
-            error = "unknown option " + a;
-            return false;
         }
+        if (!option->set(*this, values, error)) return false;
     }
     return true;
 }

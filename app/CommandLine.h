@@ -1,7 +1,9 @@
-// The command line of the yandrel executable.
+// The command line of the yandrel executable: its fields, and the one table of options from
+// which the parser, --help and the README's list are made.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,29 @@ struct CommandLine {
     bool help = false;
     bool version = false;
 
+    // One option: how it is written, what --help says of it, and what it sets.
+    struct Option {
+        const char* name;            // "--frame-time"
+        const char* alias = nullptr;  // a second spelling that --help does not show ("-h")
+        // Its values as --help names them, one word each ("SECONDS", "S FILE"); "" for a switch.
+        const char* argument = "";
+        // Its --help text; each "\n" starts a line of its own under the first.
+        const char* help = "";
+        // One of the ways into the in-game scene, which exclude each other.
+        bool choosesStart = false;
+        // Sets the fields from its values (as many as `argument` names, none empty); false,
+        // with `error` set, for a value it cannot take.
+        bool (*set)(CommandLine& options, const std::vector<std::string>& values, std::string& error) = nullptr;
+
+        // How many values follow the option.
+        int ValueCount() const;
+    };
+    // Every option, in the order --help lists them.
+    static std::span<const Option> Options();
+
     // Parses argv; on a fault returns false with `error` set.
     bool Parse(const std::vector<std::string>& args, std::string& error);
+    // The --help text, made from Options().
     static const char* Usage();
 };
 

@@ -15,6 +15,8 @@ YANDREL_REGISTER_COMPONENT(yandrel::AppContext)
 
 namespace yandrel {
 
+std::unique_ptr<yandrel::LocaManager> AppContext::LocaManager;
+
 const RunOptions& AppContext::Options() const {
     static const RunOptions kNormalStart;
     return _options ? *_options : kNormalStart;

@@ -8,7 +8,6 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "game/core/RunOptions.h"
-#include "game/loca/LocaManager.h"
 
 namespace yandrel {
 
@@ -16,6 +15,7 @@ class ExponeaTrackManager;
 class FacebookTrackManager;
 class GameManager;
 class LanguageManager;
+class LocaManager;
 class SaveFileManager;
 class SceneLoadManager;
 class SoundManager;
@@ -29,7 +29,8 @@ public:
     engine::Handle<yandrel::SceneLoadManager> SceneLoadManager;
     engine::Handle<yandrel::SaveFileManager> SaveManager;
 
-    static inline std::unique_ptr<yandrel::LocaManager> LocaManager;
+    // Defined beside the holder, where the text manager is a whole type.
+    static std::unique_ptr<yandrel::LocaManager> LocaManager;
     static inline engine::Handle<yandrel::SaveFileManager> SaveManagerDeprecated;
     static inline engine::Handle<yandrel::LanguageManager> LanguageManager;
     // The in-game scene is entered to continue a saved game / for the tutorial.

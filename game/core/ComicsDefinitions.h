@@ -6,9 +6,10 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Template.h"
-#include "game/comics/SlideshowComicsData.h"
 
 namespace yandrel {
+
+struct SlideshowComicsData;
 
 struct ComicsDefinitions {
     engine::AssetRef<SlideshowComicsData> InitialComics;  // may be left empty

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
+#include "game/comics/SlideshowComicsData.h"
 #include "game/core/Constants.h"
 #include "game/story/DecisionGraphException.h"
 #include "game/story/DecisionTreeDefinition.h"

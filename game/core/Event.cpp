@@ -2,16 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/SceneObject.h"
-#include "game/story/DecisionNodeModel.h"
-#include "game/tutorial/TutorialAction.h"
 
 namespace yandrel {
 
 std::string TraceValue(const std::string& text) { return "\"" + text + "\""; }
 std::string TraceValue(bool flag) { return flag ? "true" : "false"; }
-std::string TraceValue(const DecisionNodeModel& node) { return "node(" + node.Id + ")"; }
 std::string TraceValue(const engine::SceneObject& object) { return "object(" + object.Path() + ")"; }
-std::string TraceValue(TutorialAction action) { return TutorialActionName(action); }
 
 void ReportListenerError(const char* event, const engine::Component* listener, const char* what) {
     engine::Log::Error(std::string(listener ? listener->Describe() : "listener") + " handling " + event + ": " +

@@ -27,9 +27,6 @@ class SceneObject;
 
 namespace yandrel {
 
-class DecisionNodeModel;
-enum class TutorialAction;
-
 // Event tracing (--trace-events): one line per raise with the event's name and payload.
 class EventTrace {
 public:
@@ -44,11 +41,12 @@ private:
     static inline Sink sink_ = nullptr;
 };
 
+// How a payload prints in a trace line. A game type that travels in an event declares its own
+// TraceValue beside itself, in this namespace, where the raise finds it by argument lookup;
+// this hub knows only the kinds every folder shares.
 std::string TraceValue(const std::string& text);
 std::string TraceValue(bool flag);
-std::string TraceValue(const DecisionNodeModel& node);
 std::string TraceValue(const engine::SceneObject& object);
-std::string TraceValue(TutorialAction action);
 
 // Reports an exception that escaped a listener.
 void ReportListenerError(const char* event, const engine::Component* listener, const char* what);

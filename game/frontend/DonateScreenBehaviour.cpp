@@ -7,6 +7,7 @@
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/frontend/FrontendHelpers.h"
+#include "game/loca/LocaManager.h"
 #include "game/presentation/SoundManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::DonateScreenBehaviour, YFIELD(_donateButton), YFIELD(_skipButton),

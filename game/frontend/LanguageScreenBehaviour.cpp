@@ -6,6 +6,7 @@
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/FrontendHelpers.h"
+#include "game/loca/LocaManager.h"
 #include "game/loca/LanguageManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::LanguageScreenBehaviour)

@@ -6,6 +6,7 @@
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/interaction/DecisionNodeBehaviour.h"
+#include "game/story/DecisionNodeModel.h"
 
 namespace yandrel {
 

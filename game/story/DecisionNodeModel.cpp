@@ -31,4 +31,6 @@ bool DecisionNodeModel::IsBlockedByAnyDecision() const {
                        [](const DecisionNodeModel* b) { return b->WasAccepted; });
 }
 
+std::string TraceValue(const DecisionNodeModel& node) { return "node(" + node.Id + ")"; }
+
 }  // namespace yandrel

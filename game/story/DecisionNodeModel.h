@@ -30,4 +30,7 @@ public:
     bool IsBlockedByAnyDecision() const;
 };
 
+// In an event trace line: "node(ID)".
+std::string TraceValue(const DecisionNodeModel& node);
+
 }  // namespace yandrel

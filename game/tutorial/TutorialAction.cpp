@@ -17,4 +17,6 @@ const char* TutorialActionName(TutorialAction action) {
     return "?";
 }
 
+std::string TraceValue(TutorialAction action) { return TutorialActionName(action); }
+
 }  // namespace yandrel

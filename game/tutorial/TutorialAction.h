@@ -1,6 +1,8 @@
 // The goal of one tutorial step.
 #pragma once
 
+#include <string>
+
 namespace yandrel {
 
 enum class TutorialAction {
@@ -11,5 +13,7 @@ enum class TutorialAction {
 };
 
 const char* TutorialActionName(TutorialAction action);
+// In an event trace line: the action's name.
+std::string TraceValue(TutorialAction action);
 
 }  // namespace yandrel

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,14 @@
 using yandrel::app::CommandLine;
 
 namespace {
+
+std::string ReadDoc(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot open " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string ErrorOf(const std::vector<std::string>& args) {
     CommandLine options;
@@ -89,4 +101,34 @@ TEST(CommandLine, EachStartSwitchChoosesItsStart) {
         EXPECT_EQ(options.level, "");
     }
     EXPECT_EQ(CommandLine().start, DevelopmentStart::None);
+}
+
+// The README's option list is what a player or an author reads first; it is --help's text,
+// word for word, so that neither can drift from the table they both come from.
+TEST(CommandLine, TheReadmeListsTheOptionsAsHelpPrintsThem) {
+    const std::string path = std::string(YANDREL_DOCS_DIR) + "/../README.md";
+    const std::string readme = ReadDoc(path);
+    const std::string heading = "## Command line of `yandrel`\n\n```\n";
+    const size_t from = readme.find(heading);
+    ASSERT_NE(from, std::string::npos) << path << " has no block under \"" << heading.substr(0, 29) << "\"";
+    const size_t begin = from + heading.size();
+    const size_t end = readme.find("```", begin);
+    ASSERT_NE(end, std::string::npos) << path;
+    EXPECT_EQ(readme.substr(begin, end - begin), CommandLine::Usage()) << "the option list in " << path;
+}
+
+// docs/SCRIPTING.md explains the switches that matter to scripts; each one it names must be an
+// option the parser knows, so that a renamed or removed option leaves no stale advice.
+TEST(CommandLine, TheScriptingDocsNameOnlyOptionsOfTheTable) {
+    std::set<std::string> known;
+    for (const CommandLine::Option& option : CommandLine::Options()) known.insert(option.name);
+    const std::string path = std::string(YANDREL_DOCS_DIR) + "/SCRIPTING.md";
+    const std::string doc = ReadDoc(path);
+    const std::regex name("(^|[^A-Za-z0-9_-])(--[a-z][a-z-]*)");
+    size_t named = 0;
+    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), name); it != std::sregex_iterator(); ++it) {
+        ++named;
+        EXPECT_TRUE(known.count((*it)[2])) << path << " names " << (*it)[2] << ", which is no option";
+    }
+    EXPECT_GT(named, 0u) << path;
 }

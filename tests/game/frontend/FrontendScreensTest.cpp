@@ -22,6 +22,7 @@
 #include "game/frontend/FrontendExtensions.h"
 #include "game/frontend/QuitWindowBehaviour.h"
 #include "game/loca/LanguageManager.h"
+#include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
 #include "game/presentation/SoundManager.h"
 #include "tests/support/HeadlessGame.h"
