@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,11 +124,18 @@ TEST(CommandLine, TheScriptingDocsNameOnlyOptionsOfTheTable) {
     for (const CommandLine::Option& option : CommandLine::Options()) known.insert(option.name);
     const std::string path = std::string(YANDREL_DOCS_DIR) + "/SCRIPTING.md";
     const std::string doc = ReadDoc(path);
-    const std::regex name("(^|[^A-Za-z0-9_-])(--[a-z][a-z-]*)");
+    // Every "--name" that does not continue a longer word, as an option is written in prose.
+    const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     size_t named = 0;
-    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), name); it != std::sregex_iterator(); ++it) {
+    for (size_t at = doc.find("--"); at != std::string::npos; at = doc.find("--", at + 2)) {
+        if (at > 0 && isWordChar(doc[at - 1])) continue;
+        size_t end = at + 2;
+        if (end >= doc.size() || doc[end] < 'a' || doc[end] > 'z') continue;
+        while (end < doc.size() && ((doc[end] >= 'a' && doc[end] <= 'z') || doc[end] == '-')) ++end;
+        const std::string option = doc.substr(at, end - at);
         ++named;
-        EXPECT_TRUE(known.count((*it)[2])) << path << " names " << (*it)[2] << ", which is no option";
+        EXPECT_TRUE(known.count(option)) << path << " names " << option << ", which is no option";
+        at = end - 2;
     }
     EXPECT_GT(named, 0u) << path;
 }
