@@ -60,6 +60,9 @@ const char* CommandLine::Usage() {
            "  --continue             go from the first scene straight into the saved game (exit code 2\n"
            "                         when the profile holds none, or one this story cannot continue);\n"
            "                         these three and --level exclude each other\n"
+           "  --goto ID              play a new game to the place ID and stay there: a level, a decision\n"
+           "                         (dec_004, dec_004:blocked), a comics slide (com_002_forest:2) or a\n"
+           "                         text id (exit code 2 when no road reaches it); excludes the four above\n"
            "  --log-level LEVEL      error, warning, info or debug (default info)\n"
            "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
            "  --version              print the version and exit\n"
@@ -167,6 +170,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--level") {
             if (!startSwitch(a) || !value(v)) return false;
             level = v;
+        } else if (a == "--goto") {
+            if (!startSwitch(a) || !value(gotoTarget)) return false;
         } else if (a == "--new-game" || a == "--tutorial" || a == "--continue") {
             if (!startSwitch(a)) return false;
             start = a == "--new-game"   ? DevelopmentStart::NewGame

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Goto.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -230,6 +231,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::SetScriptServices(ScriptServices services) {
+    if (afterGoto_) afterGoto_->SetServices(services);
     if (script_) script_->SetServices(std::move(services));
 }
 
@@ -274,9 +276,9 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     if (options_.traceEvents) EventTrace::SetSink(&PrintEvent);
     if (options_.stats) stats_ = std::make_unique<RunStats>();
 
-    if (!options_.script.empty()) {
-        script_ = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
-        script_->SetKeepRunning(options_.keepRunning);
+    const auto makeRunner = [this] {
+        auto runner = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
+        runner->SetKeepRunning(options_.keepRunning);
         ScriptServices services;
         services.textOf = [](const engine::SceneObject& o) { return engine::UiTextOf(o); };
         services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
@@ -286,13 +288,32 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         services.reachPointOf = &ReachPointOf;
         services.objectTapPoint = &ObjectTapPoint;
         services.playerWalking = &PlayerWalking;
-        script_->SetServices(std::move(services));
+        runner->SetServices(std::move(services));
+        return runner;
+    };
+    if (!options_.script.empty()) {
+        script_ = makeRunner();
         std::string error;
         if (!script_->Load(options_.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             exitCode_ = 1;
             return false;
         }
+    }
+    // --goto: its autopilot runs first, undrawn, then the script (if any) from the place.
+    if (!options_.gotoTarget.empty()) {
+        const std::optional<std::string> autopilot = GotoScript(options_.gotoTarget, exitCode_);
+        if (!autopilot) return false;
+        afterGoto_ = std::move(script_);
+        script_ = makeRunner();
+        script_->SetKeepRunning(true);
+        std::string error;
+        if (!script_->LoadText("--goto " + options_.gotoTarget, *autopilot, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            exitCode_ = 1;
+            return false;
+        }
+        goingTo_ = true;
     }
 
     runOptions_ = RunOptions{};
@@ -305,7 +326,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
         runOptions_.DevelopmentLevelId = options_.level;
     }
-    runOptions_.Start = options_.start;
+    runOptions_.Start = goingTo_ ? DevelopmentStart::NewGame : options_.start;
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();
@@ -326,6 +347,7 @@ bool GameApp::Frame() {
     const engine::Scene* shown = world_->activeScene();
     const bool showsBootScene = shown && shown->buildIndex() == ToInt(SceneBuildIndex::Init);
     if (!platform_->PumpEvents()) return false;
+    if (goingTo_) platform_->SetDrawing(false);
     if (script_) {
         script_->BeforeFrame();
         if (script_->wantsExit()) {
@@ -367,6 +389,13 @@ bool GameApp::Frame() {
         }
     }
     if (script_) script_->AfterFrame();
+    if (goingTo_ && script_->finished()) {
+        // The place is on screen: from here the window shows the game, or the script goes on.
+        goingTo_ = false;
+        platform_->SetDrawing(true);
+        std::fprintf(stderr, "yandrel: --goto %s: on screen after %lld frames\n", options_.gotoTarget.c_str(), frames_);
+        script_ = std::move(afterGoto_);
+    }
     if (world_->quitRequested()) return false;
     if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) {
         if (script_ && !script_->finished()) {
