@@ -55,9 +55,13 @@ web: setup-web
 	@emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
-# Browser tests: Playwright driving Debian's chromium against the built site.
-test-web: web
-	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site node --test tests/
+# Browser tests: Playwright driving Debian's chromium against the built site, and the story map
+# that the native content tool writes.
+test-web: web configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel-content
+	@$(BUILD_DIR)/yandrel-content explore --content content --html $(abspath $(BUILD_DIR))/story-map.html >/dev/null
+	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site YANDREL_STORY_MAP=$(abspath $(BUILD_DIR))/story-map.html \
+		node --test tests/
 
 # The unit tests (each in a process of its own) and the play-throughs (with the profile tool
 # that some of them write their starting profile with), built with

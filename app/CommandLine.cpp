@@ -191,6 +191,13 @@ const CommandLine::Option kOptions[] = {
              "these three and --level exclude each other",
      .choosesStart = true,
      .set = &Start<DevelopmentStart::Continue>},
+    {.name = "--goto",
+     .argument = "ID",
+     .help = "play a new game to the place ID and stay there: a level, a decision\n"
+             "(dec_004, dec_004:blocked), a comics slide (com_002_forest:2) or a\n"
+             "text id (exit code 2 when no road reaches it); excludes the four above",
+     .choosesStart = true,
+     .set = &Keep<&C::gotoTarget>},
     {.name = "--log-level",
      .argument = "LEVEL",
      .help = "error, warning, info or debug (default info)",
@@ -257,7 +264,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         if (option->choosesStart) {
             if (!startGiven.empty()) {
                 error = (startGiven == a ? a + " is given twice" : startGiven + " and " + a + " exclude each other") +
-                        ": --new-game, --tutorial, --continue and --level each choose how the game starts";
+                        ": --new-game, --tutorial, --continue, --level and --goto each choose how the game starts";
                 return false;
             }
             startGiven = a;

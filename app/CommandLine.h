@@ -35,6 +35,8 @@ struct CommandLine {
     // --new-game, --tutorial, --continue: into the in-game scene as the menu's buttons would.
     // These three and --level exclude each other.
     DevelopmentStart start = DevelopmentStart::None;
+    // --goto ID: a new game played by the autopilot to the place ID (app/Goto.h); excludes the four above.
+    std::string gotoTarget;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Goto.h"
 #include "app/ScriptProbes.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -47,6 +49,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::SetScriptServices(ScriptServices services) {
+    if (afterGoto_) afterGoto_->SetServices(services);
     if (script_) script_->SetServices(std::move(services));
 }
 
@@ -91,16 +94,35 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     if (options_.traceEvents) EventTrace::SetSink(&PrintEvent);
     if (options_.stats) stats_ = std::make_unique<RunStats>();
 
+    const auto makeRunner = [this] {
+        auto runner = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
+        runner->SetKeepRunning(options_.keepRunning);
+        runner->SetServices(GameScriptServices(*world_));
+        return runner;
+    };
     if (!options_.script.empty()) {
-        script_ = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
-        script_->SetKeepRunning(options_.keepRunning);
-        script_->SetServices(GameScriptServices(*world_));
+        script_ = makeRunner();
         std::string error;
         if (!script_->Load(options_.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             exitCode_ = 1;
             return false;
         }
+    }
+    // --goto: its autopilot runs first, undrawn, then the script (if any) from the place.
+    if (!options_.gotoTarget.empty()) {
+        const std::optional<std::string> autopilot = GotoScript(options_.gotoTarget, exitCode_);
+        if (!autopilot) return false;
+        afterGoto_ = std::move(script_);
+        script_ = makeRunner();
+        script_->SetKeepRunning(true);
+        std::string error;
+        if (!script_->LoadText("--goto " + options_.gotoTarget, *autopilot, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            exitCode_ = 1;
+            return false;
+        }
+        goingTo_ = true;
     }
 
     runOptions_ = RunOptions{};
@@ -113,7 +135,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         }
         runOptions_.DevelopmentLevelId = options_.level;
     }
-    runOptions_.Start = options_.start;
+    runOptions_.Start = goingTo_ ? DevelopmentStart::NewGame : options_.start;
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();
@@ -134,6 +156,7 @@ bool GameApp::Frame() {
     const engine::Scene* shown = world_->activeScene();
     const bool showsBootScene = shown && shown->buildIndex() == ToInt(SceneBuildIndex::Init);
     if (!platform_->PumpEvents()) return false;
+    if (goingTo_) platform_->SetDrawing(false);
     if (script_) {
         script_->BeforeFrame();
         if (script_->wantsExit()) {
@@ -175,6 +198,13 @@ bool GameApp::Frame() {
         }
     }
     if (script_) script_->AfterFrame();
+    if (goingTo_ && script_->finished()) {
+        // The place is on screen: from here the window shows the game, or the script goes on.
+        goingTo_ = false;
+        platform_->SetDrawing(true);
+        std::fprintf(stderr, "yandrel: --goto %s: on screen after %lld frames\n", options_.gotoTarget.c_str(), frames_);
+        script_ = std::move(afterGoto_);
+    }
     if (world_->quitRequested()) return false;
     if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) {
         if (script_ && !script_->finished()) {

@@ -46,6 +46,9 @@ private:
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<ScriptRunner> script_;
+    // --goto: while its autopilot runs, the script given with --script waits here.
+    std::unique_ptr<ScriptRunner> afterGoto_;
+    bool goingTo_ = false;
     std::unique_ptr<RunStats> stats_;  // with --stats
     long long frames_ = 0;
     int exitCode_ = 0;

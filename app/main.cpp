@@ -44,7 +44,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     window.size = {options.width, options.height};
     window.device = options.device.value_or(engine::DeviceKind::Desktop);
     window.deviceForced = options.device.has_value();
-    window.fixedFrameTime = !options.script.empty() || options.frameTimeGiven;
+    window.fixedFrameTime = !options.script.empty() || !options.gotoTarget.empty() || options.frameTimeGiven;
     window.frameTime = options.frameTime;
     return window;
 }
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     }
     // Without a window a scripted or headless run goes as fast as it can; otherwise the game
     // keeps real time so that it still behaves like the game a person plays.
-    const bool realTime = !options.headless && options.script.empty();
+    const bool realTime = !options.headless && options.script.empty() && options.gotoTarget.empty();
     if (!platform) platform = yandrel::app::MakeHeadlessPlatform(options, realTime);
 
     yandrel::app::GameApp app(options);

@@ -75,7 +75,7 @@ TEST(CommandLine, TheWaysIntoTheIngameSceneExcludeEachOther) {
         std::vector<std::string> args;
         const char* error;
     };
-    const char* kWhy = ": --new-game, --tutorial, --continue and --level each choose how the game starts";
+    const char* kWhy = ": --new-game, --tutorial, --continue, --level and --goto each choose how the game starts";
     const Case cases[] = {
         {{"--new-game", "--tutorial"}, "--new-game and --tutorial exclude each other"},
         {{"--continue", "--new-game"}, "--continue and --new-game exclude each other"},
@@ -84,6 +84,8 @@ TEST(CommandLine, TheWaysIntoTheIngameSceneExcludeEachOther) {
         {{"--level", "Lvl_999A", "--continue"}, "--level and --continue exclude each other"},
         {{"--new-game", "--level", "Lvl_999A"}, "--new-game and --level exclude each other"},
         {{"--tutorial", "--tutorial"}, "--tutorial is given twice"},
+        {{"--goto", "dec_004:blocked", "--new-game"}, "--goto and --new-game exclude each other"},
+        {{"--level", "Lvl_999A", "--goto", "Lvl_002A"}, "--level and --goto exclude each other"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.args), std::string(c.error) + kWhy);
 }

@@ -22,7 +22,9 @@
 #include "engine/content/Content.h"
 #include "game/core/Constants.h"
 #include "game/story/DecisionNodeModel.h"
+#include "tools/yandrel-content/Roads.h"
 #include "tools/yandrel-content/Story.h"
+#include "tools/yandrel-content/StoryMap.h"
 
 extern char** environ;
 
@@ -30,165 +32,6 @@ namespace fs = std::filesystem;
 
 namespace yandrel::tools {
 namespace {
-
-// A walk stops counting beyond this many play-throughs (a story this large is reported as
-// such, with what was found until then).
-constexpr size_t kMaxWalkedPaths = 100000;
-// Play-throughs kept for choosing the ones to play: this many, and beyond them each one that
-// holds a level or decision none of the kept ones does.
-constexpr size_t kKeptPaths = 2000;
-
-struct Screen {
-    bool comics = false;
-    std::string key;  // comics id, or level template path
-};
-
-struct Step {
-    Screen screen;
-    std::string decision;  // accepted on this level; empty for a comics or a stuck level
-};
-
-struct PlayThrough {
-    std::string start;  // "new game" or "tutorial"
-    std::vector<Step> steps;
-    bool stuck = false;  // ends on a level where no decision can be accepted
-};
-
-std::string LevelNode(const std::string& templatePath) { return "level:" + templatePath; }
-std::string ComicsNode(const std::string& id) { return "comics:" + id; }
-std::string DecisionNode(const std::string& id) { return "decision:" + id; }
-std::string NodeOf(const Screen& s) { return s.comics ? ComicsNode(s.key) : LevelNode(s.key); }
-const char* kEnd = "end";
-
-class Walker {
-public:
-    explicit Walker(const Story& story) : story_(story) {}
-
-    // Walks every play-through from a start: its screen queue before the first frame.
-    void WalkFrom(const std::string& start, const std::string& startNode, const std::string& firstLevel) {
-        std::deque<Screen> queue;
-        if (!story_.initialComics.empty() && story_.SlidesOf(story_.initialComics))
-            queue.push_back({true, story_.initialComics});
-        if (!firstLevel.empty()) queue.push_back({false, firstLevel});
-        PlayThrough path;
-        path.start = start;
-        Walk(queue, {}, path, startNode);
-    }
-
-    const Story& story_;
-    std::set<std::string> reachedLevels;  // template paths
-    std::set<std::string> reachedComics;
-    std::set<std::string> available;  // decisions that could be accepted somewhere
-    std::set<std::pair<std::string, std::string>> walkedEdges;
-    std::map<std::string, std::string> stuckOn;  // level template path -> one path that gets stuck there
-    std::vector<PlayThrough> paths;  // kept, see kKeptPaths
-    size_t walked = 0;               // every play-through, stuck ones included
-    size_t whole = 0;                // those that reach the donation screen
-    std::set<std::string> endings;   // the last decision, with the ending comics
-    std::optional<PlayThrough> shortest, longest;
-    bool truncated = false;
-
-private:
-    void Keep(const PlayThrough& path) {
-        ++walked;
-        bool adds = paths.size() < kKeptPaths;
-        for (const Step& s : path.steps) {
-            adds = held_.insert(s.screen.key).second || adds;
-            if (!s.decision.empty()) adds = held_.insert("decision:" + s.decision).second || adds;
-        }
-        if (adds) paths.push_back(path);
-    }
-    std::set<std::string> held_;
-
-    bool IsBlocked(const std::string& id, const std::set<std::string>& accepted) const {
-        for (const auto& [nodeId, node] : story_.graph->Nodes()) node->WasAccepted = accepted.count(nodeId) > 0;
-        return story_.graph->Nodes().at(id)->IsBlocked();
-    }
-
-    void Walk(std::deque<Screen> queue, const std::set<std::string>& accepted, PlayThrough& path,
-              const std::string& from) {
-        if (walked >= kMaxWalkedPaths) {
-            truncated = true;
-            return;
-        }
-        if (queue.empty()) {  // the final evaluation, then the donation screen
-            walkedEdges.insert({from, kEnd});
-            Keep(path);
-            ++whole;
-            std::string ending;
-            for (const Step& s : path.steps) {
-                if (!s.decision.empty()) ending = s.decision;
-            }
-            if (!path.steps.empty() && path.steps.back().screen.comics) ending += " -> " + path.steps.back().screen.key;
-            endings.insert(ending);
-            if (!shortest || path.steps.size() < shortest->steps.size()) shortest = path;
-            if (!longest || path.steps.size() > longest->steps.size()) longest = path;
-            return;
-        }
-        const Screen screen = queue.front();
-        queue.pop_front();
-        walkedEdges.insert({from, NodeOf(screen)});
-        if (screen.comics) {
-            reachedComics.insert(screen.key);
-            path.steps.push_back({screen, ""});
-            Walk(queue, accepted, path, NodeOf(screen));
-            path.steps.pop_back();
-            return;
-        }
-        reachedLevels.insert(screen.key);
-        const StoryLevel* level = story_.Level(screen.key);
-        std::vector<std::string> open;
-        if (level) {
-            for (const DecisionPoint& p : level->points) {
-                if (!story_.graph->Nodes().count(p.decision)) continue;  // validate reports it
-                if (std::find(open.begin(), open.end(), p.decision) != open.end()) continue;
-                if (!IsBlocked(p.decision, accepted)) open.push_back(p.decision);
-            }
-        }
-        if (open.empty()) {
-            path.steps.push_back({screen, ""});
-            path.stuck = true;
-            Keep(path);
-            if (!stuckOn.count(screen.key)) stuckOn[screen.key] = Describe(path);
-            path.stuck = false;
-            path.steps.pop_back();
-            return;
-        }
-        for (const std::string& id : open) {
-            available.insert(id);
-            walkedEdges.insert({NodeOf(screen), DecisionNode(id)});
-            std::set<std::string> now = accepted;
-            now.insert(id);
-            std::deque<Screen> next = queue;
-            const DecisionNodeModel& node = *story_.graph->Nodes().at(id);
-            // What the decision point's trigger queues: the comics (when it loads), then the level.
-            if (!node.NextComicsScreenId.empty() && story_.SlidesOf(node.NextComicsScreenId))
-                next.push_back({true, node.NextComicsScreenId});
-            if (const std::string level = story_.NextLevelOf(node); !level.empty()) next.push_back({false, level});
-            path.steps.push_back({screen, id});
-            Walk(next, now, path, DecisionNode(id));
-            path.steps.pop_back();
-            if (truncated) return;
-        }
-    }
-
-public:
-    std::string ScreenName(const Screen& s) const {
-        if (s.comics) return s.key;
-        const StoryLevel* l = story_.Level(s.key);
-        return l && !l->id.empty() ? l->id : s.key;
-    }
-
-    std::string Describe(const PlayThrough& p) const {
-        std::string text;
-        for (const Step& s : p.steps) {
-            if (!text.empty()) text += " -> ";
-            text += ScreenName(s.screen);
-            if (!s.decision.empty()) text += " [" + s.decision + "]";
-        }
-        return text + (p.stuck ? " (stuck)" : " -> donation");
-    }
-};
 
 std::string Quote(const std::string& s) {
     std::string out = "\"";
@@ -253,10 +96,11 @@ std::string WhyFailed(const std::string& errors) {
 
 class GraphWriter {
 public:
-    GraphWriter(const Story& story, const Walker& newGame, const Walker& tutorial)
+    GraphWriter(const Story& story, const RoadWalker& newGame, const RoadWalker& tutorial)
         : story_(story), a_(newGame), b_(tutorial) {}
 
-    std::string Dot() const {
+    // With `parents`, also the decisions' parent links (the story map draws every kind of link).
+    std::string Dot(bool parents = false) const {
         std::ostringstream dot;
         dot << "digraph story {\n"
                "  graph [rankdir=TB, fontname=\"DejaVu Sans\", bgcolor=\"white\", nodesep=0.4, ranksep=0.5];\n"
@@ -272,7 +116,7 @@ public:
         std::set<std::string> tutorialOnly;
         for (const auto& [path, level] : story_.levels) {
             if (level.test) continue;
-            const bool r = reached(&Walker::reachedLevels, path);
+            const bool r = reached(&RoadWalker::reachedLevels, path);
             const bool stuck = a_.stuckOn.count(path) || b_.stuckOn.count(path);
             std::string label = level.name;
             std::string style = "rounded,filled", fill = "#DCEDC8", font = "black";
@@ -295,13 +139,13 @@ public:
         if (!story_.initialComics.empty()) comicsShown.insert(story_.initialComics);
         for (const std::string& id : comicsShown) {
             if (!story_.SlidesOf(id)) continue;
-            const bool r = reached(&Walker::reachedComics, id);
+            const bool r = reached(&RoadWalker::reachedComics, id);
             dot << "  " << Quote(ComicsNode(id)) << " [label=" << Quote(id + (r ? "" : "\\n(unreachable)"))
                 << ", shape=note, style=" << Quote(r ? "filled" : "dashed,filled") << ", fillcolor="
                 << Quote(r ? "#FFE0B2" : "#F5F5F5") << ", fontcolor=" << Quote(r ? "black" : "#757575") << "];\n";
         }
         for (const auto& [id, node] : story_.graph->Nodes()) {
-            const bool r = reached(&Walker::available, id);
+            const bool r = reached(&RoadWalker::available, id);
             dot << "  " << Quote(DecisionNode(id)) << " [label=" << Quote(id + (r ? "" : "\\n(never available)"))
                 << ", shape=diamond, style=" << Quote(r ? "filled" : "dashed,filled") << ", fillcolor="
                 << Quote(r ? "#BBDEFB" : "#F5F5F5") << ", fontcolor=" << Quote(r ? "black" : "#B71C1C") << "];\n";
@@ -335,7 +179,7 @@ public:
                 from = ComicsNode(node->NextComicsScreenId);
             }
             const std::string level = story_.NextLevelOf(*node);
-            add(from, level.empty() ? kEnd : LevelNode(level));
+            add(from, level.empty() ? "end" : LevelNode(level));
         }
         for (const auto& [a, b] : edges) {
             const bool walked = a_.walkedEdges.count({a, b}) || b_.walkedEdges.count({a, b});
@@ -344,6 +188,13 @@ public:
         }
         // The rules between decisions, beside the roads.
         for (const auto& [id, node] : story_.graph->Nodes()) {
+            if (parents) {
+                for (const DecisionNodeModel* p : node->ParentDecisions) {
+                    dot << "  " << Quote(DecisionNode(p->Id)) << " -> " << Quote(DecisionNode(id))
+                        << " [style=dashed, color=\"#6A1B9A\", fontcolor=\"#6A1B9A\", label=\"parent\", "
+                           "constraint=false];\n";
+                }
+            }
             for (const DecisionNodeModel* r : node->RequiredDecisions) {
                 dot << "  " << Quote(DecisionNode(r->Id)) << " -> " << Quote(DecisionNode(id))
                     << " [style=dotted, color=\"#1565C0\", fontcolor=\"#1565C0\", label=\"needs\", constraint=false];\n";
@@ -360,30 +211,30 @@ public:
 
 private:
     const Story& story_;
-    const Walker& a_;
-    const Walker& b_;
+    const RoadWalker& a_;
+    const RoadWalker& b_;
 };
 
 // Paths that together hold every level and decision of the walk: each time the one that adds
 // the most not yet held (the shorter of two that add as much), until all are held.
-std::vector<const PlayThrough*> CoveringPaths(const Walker& w) {
+std::vector<const Road*> CoveringPaths(const RoadWalker& w) {
     std::set<std::string> wanted;
-    const auto itemsOf = [](const PlayThrough& p) {
+    const auto itemsOf = [](const Road& p) {
         std::set<std::string> items;
-        for (const Step& s : p.steps) {
+        for (const RoadStep& s : p.steps) {
             items.insert(NodeOf(s.screen));
             if (!s.decision.empty()) items.insert(DecisionNode(s.decision));
         }
         return items;
     };
-    for (const PlayThrough& p : w.paths) {
+    for (const Road& p : w.roads) {
         for (const std::string& i : itemsOf(p)) wanted.insert(i);
     }
-    std::vector<const PlayThrough*> chosen;
+    std::vector<const Road*> chosen;
     while (!wanted.empty()) {
-        const PlayThrough* best = nullptr;
+        const Road* best = nullptr;
         size_t bestGain = 0;
-        for (const PlayThrough& p : w.paths) {
+        for (const Road& p : w.roads) {
             size_t gain = 0;
             for (const std::string& i : itemsOf(p)) gain += wanted.count(i);
             if (gain > bestGain || (gain == bestGain && best && gain > 0 && p.steps.size() < best->steps.size())) {
@@ -396,42 +247,6 @@ std::vector<const PlayThrough*> CoveringPaths(const Walker& w) {
         chosen.push_back(best);
     }
     return chosen;
-}
-
-// The autopilot's script for one play-through of a new game: it steps through every comics,
-// walks to each decision point of the path, accepts the decision and at the end wants the
-// donation screen.
-std::string ScriptFor(const Walker& w, const Story& story, const PlayThrough& p) {
-    std::ostringstream s;
-    s << "# yandrel-content explore --play: " << w.Describe(p) << "\nframes 2\n";
-    for (const Step& step : p.steps) {
-        if (step.screen.comics) {
-            const size_t slides = story.SlidesOf(step.screen.key).value_or(0);
-            s << "# comics " << step.screen.key << "\n";
-            for (size_t i = 0; i < slides; ++i) s << "wait 0.2\nclick TextBand/PlayButton\n";
-            if (step.screen.key.rfind("end", 0) == 0) {
-                // The question fades in (background, then text) before its button answers.
-                s << "wait 2.5\nclick ReturnButton\nwait 1.5\n";
-            }
-            s << "frames 3\n";
-            continue;
-        }
-        const std::string id = w.ScreenName(step.screen);
-        s << "# level " << id << "\nexpect-active " << id << "\nwait 0.5\n";
-        if (step.decision.empty()) continue;  // stuck: nothing to accept
-        const StoryLevel* level = story.Level(step.screen.key);
-        std::string point;
-        for (const DecisionPoint& d : level->points) {
-            if (d.decision == step.decision) {
-                point = id + "/" + d.objectPath;
-                break;
-            }
-        }
-        s << "walkto " << point << "\ntapobject " << point << "\nframes 1\n"
-          << "click DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton\nframes 3\n";
-    }
-    s << "frames 3\nexpect-scene Donate\nquit\n";
-    return s.str();
 }
 
 std::string ExecutableBeside() {
@@ -449,13 +264,15 @@ int Explore(const ExploreOptions& options) {
         std::fprintf(stderr, "explore: %s\n", why.c_str());
         return 1;
     }
+    // With --json standard output carries the JSON alone.
+    FILE* report = options.json ? stderr : stdout;
     int problems = 0;
     const auto problem = [&](const std::string& text) {
         std::fprintf(stderr, "explore: %s\n", text.c_str());
         ++problems;
     };
 
-    Walker newGame(*story), tutorial(*story);
+    RoadWalker newGame(*story), tutorial(*story);
     if (story->firstLevel.empty()) {
         problem(story->sceneFile + ": a new game has no first level (InitialLevelStage1 of Definitions)");
     } else {
@@ -468,7 +285,7 @@ int Explore(const ExploreOptions& options) {
         for (const auto& i : items) text += (text.empty() ? "" : ", ") + i;
         return text.empty() ? std::string("none") : text;
     };
-    std::printf("Story under %s\n", engine::Content::Root().c_str());
+    std::fprintf(report, "Story under %s\n", engine::Content::Root().c_str());
     // Each problem names where it is written: the level's entry of the level list (or its
     // template), the decision's entry of the decisions file.
     std::vector<std::string> levels, comics, unreachable, never, unusedComics;
@@ -495,13 +312,13 @@ int Explore(const ExploreOptions& options) {
         never.push_back((place != story->decisionPlaces.end() ? place->second : story->sceneFile) +
                         ": the decision " + id + (onALevel.count(id) ? "" : " (no story level has a point for it)"));
     }
-    std::printf("  reachable levels: %s\n  reachable comics: %s\n", list(levels).c_str(), list(comics).c_str());
-    if (!unusedComics.empty()) std::printf("  comics no start reaches: %s\n", list(unusedComics).c_str());
+    std::fprintf(report, "  reachable levels: %s\n  reachable comics: %s\n", list(levels).c_str(), list(comics).c_str());
+    if (!unusedComics.empty()) std::fprintf(report, "  comics no start reaches: %s\n", list(unusedComics).c_str());
     for (const auto& l : unreachable) problem(l + " cannot be reached from a new game or the tutorial");
     for (const auto& d : never) problem(d + " can never be available");
     // One line per level, with the starts that get stuck there and one play-through that does.
     std::map<std::string, std::pair<std::vector<std::string>, std::string>> stuck;
-    for (const Walker* w : {&newGame, &tutorial}) {
+    for (const RoadWalker* w : {&newGame, &tutorial}) {
         for (const auto& [path, example] : w->stuckOn) {
             auto& [starts, first] = stuck[path];
             starts.push_back(w == &newGame ? "a new game" : "the tutorial");
@@ -515,47 +332,71 @@ int Explore(const ExploreOptions& options) {
         problem((l ? story->PlaceOf(*l) + ": on " + l->id : "on " + path) + " the player is stuck " + starts +
                 ", no decision can be accepted: " + how.second);
     }
-    for (const Walker* w : {&newGame, &tutorial}) {
+    for (const RoadWalker* w : {&newGame, &tutorial}) {
         const std::string start = w == &newGame ? "new game" : "tutorial";
         if (w->walked == 0) {
-            if (w == &newGame || !story->tutorialLevel.empty()) std::printf("  %s: no play-through\n", start.c_str());
+            if (w == &newGame || !story->tutorialLevel.empty()) std::fprintf(report, "  %s: no play-through\n", start.c_str());
             continue;
         }
-        const PlayThrough* shortest = w->shortest ? &*w->shortest : nullptr;
-        const PlayThrough* longest = w->longest ? &*w->longest : nullptr;
-        std::printf("  %s: %zu play-through(s)%s, %zu reach the donation screen, %zu ending(s): %s\n", start.c_str(),
+        const Road* shortest = w->shortest ? &*w->shortest : nullptr;
+        const Road* longest = w->longest ? &*w->longest : nullptr;
+        std::fprintf(report, "  %s: %zu play-through(s)%s, %zu reach the donation screen, %zu ending(s): %s\n", start.c_str(),
                     w->walked, w->truncated ? " (counting stopped there)" : "", w->whole, w->endings.size(),
                     list(std::vector<std::string>(w->endings.begin(), w->endings.end())).c_str());
         if (shortest) {
-            std::printf("    shortest: %zu screen(s): %s\n", shortest->steps.size(), w->Describe(*shortest).c_str());
-            std::printf("    longest: %zu screen(s): %s\n", longest->steps.size(), w->Describe(*longest).c_str());
+            std::fprintf(report, "    shortest: %zu screen(s): %s\n", shortest->steps.size(), w->Describe(*shortest).c_str());
+            std::fprintf(report, "    longest: %zu screen(s): %s\n", longest->steps.size(), w->Describe(*longest).c_str());
         }
     }
 
-    // The picture.
+    // The picture, unless only the facts or the map were asked for.
     std::error_code ec;
-    fs::create_directories(options.out, ec);
-    const std::string dotFile = (fs::path(options.out) / "story-graph.dot").string();
-    {
-        std::ofstream out(dotFile, std::ios::binary | std::ios::trunc);
-        out << GraphWriter(*story, newGame, tutorial).Dot();
-        if (!out) problem("cannot write " + dotFile);
-    }
-    for (const char* format : {"svg", "png"}) {
-        const std::string file = (fs::path(options.out) / ("story-graph." + std::string(format))).string();
-        bool killed = false;
-        const std::string log = (fs::temp_directory_path() / ("yandrel-dot-" + std::to_string(getpid()) + ".txt")).string();
-        const int rc = Run({"dot", std::string("-T") + format, "-o", file, dotFile}, "/dev/null", log, 60, killed);
-        if (rc != 0) {
-            problem("Graphviz (dot -T" + std::string(format) + ") could not draw " + file +
-                    (rc == -1 && !killed ? ": is the Debian package graphviz installed?" : ": " + ReadAll(log)));
+    const auto draw = [&](const std::string& dotText, const std::string& stem, std::vector<std::string> formats) {
+        fs::create_directories(fs::path(stem).parent_path(), ec);
+        const std::string dotFile = stem + ".dot";
+        {
+            std::ofstream out(dotFile, std::ios::binary | std::ios::trunc);
+            out << dotText;
+            if (!out) problem("cannot write " + dotFile);
         }
-        fs::remove(log, ec);
+        for (const std::string& format : formats) {
+            const std::string file = stem + "." + format;
+            bool killed = false;
+            const std::string log =
+                (fs::temp_directory_path() / ("yandrel-dot-" + std::to_string(getpid()) + ".txt")).string();
+            const int rc = Run({"dot", "-T" + format, "-o", file, dotFile}, "/dev/null", log, 60, killed);
+            if (rc != 0) {
+                problem("Graphviz (dot -T" + format + ") could not draw " + file +
+                        (rc == -1 && !killed ? ": is the Debian package graphviz installed?" : ": " + ReadAll(log)));
+            }
+            fs::remove(log, ec);
+        }
+    };
+    const GraphWriter graph(*story, newGame, tutorial);
+    if (options.outGiven || (!options.json && options.html.empty())) {
+        const std::string stem = (fs::path(options.out) / "story-graph").string();
+        draw(graph.Dot(), stem, {"svg", "png"});
+        std::fprintf(report, "  graph: %s (.svg, .png)\n", stem.c_str());
     }
-    std::printf("  graph: %s (.svg, .png)\n", (fs::path(options.out) / "story-graph").string().c_str());
+    const TextTable table = LoadTextTable();
+    if (!options.html.empty()) {
+        const std::string stem =
+            (fs::temp_directory_path() / ("yandrel-story-map-" + std::to_string(getpid()))).string();
+        draw(graph.Dot(true), stem, {"svg"});
+        const std::string svg = ReadAll(stem + ".svg");
+        fs::remove(stem + ".dot", ec);
+        fs::remove(stem + ".svg", ec);
+        if (!svg.empty()) {
+            std::ofstream out(options.html, std::ios::binary | std::ios::trunc);
+            out << StoryMapHtml(*story, newGame, tutorial, table, svg);
+            if (!out) problem("cannot write " + options.html);
+            std::fprintf(report, "  story map: %s\n", options.html.c_str());
+        }
+    }
+    if (options.json) std::fputs(ExploreJson(*story, newGame, tutorial, table).c_str(), stdout);
 
     if (options.play) {
-        const std::vector<const PlayThrough*> cover = CoveringPaths(newGame);
+        const std::vector<const Road*> cover = CoveringPaths(newGame);
         const std::string work = options.work.empty() ? (fs::path(options.out) / "play").string() : options.work;
         fs::remove_all(work, ec);
         fs::create_directories(work, ec);
@@ -564,25 +405,25 @@ int Explore(const ExploreOptions& options) {
         const auto elapsed = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         };
-        std::printf("  play: %zu path(s) of a new game cover its levels and decisions; at most %d played, within %.0f s\n",
+        std::fprintf(report, "  play: %zu path(s) of a new game cover its levels and decisions; at most %d played, within %.0f s\n",
                     cover.size(), options.maxPaths, options.timeLimit);
         size_t played = 0, reached = 0;
         std::set<std::string> coveredLevels, coveredDecisions;
         for (size_t i = 0; i < cover.size(); ++i) {
             if (static_cast<int>(i) >= options.maxPaths) {
-                std::printf("    path cap reached: %zu path(s) not played\n", cover.size() - i);
+                std::fprintf(report, "    path cap reached: %zu path(s) not played\n", cover.size() - i);
                 break;
             }
             const double left = options.timeLimit - elapsed();
             if (left <= 0) {
-                std::printf("    time limit reached: %zu path(s) not played\n", cover.size() - i);
+                std::fprintf(report, "    time limit reached: %zu path(s) not played\n", cover.size() - i);
                 break;
             }
-            const PlayThrough& p = *cover[i];
+            const Road& p = *cover[i];
             const fs::path dir = fs::path(work) / ("path-" + std::to_string(i + 1));
             fs::create_directories(dir / "data", ec);
             const std::string script = (dir / "autopilot.yscript").string();
-            std::ofstream(script, std::ios::binary | std::ios::trunc) << ScriptFor(newGame, *story, p);
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << AutopilotScript(newGame, p);
             bool killed = false;
             const double start = elapsed();
             const int rc = Run({game, "--headless", "--new-game", "--seed", "1", "--content", engine::Content::Root(),
@@ -592,11 +433,11 @@ int Explore(const ExploreOptions& options) {
             const std::string took = std::to_string(static_cast<int>((elapsed() - start) * 1000)) + " ms";
             if (rc == 0) {
                 ++reached;
-                for (const Step& s : p.steps) {
+                for (const RoadStep& s : p.steps) {
                     if (!s.screen.comics) coveredLevels.insert(s.screen.key);
                     if (!s.decision.empty()) coveredDecisions.insert(s.decision);
                 }
-                std::printf("    path %zu reached the donation screen (%s): %s\n", i + 1, took.c_str(),
+                std::fprintf(report, "    path %zu reached the donation screen (%s): %s\n", i + 1, took.c_str(),
                             newGame.Describe(p).c_str());
             } else {
                 problem("play: path " + std::to_string(i + 1) + " does not reach the donation screen (" +
@@ -604,13 +445,13 @@ int Explore(const ExploreOptions& options) {
                         "; script " + script + "): " + newGame.Describe(p));
             }
         }
-        std::printf("  play: %zu of %zu path(s) played in %.1f s, %zu reached the donation screen; "
+        std::fprintf(report, "  play: %zu of %zu path(s) played in %.1f s, %zu reached the donation screen; "
                     "%zu level(s) and %zu decision(s) played through\n",
                     played, cover.size(), elapsed(), reached, coveredLevels.size(), coveredDecisions.size());
         // What the walk reaches and no played path went through (the tutorial's own roads are
         // not played: its steps switch the player's abilities one by one).
         std::vector<std::string> unplayed;
-        for (const Walker* w : {&newGame, &tutorial}) {
+        for (const RoadWalker* w : {&newGame, &tutorial}) {
             for (const std::string& level : w->reachedLevels) {
                 const StoryLevel* l = story->Level(level);
                 const std::string name = l ? l->name : level;
@@ -622,9 +463,9 @@ int Explore(const ExploreOptions& options) {
                     unplayed.push_back(d);
             }
         }
-        if (!unplayed.empty()) std::printf("  play: not played through: %s\n", list(unplayed).c_str());
+        if (!unplayed.empty()) std::fprintf(report, "  play: not played through: %s\n", list(unplayed).c_str());
     }
-    std::printf("explore: %d problem(s)\n", problems);
+    std::fprintf(report, "explore: %d problem(s)\n", problems);
     return problems == 0 ? 0 : 1;
 }
 

@@ -9,11 +9,13 @@
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/Component.h"
 #include "game/core/Constants.h"
 #include "game/core/Definitions.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/interaction/DecisionNodeBehaviour.h"
+#include "game/interaction/DialogueInteractable.h"
 #include "game/story/DecisionGraphException.h"
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/LevelIdParser.h"
@@ -51,14 +53,20 @@ std::string TemplatePathOf(const engine::Component& component) {
     return path;
 }
 
-void CollectPoints(const engine::SceneObject& o, const std::string& below, const std::string& file,
-                   std::vector<DecisionPoint>& out) {
+void CollectPoints(const engine::SceneObject& o, const std::string& below, const std::string& file, StoryLevel& out) {
     // Inactive points count too: a level may switch its points on as it goes (the tutorial).
     for (const auto& c : o.components()) {
         if (const auto* point = dynamic_cast<const DecisionNodeBehaviour*>(c.get())) {
             const std::string at = file + ": " + TemplatePathOf(*point);
-            out.push_back({point->Id(), below, at + "/_id", at, o.GetComponent<NextLevelTriggerBehaviour>() != nullptr});
+            out.points.push_back({point->Id(), below, at + "/_id", at,
+                                  o.GetComponent<NextLevelTriggerBehaviour>() != nullptr, o.transform().position()});
+        } else if (const auto* dialogue = dynamic_cast<const DialogueInteractable*>(c.get())) {
+            out.dialogues.push_back({dialogue->LocaId(), below, o.transform().position()});
         }
+    }
+    if (o.parent() && !o.parent()->parent() && o.name() == "Player" && !out.playerStart) {
+        out.playerStart = o.transform().position();
+        if (const auto* agent = o.GetComponentInChildren<engine::NavMeshAgent>(true)) out.playerSpeed = agent->speed;
     }
     for (const auto& child : o.children())
         CollectPoints(*child, below.empty() ? child->name() : below + "/" + child->name(), file, out);
@@ -165,7 +173,7 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
             l.id = LevelIdParser::Parse(l.name);
             std::vector<std::string> errors;  // loading faults are validate's own report
             if (auto root = engine::SceneLoader::BuildTemplate(*level, errors))
-                CollectPoints(*root, "", FileOf(level.path(), ".json"), l.points);
+                CollectPoints(*root, "", FileOf(level.path(), ".json"), l);
         }
         if (listIndex >= 0 && l.listIndex < 0) {
             l.listIndex = listIndex;

@@ -3,6 +3,7 @@
 // the decision graph and the comics. `validate` checks it (CheckStory) and `explore` walks it.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,13 @@ struct DecisionPoint {
     std::string place;       // "file: /children/3/children/0/components/1/_id"
     std::string component;   // "file: /children/3/children/0/components/1", the point itself
     bool trigger = false;    // a NextLevelTriggerBehaviour is on its object (accepting moves on)
+    glm::vec3 position{0.0f};  // where it stands in the level, for the walking a road takes
+};
+
+struct DialoguePoint {
+    std::string locaId;      // its "_locaId", the text id of its first page
+    std::string objectPath;  // below the level's root, "Hedviga/Talk"
+    glm::vec3 position{0.0f};
 };
 
 struct StoryLevel {
@@ -37,6 +45,9 @@ struct StoryLevel {
     bool test = false;         // marked as a test level in the level list
     int listIndex = -1;        // its entry in the level list, -1 when it is not listed
     std::vector<DecisionPoint> points;  // its decision points, in hierarchy order
+    std::vector<DialoguePoint> dialogues;  // its dialogue points, in hierarchy order
+    std::optional<glm::vec3> playerStart;  // the level's "Player" object, where the player appears
+    float playerSpeed = 0;                 // its walking speed (units per second); 0 when unknown
 };
 
 struct Story {

@@ -8,9 +8,10 @@
 //       Exit code 1 when there is any fault.
 //       It also checks the story (Story.h: decision points, next levels, comics, current
 //       levels, level ids, screenshots) and that every picture and sound file decodes.
-//   yandrel-content explore [--content DIR] [--out DIR] [--play [--game FILE] [--work DIR]
-//                           [--max-paths N] [--time-limit SECONDS]]
-//       walks the story as the game plays it and draws it (Explore.h).
+//   yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE] [--play [--game FILE]
+//                           [--work DIR] [--max-paths N] [--time-limit SECONDS]]
+//       walks the story as the game plays it and draws it (Explore.h); --json prints its facts,
+//       --html writes the story map (StoryMap.h).
 //   yandrel-content refill-level-rows [--content DIR]
 //       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
 //       from the level list: one row per level, in list order, with the level id parsed from
@@ -60,8 +61,8 @@ constexpr int kUsage = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: yandrel-content validate [--content DIR]\n"
-                 "       yandrel-content explore [--content DIR] [--out DIR] [--play [--game FILE] [--work DIR]\n"
-                 "                               [--max-paths N] [--time-limit SECONDS]]\n"
+                 "       yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE]\n"
+                 "                               [--play [--game FILE] [--work DIR] [--max-paths N] [--time-limit SECONDS]]\n"
                  "       yandrel-content refill-level-rows [--content DIR]\n");
     return kUsage;
 }
@@ -398,6 +399,11 @@ int main(int argc, char** argv) {
             engine::Content::SetRoot(args[++i]);
         } else if (exploring && args[i] == "--out" && value) {
             explore.out = args[++i];
+            explore.outGiven = true;
+        } else if (exploring && args[i] == "--json") {
+            explore.json = true;
+        } else if (exploring && args[i] == "--html" && value) {
+            explore.html = args[++i];
         } else if (exploring && args[i] == "--play") {
             explore.play = true;
         } else if (exploring && args[i] == "--game" && value) {
