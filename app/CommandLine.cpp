@@ -155,7 +155,8 @@ const CommandLine::Option kOptions[] = {
      .help = "print one line for every event the game raises",
      .set = &Set<&C::traceEvents>},
     {.name = "--stats",
-     .help = "at exit, print the time to the first screen, frame times and peak memory",
+     .help = "at exit, print the time to the first screen, frame times, peak memory\n"
+             "and, in a window, the renderer's full-screen passes a frame",
      .set = &Set<&C::stats>},
     {.name = "--max-frames", .argument = "N", .help = "stop after N frames", .set = &SetMaxFrames},
     {.name = "--data-dir",

@@ -17,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderers.h"
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/Reporting.h"
@@ -188,7 +190,13 @@ bool GameApp::Frame() {
     // The reporting clients' requests move on between frames; nothing waits for them.
     engine::Reporting::Poll();
     ++frames_;
-    if (stats_) stats_->FrameShown(RunStats::SinceLaunchMs() - frameStartMs, shown && !showsBootScene);
+    if (stats_) {
+        stats_->FrameShown(RunStats::SinceLaunchMs() - frameStartMs, shown && !showsBootScene);
+        if (const engine::RenderDevice* renderer = platform_->Renderer()) {
+            const engine::RenderStats drawn = renderer->LastFrameStats();
+            stats_->PassesDrawn(drawn.fullScreenPasses, drawn.gridPasses);
+        }
+    }
     if (options_.screenshotAt >= 0.0 && !screenshotTaken_ && engine::Time::UnscaledTime() + 1e-9 >= options_.screenshotAt) {
         screenshotTaken_ = true;
         std::string error;

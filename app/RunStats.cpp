@@ -42,6 +42,15 @@ void RunStats::FrameShown(double frameMs, bool firstScreen) {
     }
 }
 
+void RunStats::PassesDrawn(int fullScreenPasses, int gridPasses) {
+    if (!firstScreenShown()) return;
+    ++passFrames_;
+    fullScreenPasses_ += fullScreenPasses;
+    gridPasses_ += gridPasses;
+    mostFullScreenPasses_ = std::max(mostFullScreenPasses_, fullScreenPasses);
+    mostGridPasses_ = std::max(mostGridPasses_, gridPasses);
+}
+
 std::string RunStats::Report() const {
     std::string line = "stats: first screen ";
     line += firstScreenShown() ? Format("after %.1f ms", firstScreenMs_) : std::string("never shown");
@@ -59,6 +68,13 @@ std::string RunStats::Report() const {
     const long long peak = PeakResidentBytes();
     line += peak > 0 ? Format("; peak memory %.1f MB", static_cast<double>(peak) / (1024.0 * 1024.0))
                      : std::string("; peak memory unknown");
+    if (passFrames_ > 0) {
+        const double frames = static_cast<double>(passFrames_);
+        line += Format("; full-screen passes a frame: mean %.1f", static_cast<double>(fullScreenPasses_) / frames);
+        line += ", most " + std::to_string(mostFullScreenPasses_);
+        line += Format("; at a pixel grid: mean %.1f", static_cast<double>(gridPasses_) / frames);
+        line += ", most " + std::to_string(mostGridPasses_);
+    }
     return line;
 }
 

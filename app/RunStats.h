@@ -21,15 +21,20 @@ public:
 
     // A frame has been shown; `firstScreen` is whether it showed a scene after the boot scene.
     void FrameShown(double frameMs, bool firstScreen);
+    // What the renderer drew for the frame just shown (windowed backends only).
+    void PassesDrawn(int fullScreenPasses, int gridPasses);
     bool firstScreenShown() const { return firstScreenMs_ >= 0.0; }
 
     // "stats: first screen after 41.3 ms; 600 frames after it: mean 0.071 ms, p95 0.090 ms,
-    // worst 1.234 ms; peak memory 24.1 MB"
+    // worst 1.234 ms; peak memory 24.1 MB", and in a window "; full-screen passes a frame:
+    // mean 1.0, most 2; at a pixel grid: mean 0.0, most 0" over the same frames
     std::string Report() const;
 
 private:
     double firstScreenMs_ = -1.0;
     std::vector<float> frameMs_;
+    long long passFrames_ = 0, fullScreenPasses_ = 0, gridPasses_ = 0;
+    int mostFullScreenPasses_ = 0, mostGridPasses_ = 0;
 };
 
 }  // namespace yandrel::app

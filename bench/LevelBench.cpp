@@ -13,6 +13,9 @@
 #include "app/GameApp.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/services/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -64,6 +67,11 @@ void RunLevelFrames(benchmark::State& state, GameApp& app) {
     // Everything, the driver's included.
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+    if (const engine::RenderDevice* renderer = engine::Application::platform()->Renderer()) {
+        const engine::RenderStats drawn = renderer->LastFrameStats();
+        state.counters["full_screen_passes"] = drawn.fullScreenPasses;
+        state.counters["grid_passes"] = drawn.gridPasses;
+    }
 }
 
 void BM_LevelFrameHeadless(benchmark::State& state) {

@@ -61,20 +61,25 @@ bool Camera::pixelating() const {
     return s && s->pixelate && s->pixelScale > 0.0f;
 }
 
-glm::ivec2 Camera::pixelSize() const {
-    const glm::ivec2 screen = screenSize();
+glm::vec2 Camera::pixelSize() const {
+    const glm::vec2 screen(screenSize());
     if (!pixelating()) return screen;
     const float scale = std::min(stylizer()->pixelScale, 1.0f);
-    return glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+    return glm::max(screen * scale, glm::vec2(1.0f));
+}
+
+glm::ivec2 Camera::targetSize() const {
+    // A grid that is whole but for a float's rounding (640 x 0.3) gets no extra column.
+    return glm::max(glm::ivec2(glm::ceil(pixelSize() - 1.0f / 1024.0f)), glm::ivec2(1));
 }
 
 glm::vec2 Camera::targetToWindowScale() const {
-    return glm::vec2(screenSize()) / glm::vec2(pixelSize());
+    return glm::vec2(screenSize()) / pixelSize();
 }
 
 float Camera::aspect() const {
-    const glm::ivec2 size = pixelSize();
-    return static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::vec2 size = pixelSize();
+    return size.x / size.y;
 }
 
 float Camera::effectiveOrthographicSize() const {
@@ -101,13 +106,13 @@ glm::mat4 Camera::projectionMatrix() const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec4 clip = viewProjectionMatrix() * glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / (std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f);
-    const glm::vec2 size(pixelSize());
+    const glm::vec2 size = pixelSize();
     const float distance = glm::dot(world - transform().position(), transform().forward());
     return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, distance};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    const glm::vec2 size(pixelSize());
+    const glm::vec2 size = pixelSize();
     const glm::vec2 ndc = screen / size * 2.0f - 1.0f;
     const glm::mat4 inv = glm::inverse(viewProjectionMatrix());
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);

@@ -59,8 +59,14 @@ public:
     // Enabled cameras in the order they were enabled.
     static const std::vector<Camera*>& AllEnabled();
 
-    // Size of the render target in pixels (see the header comment).
-    glm::ivec2 pixelSize() const;
+    // Size of the render target in pixels (see the header comment): while pixelating exactly
+    // the screen size times the pixel scale, which need not be whole (390 x 0.25 = 97.5), so
+    // that a grid cell is always 1 / pixel scale window pixels and the scaled input lands
+    // on the cell it shows.
+    glm::vec2 pixelSize() const;
+    // The texture the camera draws into: pixelSize() rounded up to whole pixels. The part of
+    // the last column or row beyond pixelSize() is drawn but lies past the window's edge.
+    glm::ivec2 targetSize() const;
     float aspect() const;
     // Half the visible height actually drawn: orthographicSize, or more to keep
     // minVisibleWidth at the target's aspect.

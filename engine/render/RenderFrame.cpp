@@ -116,8 +116,17 @@ void CollectWorldDraws(RenderFrame& frame) {
         if (camera->IsPendingDestroy() || camera->object().IsPendingDestroy()) continue;
         CameraPass pass;
         pass.camera = camera;
-        pass.viewProjection = camera->viewProjectionMatrix();
-        pass.target = camera->pixelSize();
+        pass.target = camera->targetSize();
+        pass.shown = camera->pixelSize();
+        // The camera's projection spans its exact grid; the target, rounded up, holds the grid
+        // from its bottom-left corner, so clip space is narrowed to the grid's share of it.
+        const glm::vec2 share = pass.shown / glm::vec2(pass.target);
+        glm::mat4 fit(1.0f);
+        fit[0][0] = share.x;
+        fit[1][1] = share.y;
+        fit[3][0] = share.x - 1.0f;
+        fit[3][1] = share.y - 1.0f;
+        pass.viewProjection = fit * camera->viewProjectionMatrix();
         pass.clear = first;
         pass.background = camera->backgroundColor;
         if (light) {

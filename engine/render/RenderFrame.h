@@ -38,6 +38,9 @@ struct CameraPass {
     const Camera* camera = nullptr;
     glm::mat4 viewProjection{1.0f};
     glm::ivec2 target{1, 1};  // pixel size of the camera's render target
+    // The part of the target the window shows, in target pixels (Camera::pixelSize): the
+    // whole target, or a pixelating camera's exact grid, up to a fraction of a pixel less.
+    glm::vec2 shown{1.0f, 1.0f};
     bool clear = true;
     Color background;
     glm::vec3 lightDirection{0.3f, -1.0f, 0.5f};  // towards which the light shines
@@ -80,11 +83,21 @@ struct RenderFrame {
 // renderer on an active object.
 void CollectWorldDraws(RenderFrame& frame);
 
+// What drawing one frame cost in whole-target passes: clears and full-target triangles,
+// counted separately for targets the size of the window and for the smaller ones of
+// pixelating cameras (a pass over a target a sixteenth the size costs a sixteenth). The
+// figures of the last frame drawn for the window, not of a screenshot's repeat.
+struct RenderStats {
+    int fullScreenPasses = 0;  // over every pixel of the window (or a target its size)
+    int gridPasses = 0;        // over every pixel of a pixelating camera's smaller target
+};
+
 // The GPU side. Implemented by the GL ES 3 renderer of the windowed backends.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual void Render(const RenderFrame& frame) = 0;
+    virtual RenderStats LastFrameStats() const { return {}; }
     // The last rendered frame as RGBA8 rows from the top; false with `error` set on failure.
     virtual bool ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) = 0;
 };

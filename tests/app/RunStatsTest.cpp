@@ -24,5 +24,20 @@ TEST(RunStats, FrameFiguresCountOnlyTheFramesAfterTheFirstScreen) {
     EXPECT_GT(RunStats::PeakResidentBytes(), 0);
 }
 
+// The renderer's passes are counted over the same frames as the frame time; a run without a
+// renderer (headless) says nothing about them.
+TEST(RunStats, PassesAreReportedOverTheFramesAfterTheFirstScreen) {
+    RunStats stats;
+    stats.PassesDrawn(9, 9);
+    stats.FrameShown(1.0, true);
+    EXPECT_EQ(stats.Report().find("passes"), std::string::npos) << stats.Report();
+    stats.PassesDrawn(1, 1);
+    stats.PassesDrawn(2, 0);
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("; full-screen passes a frame: mean 1.5, most 2; at a pixel grid: mean 0.5, most 1"),
+              std::string::npos)
+        << report;
+}
+
 }  // namespace
 }  // namespace yandrel::app

@@ -92,6 +92,7 @@ precision mediump float;
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTargetSize;
+uniform vec2 uShownShare;
 uniform int uDither;
 uniform int uDitherBits;
 uniform float uSpread;
@@ -110,9 +111,11 @@ float Bayer(ivec2 p, int bits) {
     return (float(v) + 0.5) / n - 0.5;
 }
 void main() {
-    vec4 color = texture(uScene, vUv);
+    // The window shows the target's exact grid, which may end a fraction of a pixel before it.
+    vec2 uv = vUv * uShownShare;
+    vec4 color = texture(uScene, uv);
     if (uDither == 1 && uPaletteSize > 0) {
-        ivec2 pixel = ivec2(floor(vUv * uTargetSize));
+        ivec2 pixel = ivec2(floor(uv * uTargetSize));
         vec3 c = color.rgb + Bayer(pixel, uDitherBits) * uSpread;
         vec3 best = uPalette[0].rgb;
         float bestDistance = 1e9;
@@ -298,12 +301,13 @@ struct GlRenderer::Impl {
     GLint maxFrameSize = 0;        // the largest side a frame buffer can have
     glm::ivec2 refusedSize{0, 0};  // a size already reported as too large
     bool drawnContent = false;
+    RenderStats stats;  // of the last frame drawn for the window
 
     // Uniform locations (-1, which GL ignores, until the programs are linked).
     GLint mViewProjection = -1, mModel = -1, mUvRect = -1, mColor = -1, mTexture = -1, mTextured = -1,
           mLit = -1, mLightDirection = -1, mLightColor = -1, mAmbient = -1;
     GLint bColor = -1;
-    GLint sScene = -1, sTargetSize = -1, sDither = -1, sDitherBits = -1, sSpread = -1, sPaletteSize = -1,
+    GLint sScene = -1, sTargetSize = -1, sShownShare = -1, sDither = -1, sDitherBits = -1, sSpread = -1, sPaletteSize = -1,
           sPalette = -1;
     GLint uScreen = -1, uTexture = -1, uMode = -1;
 
@@ -321,9 +325,9 @@ struct GlRenderer::Impl {
     void DrawBackground(const Color& color);
     void DrawPass(const RenderFrame& frame, const CameraPass& pass);
     void DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
-                          GLuint framebuffer, glm::ivec2 screen);
-    void DrawUi(const RenderFrame& frame);
-    void DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen);
+                          GLuint framebuffer, glm::ivec2 screen, RenderStats& counted);
+    void DrawUi(const RenderFrame& frame, RenderStats& counted);
+    void DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen, RenderStats& counted);
 
     // A swap does not always wait for the GPU (SDL's offscreen driver swaps nothing), and a
     // frame that nothing reads back is never waited for: without this the game would queue
@@ -363,6 +367,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     bColor = glGetUniformLocation(backgroundProgram, "uColor");
     sScene = glGetUniformLocation(stylizeProgram, "uScene");
     sTargetSize = glGetUniformLocation(stylizeProgram, "uTargetSize");
+    sShownShare = glGetUniformLocation(stylizeProgram, "uShownShare");
     sDither = glGetUniformLocation(stylizeProgram, "uDither");
     sDitherBits = glGetUniformLocation(stylizeProgram, "uDitherBits");
     sSpread = glGetUniformLocation(stylizeProgram, "uSpread");
@@ -509,14 +514,19 @@ void GlRenderer::Impl::DeleteReleasedTextures() {
     released.clear();
 }
 
+// Covers the bound target with the background, colour and alpha, and sets its depth to the
+// far plane as a clear would: one pass over the pixels instead of a clear and a pass.
 void GlRenderer::Impl::DrawBackground(const Color& color) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDepthRangef(1.0f, 1.0f);
     glDisable(GL_BLEND);
     glUseProgram(backgroundProgram);
     glUniform4f(bColor, color.r, color.g, color.b, color.a);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthRangef(0.0f, 1.0f);
 }
 
 void GlRenderer::Impl::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
@@ -554,7 +564,7 @@ void GlRenderer::Impl::DrawPass(const RenderFrame& frame, const CameraPass& pass
     glBindVertexArray(0);
 }
 
-void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
+void GlRenderer::Impl::DrawUi(const RenderFrame& frame, RenderStats& counted) {
     if (frame.ui.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -568,7 +578,11 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
 
     uiVertices.clear();
+    const glm::vec2 screen(frame.screen);
     for (const UiQuad& q : frame.ui) {
+        // A picture or a shade over the whole window is a full-screen pass of its own.
+        if (q.min.x <= 0.0f && q.min.y <= 0.0f && q.max.x >= screen.x && q.max.y >= screen.y)
+            ++counted.fullScreenPasses;
         const Color& c = q.color;
         const UiVertex v[6] = {
             {q.min.x, q.min.y, q.uvRect.x, q.uvRect.y, c.r, c.g, c.b, c.a},
@@ -621,16 +635,21 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 // A pixelating or dithering camera draws into its own target at its pixel size, which is then
 // drawn over the frame through the stylize program (scaled up without filtering, dithered to
-// the palette). Its depth stays in its own target.
+// the palette). Its depth stays in its own target. The caller has made the target complete.
 void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPass& pass, Target& target,
-                                        GLuint framebuffer, glm::ivec2 screen) {
-    if (!target.Ensure(pass.target, GL_NEAREST, "stylized camera's target")) return;
+                                        GLuint framebuffer, glm::ivec2 screen, RenderStats& counted) {
+    int& targetPasses = pass.target == screen ? counted.fullScreenPasses : counted.gridPasses;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, pass.target.x, pass.target.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (pass.clear) DrawBackground(pass.background);
+    if (pass.clear) {
+        DrawBackground(pass.background);
+    } else {
+        // Composited over the cameras before: what it does not draw stays see-through.
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    ++targetPasses;
     DrawPass(frame, pass);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -648,6 +667,8 @@ void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPa
     glBindTexture(GL_TEXTURE_2D, target.color);
     glUniform1i(sScene, 0);
     glUniform2f(sTargetSize, static_cast<float>(pass.target.x), static_cast<float>(pass.target.y));
+    glUniform2f(sShownShare, pass.shown.x / static_cast<float>(pass.target.x),
+                pass.shown.y / static_cast<float>(pass.target.y));
     glUniform1i(sDither, pass.dither ? 1 : 0);
     glUniform1i(sDitherBits, pass.ditherSize >= 8 ? 3 : pass.ditherSize >= 4 ? 2 : 1);
     glUniform1f(sSpread, pass.ditherSpread);
@@ -655,30 +676,58 @@ void GlRenderer::Impl::DrawStylizedPass(const RenderFrame& frame, const CameraPa
     glUniform4fv(sPalette, CameraPass::MAX_PALETTE, glm::value_ptr(pass.palette[0]));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counted.fullScreenPasses;
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::Impl::DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen) {
+// As few passes over the whole window as give the picture: the first camera covers it with
+// its background (which also resets the depth) or with its stylized picture, both with
+// blending off, so the window is cleared only under a frame that no camera covers; a camera
+// after the first clears the window's depth only when one before it wrote there (a stylized
+// camera keeps its depth in its own target).
+void GlRenderer::Impl::DrawFrame(const RenderFrame& frame, GLuint framebuffer, glm::ivec2 screen,
+                                 RenderStats& counted) {
+    counted = RenderStats{};
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, screen.x, screen.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool colourSet = false;  // every pixel of the window has this frame's colour
+    bool depthClean = false;
+    const auto clearWindow = [&](GLbitfield buffers) {
+        glDepthMask(GL_TRUE);
+        glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+        glClear(buffers);
+        ++counted.fullScreenPasses;
+        colourSet = true;
+        if (buffers & GL_DEPTH_BUFFER_BIT) depthClean = true;
+    };
 
     if (passTargets.size() < frame.passes.size()) passTargets.resize(frame.passes.size());
     for (size_t i = 0; i < frame.passes.size(); ++i) {
         const CameraPass& pass = frame.passes[i];
+        const bool covers = pass.clear;
         if (pass.pixelate || pass.dither) {
-            DrawStylizedPass(frame, pass, passTargets[i], framebuffer, screen);
+            if (!passTargets[i].Ensure(pass.target, GL_NEAREST, "stylized camera's target")) continue;
+            if (!covers && !colourSet) clearWindow(GL_COLOR_BUFFER_BIT);
+            DrawStylizedPass(frame, pass, passTargets[i], framebuffer, screen, counted);
+            colourSet = true;
         } else {
-            if (pass.clear) DrawBackground(pass.background);
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            if (covers) {
+                DrawBackground(pass.background);
+                ++counted.fullScreenPasses;
+                colourSet = true;
+            } else if (!colourSet) {
+                clearWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (!depthClean) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                ++counted.fullScreenPasses;
+            }
             DrawPass(frame, pass);
+            depthClean = false;
         }
     }
-    DrawUi(frame);
+    if (!colourSet) clearWindow(GL_COLOR_BUFFER_BIT);
+    DrawUi(frame, counted);
 }
 
 // The frame goes straight to the window: a camera without post-effect draws there, a
@@ -697,13 +746,18 @@ void GlRenderer::Render(const RenderFrame& frame) {
                        std::to_string(r.maxFrameSize) + "), so it is not drawn");
         }
         r.lastSize = {0, 0};
+        r.stats = RenderStats{};
         return;
     }
-    r.DrawFrame(frame, 0, screen);
+    r.DrawFrame(frame, 0, screen, r.stats);
     r.drawnContent = r.drawnContent || !frame.passes.empty() || !frame.ui.empty();
     r.ThrottleToOneFrameInFlight();
     r.lastFrame = frame;
     r.lastSize = screen;
+}
+
+RenderStats GlRenderer::LastFrameStats() const {
+    return impl_->stats;
 }
 
 bool GlRenderer::hasDrawnContent() const {
@@ -721,7 +775,8 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
         error = "the frame buffer for reading the frame is incomplete";
         return false;
     }
-    r.DrawFrame(r.lastFrame, r.frameTarget.framebuffer, r.lastSize);
+    RenderStats again;
+    r.DrawFrame(r.lastFrame, r.frameTarget.framebuffer, r.lastSize, again);
     size = r.lastSize;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);

@@ -20,6 +20,7 @@ public:
     std::string description() const;
 
     void Render(const RenderFrame& frame) override;
+    RenderStats LastFrameStats() const override;
     // Whether any frame so far had something in it (a camera or an interface). Until then
     // the window is not shown a frame: the first picture a player sees is the first screen,
     // not the black frame of the scene that boots the game.

@@ -109,7 +109,8 @@ TEST_F(CameraTest, APixelatingCameraWorksInItsSmallerTarget) {
     auto* stylizer = camera->object().AddComponent<Stylizer>();
     stylizer->pixelate = true;
     stylizer->pixelScale = 0.25f;
-    EXPECT_EQ(camera->pixelSize(), glm::ivec2(320, 180));
+    EXPECT_EQ(camera->pixelSize(), glm::vec2(320, 180));
+    EXPECT_EQ(camera->targetSize(), glm::ivec2(320, 180));
     EXPECT_NEAR(camera->WorldToScreenPoint({0, 5, 0}).y, 180.0f, 1e-3f);
     const Ray ray = camera->ScreenPointToRay({160, 90});
     EXPECT_NEAR(ray.origin.x, 0.0f, 1e-4f);
@@ -117,7 +118,28 @@ TEST_F(CameraTest, APixelatingCameraWorksInItsSmallerTarget) {
     // tapworld scales target pixels back to window pixels.
     EXPECT_EQ(WorldToWindowPoint({0, 0, 0}), std::optional<glm::vec2>(glm::vec2(640, 360)));
     stylizer->SetEnabled(false);
-    EXPECT_EQ(camera->pixelSize(), glm::ivec2(1280, 720));
+    EXPECT_EQ(camera->pixelSize(), glm::vec2(1280, 720));
+}
+
+// A grid cell is 1 / pixel scale window pixels wherever the window's size does not divide:
+// the grid is not stretched to whole cells, so the input scaled by the pixel scale lands on
+// the cell that shows the point (a stretched 98-cell grid on 390 pixels drifts by half a cell).
+TEST_F(CameraTest, APixelatingCameraKeepsItsGridExactWhereTheScreenDoesNotDivide) {
+    Camera* camera = MakeCamera("Main Camera", {0, 0, -10}, {0, 0, 0}, true);
+    camera->SetScreenSizeOverride({390, 844});
+    auto* stylizer = camera->object().AddComponent<Stylizer>();
+    stylizer->pixelate = true;
+    stylizer->pixelScale = 0.25f;
+    EXPECT_EQ(camera->pixelSize(), glm::vec2(97.5f, 211.0f));
+    EXPECT_EQ(camera->targetSize(), glm::ivec2(98, 211)) << "the half cell is drawn, past the edge";
+    EXPECT_FLOAT_EQ(camera->aspect(), 390.0f / 844.0f) << "the window's shape, not the rounded target's";
+    const float halfWidth = camera->effectiveOrthographicSize() * camera->aspect();
+    for (float x : {-halfWidth, -1.3f, 0.0f, 2.2f, halfWidth}) {
+        const glm::vec3 target = camera->WorldToScreenPoint({x, 1.7f, 0});
+        EXPECT_NEAR(target.x * 4.0f, (x / halfWidth * 0.5f + 0.5f) * 390.0f, 1e-3f) << x;
+        const Ray ray = camera->ScreenPointToRay(glm::vec2(target));
+        EXPECT_NEAR(ray.origin.x, x, 1e-4f) << x;
+    }
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheEnabledOneMarkedMainAndNotBeingDestroyed) {

@@ -189,6 +189,77 @@ TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {
     EXPECT_EQ(picture.At(static_cast<int>(box.x), static_cast<int>(box.y)), glm::ivec3(217, 64, 43));
 }
 
+// Where the window is not a whole number of cells (640 / 6), the cells stay 6 x 6 window
+// pixels from the bottom-left corner, so a tap scaled by the pixel scale lands on the cell
+// that shows it; the dither pattern, which changes from cell to cell, shows any cell that
+// is stretched off that grid.
+TEST_F(DesktopRender, APixelatingCameraKeepsWholeCellsWhereTheWindowDoesNotDivide) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* stylizer = camera->object().AddComponent<Stylizer>();
+    stylizer->pixelate = true;
+    stylizer->pixelScale = 1.0f / 6.0f;
+    stylizer->dither = true;
+    stylizer->palette = {{0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.25f, 0.17f, 1}, {0.88f, 0.91f, 0.94f, 1}};
+    const Picture picture = Render("render_sixths.png");
+    ASSERT_EQ(picture.w, 640);
+    ASSERT_EQ(camera->targetSize(), glm::ivec2(107, 60));
+    int blocks = 0, uniform = 0;
+    for (int by = 60 / 6; by < 280 / 6; ++by) {
+        for (int bx = 100 / 6; bx < 636 / 6; ++bx) {
+            bool same = true;
+            for (int i = 1; i < 36; ++i)
+                same = same && picture.At(bx * 6 + i % 6, by * 6 + i / 6) == picture.At(bx * 6, by * 6);
+            ++blocks;
+            uniform += same ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uniform, blocks);
+    // The box is drawn where the camera's exact grid, scaled back, puts it.
+    const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0}) * 6.0f;
+    EXPECT_EQ(picture.At(static_cast<int>(box.x), static_cast<int>(box.y)), glm::ivec3(217, 64, 43));
+}
+
+// The fewest passes over the whole window that give the picture: the first camera's
+// background (which resets the depth too) or its stylized picture covers the window, so
+// nothing clears it first; a camera after a stylized one clears only the window's depth.
+TEST_F(DesktopRender, EachFrameDrawsTheFewestPassesOverTheWholeWindow) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    Render("passes_plain.png");
+    int ui = 0;  // the interface's own quads over the whole window
+    for (const UiQuad& q : LastRenderFrame().ui)
+        ui += q.min.x <= 0 && q.min.y <= 0 && q.max.x >= 640 && q.max.y >= 360 ? 1 : 0;
+    const RenderStats plain = platform->Renderer()->LastFrameStats();
+    EXPECT_EQ(plain.fullScreenPasses, 1 + ui) << "the background, which also resets the depth";
+    EXPECT_EQ(plain.gridPasses, 0);
+
+    auto* stylizer = camera->object().AddComponent<Stylizer>();
+    stylizer->pixelate = true;
+    Render("passes_pixelated.png");
+    RenderStats drawn = platform->Renderer()->LastFrameStats();
+    EXPECT_EQ(drawn.fullScreenPasses, 1 + ui) << "the scaled-up grid only";
+    EXPECT_EQ(drawn.gridPasses, 1) << "the background at the grid";
+
+    stylizer->pixelate = false;
+    stylizer->dither = true;
+    stylizer->palette = {{0.1f, 0.1f, 0.1f, 1}, {0.88f, 0.91f, 0.94f, 1}};
+    Render("passes_dithered.png");
+    drawn = platform->Renderer()->LastFrameStats();
+    EXPECT_EQ(drawn.fullScreenPasses, 2 + ui) << "the background in its own target, the dithering";
+    EXPECT_EQ(drawn.gridPasses, 0);
+
+    stylizer->dither = false;
+    stylizer->pixelate = true;
+    SceneObject* second = world->CreateObject("Second Camera");
+    second->transform().SetPosition(camera->transform().position());
+    second->AddComponent<Camera>()->depth = camera->depth + 1.0f;
+    Render("passes_two_cameras.png");
+    drawn = platform->Renderer()->LastFrameStats();
+    EXPECT_EQ(drawn.fullScreenPasses, 2 + ui) << "the scaled-up grid, the depth for the second camera";
+    EXPECT_EQ(drawn.gridPasses, 1);
+}
+
 // Which GL object names of each kind are alive in the current context (GL hands out small
 // numbers from 1 up, so the first few hundred cover everything a test makes).
 std::map<std::string, std::vector<GLuint>> LiveGlObjects() {
