@@ -60,6 +60,7 @@ const char* CommandLine::Usage() {
            "  --continue             go from the first scene straight into the saved game (exit code 2\n"
            "                         when the profile holds none, or one this story cannot continue);\n"
            "                         these three and --level exclude each other\n"
+           "  --pseudo-loc           show every text accented and 40 % longer (finds text that would overflow)\n"
            "  --log-level LEVEL      error, warning, info or debug (default info)\n"
            "  --screenshot-at S FILE write a PNG of the first frame at or after S seconds (windowed runs)\n"
            "  --version              print the version and exit\n"
@@ -172,6 +173,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             start = a == "--new-game"   ? DevelopmentStart::NewGame
                     : a == "--tutorial" ? DevelopmentStart::Tutorial
                                         : DevelopmentStart::Continue;
+        } else if (a == "--pseudo-loc") {
+            pseudoLoc = true;
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (!engine::Log::ParseLevel(v, logLevel)) {

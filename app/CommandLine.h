@@ -33,6 +33,8 @@ struct CommandLine {
     // --new-game, --tutorial, --continue: into the in-game scene as the menu's buttons would.
     // These three and --level exclude each other.
     DevelopmentStart start = DevelopmentStart::None;
+    // --pseudo-loc: every text accented and 40 % longer, to find overflow before a translation.
+    bool pseudoLoc = false;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;
