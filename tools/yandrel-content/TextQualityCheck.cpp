@@ -172,8 +172,14 @@ void CheckTextQuality(float textSize) {
             for (size_t k = 0; k < std::size(kDictionaries); ++k) {
                 const auto found = texts.find(kDictionaries[k].code);
                 if (!spellers[k] || found == texts.end() || meantSame.count(context)) continue;
-                for (const std::string& word : WordsOf(found->second)) {
-                    if (spellers[k]->spell(word)) continue;
+                for (std::string word : WordsOf(found->second)) {
+                    // A possessive is its name's: the names list holds "Hedviga", not "Hedviga's".
+                    for (const char* s : {"'s", "\u2019s"}) {
+                        const std::string ending = s;
+                        if (word.size() > ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0)
+                            word.erase(word.size() - ending.size());
+                    }
+                    if (engine::Utf16Length(word) < 2 || spellers[k]->spell(word)) continue;
                     engine::Log::Error(engine::JsonText::Where(
                         file, at + "/" + kDictionaries[k].code,
                         "\"" + word + "\" is in neither the " + kDictionaries[k].language +
