@@ -199,6 +199,10 @@ const CommandLine::Option kOptions[] = {
              "text id (exit code 2 when no road reaches it); excludes the four above",
      .choosesStart = true,
      .set = &Keep<&C::gotoTarget>},
+    {.name = "--pseudo-loc",
+     .help = "every text in the pseudo-language: the English accented and 40 % longer,\n"
+             "to find text that a translation would make overflow (docs/CONTENT.md)",
+     .set = &Set<&C::pseudoLoc>},
     {.name = "--log-level",
      .argument = "LEVEL",
      .help = "error, warning, info or debug (default info)",

@@ -37,6 +37,8 @@ struct CommandLine {
     DevelopmentStart start = DevelopmentStart::None;
     // --goto ID: a new game played by the autopilot to the place ID (app/Goto.h); excludes the four above.
     std::string gotoTarget;
+    // --pseudo-loc: every text accented and 40 % longer, to find overflow before a translation.
+    bool pseudoLoc = false;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -138,6 +138,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         runOptions_.DevelopmentLevelId = options_.level;
     }
     runOptions_.Start = goingTo_ ? DevelopmentStart::NewGame : options_.start;
+    runOptions_.PseudoLanguage = options_.pseudoLoc;
 
     world_->LoadScene(ToInt(SceneBuildIndex::Init));
     world_->FlushEndOfFrame();

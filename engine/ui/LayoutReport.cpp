@@ -182,13 +182,15 @@ Color BackgroundOf(const std::vector<Entry>& order, size_t index, const Rect& ar
     return camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
-void CheckFit(const Entry& e, const Text& text, std::vector<LayoutProblem>& out) {
-    // As the interface draws it: laid out at the canvas's scale, then scaled as a picture.
-    const glm::vec2 local = glm::abs(e.scale) / e.canvasScale;
-    if (local.x < 1e-4f || local.y < 1e-4f) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * e.canvasScale)));
-    const glm::vec2 size = glm::round(e.rect.size() / local);
-    if (!text.Layout(size, pixelSize)) return;
+// How far the text strays out of a rectangle of `rectSize` screen pixels, as the interface
+// draws it: laid out at the canvas's scale (its font size times `textScale`), then scaled as a
+// picture. Empty when it fits.
+std::string Overflow(const Text& text, glm::vec2 rectSize, glm::vec2 scale, float canvasScale, float textScale) {
+    const glm::vec2 local = glm::abs(scale) / canvasScale;
+    if (local.x < 1e-4f || local.y < 1e-4f) return {};
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * textScale * canvasScale)));
+    const glm::vec2 size = glm::round(rectSize / local);
+    if (!text.Layout(size, pixelSize)) return {};
     float left = 0, right = 0, top = 0, bottom = 0;
     for (const auto& laid : text.glyphs()) {
         left = std::max(left, -laid.quad.x0);
@@ -207,13 +209,30 @@ void CheckFit(const Entry& e, const Text& text, std::vector<LayoutProblem>& out)
     edge(right, "right");
     edge(top, "top");
     edge(bottom, "bottom");
-    if (past.empty()) return;
-    out.push_back({e.object->Path(), "the text does not fit its rectangle of " + Pixels(size) + " (wrap " +
-                                         (text.wrap() ? "on" : "off") + ", " +
-                                         std::to_string(text.lineCount()) + " line(s)): " + past});
+    if (past.empty()) return {};
+    return "the text does not fit its rectangle of " + Pixels(size) + " (wrap " + (text.wrap() ? "on" : "off") +
+           ", " + std::to_string(text.lineCount()) + " line(s)): " + past;
+}
+
+void CheckFit(const Entry& e, const Text& text, std::vector<LayoutProblem>& out) {
+    std::string problem = Overflow(text, e.rect.size(), e.scale, e.canvasScale, 1.0f);
+    if (!problem.empty()) out.push_back({e.object->Path(), std::move(problem)});
 }
 
 }  // namespace
+
+std::string LayoutReport::TextOverflow(const Text& text, float textScale) {
+    const auto* rt = text.object().GetComponent<RectTransform>();
+    if (!rt || !rt->laidOut()) return {};
+    float canvasScale = 1.0f;
+    for (const SceneObject* o = &text.object(); o; o = o->parent()) {
+        if (const auto* canvas = o->GetComponent<Canvas>()) {
+            canvasScale = canvas->scaleFactor();
+            break;
+        }
+    }
+    return Overflow(text, rt->screenMax() - rt->screenMin(), rt->screenScale(), canvasScale, textScale);
+}
 
 float LayoutReport::RelativeLuminance(const Color& c) {
     const auto linear = [](float v) {

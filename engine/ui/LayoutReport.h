@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Text;
+
 struct LayoutProblem {
     std::string path;     // the object's full path
     std::string message;  // what is wrong, with the figures
@@ -31,6 +33,10 @@ public:
     // below the minimum (for a visible one) and a fallback text; for every enabled button, a
     // tap area (the rectangles of its raycast targets) smaller than the minimum.
     static std::vector<LayoutProblem> Check(const LayoutReportOptions& options);
+    // The same fit test for one text in the rectangle of its last layout (UiSystem), with its
+    // font size times `textScale` (the player's text size): what strays past which edge, or
+    // empty when the text fits. Translators' tools measure every text with it.
+    static std::string TextOverflow(const Text& text, float textScale = 1.0f);
 
     // WCAG relative luminance of an sRGB colour (alpha ignored).
     static float RelativeLuminance(const Color& c);

@@ -56,8 +56,17 @@ struct Frame {
     float canvasScale;
 };
 
-void VisitElement(SceneObject& o, const Frame& parent) {
-    if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
+// A tree built from content but in no world (a tool measuring its boxes) has run no
+// lifecycle step, and what code switches on later (a panel, a look) is still off: every
+// element of it is laid out. Such a layout records no elements, so it leaves the world's rays
+// and drawing alone.
+bool Shown(const SceneObject& o, bool detached) {
+    return detached || (o.activeInHierarchy() && !o.IsPendingDestroy());
+}
+bool Shown(const Component& c, bool detached) { return detached || c.isActiveAndEnabled(); }
+
+void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
+    if (!Shown(o, detached)) return;
     Frame self = parent;
     if (auto* rt = o.GetComponent<RectTransform>()) {
         const glm::vec2 parentSize =
@@ -82,16 +91,16 @@ void VisitElement(SceneObject& o, const Frame& parent) {
         const bool invertible = std::abs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
         if (invertible && o.transform().position() != world) o.transform().SetPosition(world);
     }
-    if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+    if (auto* g = o.GetComponent<Graphic>(); g && !detached && g->isActiveAndEnabled()) {
         S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});
     }
-    for (const auto& child : o.children()) VisitElement(*child, self);
+    for (const auto& child : o.children()) VisitElement(*child, self, detached);
 }
 
-void VisitRoot(SceneObject& o) {
-    if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
+void VisitRoot(SceneObject& o, bool detached) {
+    if (!Shown(o, detached)) return;
     Canvas* canvas = o.GetComponent<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled()) {
+    if (canvas && Shown(*canvas, detached)) {
         UiState& s = S();
         const float k = canvas->scaleFactor();
         const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}, k};
@@ -99,15 +108,19 @@ void VisitRoot(SceneObject& o) {
         if (auto* rt = o.GetComponent<RectTransform>()) {
             rt->SetLayoutResult(frame.min, frame.max, frame.scale, frame.max / k);
         }
+        if (detached) {
+            for (const auto& child : o.children()) VisitElement(*child, frame, true);
+            return;
+        }
         if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
             s.elements.push_back({&o, g, frame.min, frame.max, frame.scale, k});
         }
-        for (const auto& child : o.children()) VisitElement(*child, frame);
+        for (const auto& child : o.children()) VisitElement(*child, frame, false);
         group.count = s.elements.size() - group.first;
         s.groups.push_back(group);
         return;
     }
-    for (const auto& child : o.children()) VisitRoot(*child);
+    for (const auto& child : o.children()) VisitRoot(*child, detached);
 }
 
 bool Contains(const Element& e, glm::vec2 p) {
@@ -131,7 +144,7 @@ void UiSystem::Layout() {
     s.order.clear();
     if (World* world = World::Current()) {
         for (const auto& scene : world->scenes()) {
-            for (const auto& root : scene->roots()) VisitRoot(*root);
+            for (const auto& root : scene->roots()) VisitRoot(*root, false);
         }
     }
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
@@ -142,6 +155,10 @@ void UiSystem::Layout() {
             std::swap(s.order[j], s.order[j - 1]);
         }
     }
+}
+
+void UiSystem::LayoutDetached(SceneObject& root) {
+    VisitRoot(root, true);
 }
 
 void UiSystem::RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out) {

@@ -23,6 +23,10 @@ class UiSystem {
 public:
     // Lays out every canvas of the loaded scenes for the current screen size.
     static void Layout();
+    // Lays out the canvases of a tree built from content but in no world (no lifecycle step
+    // has run), for the current screen size, every element whether switched on or not: its
+    // rectangles are then what the game would show. Nothing is recorded for rays or drawing.
+    static void LayoutDetached(SceneObject& root);
     // Every raycast-target graphic under the screen point, topmost first. Uses the current
     // layout; call Layout() first when the tree changed since.
     static void RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out);

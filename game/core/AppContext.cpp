@@ -41,6 +41,7 @@ void AppContext::OnStart() {
     SaveManager = self.GetComponentInChildren<yandrel::SaveFileManager>();
     LanguageManager = self.GetComponentInChildren<yandrel::LanguageManager>();
     LocaManager = std::make_unique<yandrel::LocaManager>();
+    LocaManager->Definitions().SetPseudoLanguage(Options().PseudoLanguage);
     world().DontDestroyOnLoad(&self);
 }
 

@@ -17,6 +17,8 @@ struct RunOptions {
     // every in-game scene, whatever the start flags say. Empty: the normal start.
     std::string DevelopmentLevelId;
     DevelopmentStart Start = DevelopmentStart::None;
+    // Translators' check (--pseudo-loc): every text in the pseudo-language (PseudoLanguage.h).
+    bool PseudoLanguage = false;
 
     // The run goes from the first scene straight into the in-game scene.
     bool SkipsFrontEnd() const { return !DevelopmentLevelId.empty() || Start != DevelopmentStart::None; }

@@ -16,6 +16,8 @@ class LocaBehaviour : public engine::Component {
 public:
     // The write-only LocaId: shows that text id's text now. The authored _locaId stays.
     void SetLocaId(const std::string& locaId);
+    // The text id set when the scene was authored; empty when another component sets it.
+    const std::string& AuthoredLocaId() const { return _locaId; }
 
 protected:
     // Shows _locaId when one is authored; otherwise the view waits for SetLocaId.

@@ -6,6 +6,7 @@
 #include "game/core/Constants.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaExtensions.h"
+#include "game/loca/PseudoLanguage.h"
 
 namespace yandrel {
 namespace {
@@ -31,7 +32,8 @@ std::string CurrentLanguageCode() {
 }  // namespace
 
 bool LocaDefinitions::InitializeLocaDefinitions() {
-    const std::string code = CurrentLanguageCode();
+    // The pseudo-language is made from the English, which translators translate from.
+    const std::string code = _pseudoLanguage ? std::string("EN") : CurrentLanguageCode();
     const std::string contentPath = engine::Resources::ContentPath(Constants::LOCA_PATH_JSON);
     std::string error;
     const std::optional<std::string> text =
@@ -56,6 +58,11 @@ bool LocaDefinitions::InitializeLocaDefinitions(std::string_view json, const std
     if (!dynamicLoca) {
         engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
         return false;
+    }
+    if (_pseudoLanguage) {
+        for (auto* table : {&*staticLoca, &*dynamicLoca}) {
+            for (auto& [id, text] : *table) text = PseudoLanguage::Of(text);
+        }
     }
     _staticLoca = std::move(staticLoca);
     _dynamicLoca = std::move(dynamicLoca);

@@ -28,6 +28,9 @@ public:
     // Null until the first load.
     const LocaTable* StaticLoca() const { return _staticLoca ? &*_staticLoca : nullptr; }
     const LocaTable* DynamicLoca() const { return _dynamicLoca ? &*_dynamicLoca : nullptr; }
+    // From the next load on, every text is the pseudo-language made from the English, whatever
+    // the language (the translators' overflow check).
+    void SetPseudoLanguage(bool on) { _pseudoLanguage = on; }
     // The language code of the tables; empty until the first load.
     const std::string& LoadedLanguage() const { return _loadedLanguage; }
 
@@ -35,6 +38,7 @@ private:
     std::optional<LocaTable> _staticLoca;
     std::optional<LocaTable> _dynamicLoca;
     std::string _loadedLanguage;
+    bool _pseudoLanguage = false;
 };
 
 }  // namespace yandrel

@@ -272,20 +272,8 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
     }
 }
 
-}  // namespace
-
-void CheckTextIds() {
-    const std::string tablePath = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
-    const std::string tableFile = FileName(tablePath);
-    std::optional<OrderedJson> json = ReadJson(tablePath, engine::FileKind::TEXT_TABLE, false);
-    if (!json) return;
-    if (!json->is_object()) {
-        engine::Log::Error(tableFile + ": the text table is not an object of sheets");
-        return;
-    }
-    const TextTable table(std::move(*json));
-    table.CheckEntries(tableFile);
-
+// Every id the game will ask for, by its fixed patterns and the authored fields.
+std::vector<NeededId> GatherNeededIds() {
     std::vector<NeededId> needed;
     NeedLevelInfoTexts(needed);
     NeedDecisionTexts(needed);
@@ -313,7 +301,31 @@ void CheckTextIds() {
     const std::string donate = "loc_donate_web_url";
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
     NeedAuthoredIds(needed);
+    return needed;
+}
 
+}  // namespace
+
+std::vector<std::string> NeededTextIds() {
+    std::vector<std::string> ids;
+    for (const NeededId& n : GatherNeededIds()) ids.push_back(n.id);
+    return ids;
+}
+
+void CheckTextIds() {
+    const std::string tablePath = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
+    const std::string tableFile = FileName(tablePath);
+    std::optional<OrderedJson> json = ReadJson(tablePath, engine::FileKind::TEXT_TABLE, false);
+    if (!json) return;
+    if (!json->is_object()) {
+        engine::Log::Error(tableFile + ": the text table is not an object of sheets");
+        return;
+    }
+    const TextTable table(std::move(*json));
+    table.CheckEntries(tableFile);
+
+    const std::vector<NeededId> needed = GatherNeededIds();
+    const std::string donate = "loc_donate_web_url";
     for (const NeededId& n : needed) {
         if (!table.Holds(n.id))
             engine::Log::Error(tableFile + ": no text id \"" + n.id + "\", needed by " + n.neededBy);

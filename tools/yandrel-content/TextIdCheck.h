@@ -4,6 +4,9 @@
 // the table is empty.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace yandrel::tools {
 
 // The languages every entry of the text table must have.
@@ -12,5 +15,8 @@ inline constexpr const char* kTextLanguages[] = {"SK", "CZ", "EN"};
 // Logs one error for each missing id, missing language and empty text, naming the text table
 // place and the place of the content that needs the id.
 void CheckTextIds();
+
+// Every text id the game builds for this content or its scenes and templates name.
+std::vector<std::string> NeededTextIds();
 
 }  // namespace yandrel::tools

@@ -12,6 +12,9 @@
 //                           [--work DIR] [--max-paths N] [--time-limit SECONDS]]
 //       walks the story as the game plays it and draws it (Explore.h); --json prints its facts,
 //       --html writes the story map (StoryMap.h).
+//   yandrel-content strings export|import DIR [--content DIR]
+//       writes the translators' PO files into DIR, or reads them back into the text table
+//       (Strings.h).
 //   yandrel-content refill-level-rows [--content DIR]
 //       rewrites the level rows of the in-game scene (LevelDefinitions._levelDataInspectorView)
 //       from the level list: one row per level, in list order, with the level id parsed from
@@ -48,7 +51,10 @@
 #include "engine/render/Texture.h"
 #include "tools/yandrel-content/Explore.h"
 #include "tools/yandrel-content/Story.h"
+#include "tools/yandrel-content/Strings.h"
 #include "tools/yandrel-content/TextIdCheck.h"
+#include "tools/yandrel-content/TextLayoutCheck.h"
+#include "tools/yandrel-content/TextQualityCheck.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -63,6 +69,7 @@ int Usage() {
                  "usage: yandrel-content validate [--content DIR]\n"
                  "       yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE]\n"
                  "                               [--play [--game FILE] [--work DIR] [--max-paths N] [--time-limit SECONDS]]\n"
+                 "       yandrel-content strings export|import DIR [--content DIR]\n"
                  "       yandrel-content refill-level-rows [--content DIR]\n");
     return kUsage;
 }
@@ -292,6 +299,7 @@ int Validate() {
     // Texts last: a table that lacks an id shows the fallback text on screen, but nothing
     // stops, so the game itself never reports it.
     yandrel::tools::CheckTextIds();
+    yandrel::tools::CheckTextQuality(yandrel::tools::kNormalTextSize);
     const int assets = CheckAssetFiles();
     engine::Log::RemoveSink(sink);
     engine::Log::SetConsoleLevel(consoleLevel);
@@ -392,7 +400,10 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     yandrel::tools::ExploreOptions explore;
-    for (size_t i = 1; i < args.size(); ++i) {
+    // strings export|import DIR: the two words after the command.
+    const size_t firstOption = command == "strings" ? 3 : 1;
+    if (args.size() < firstOption) return Usage();
+    for (size_t i = firstOption; i < args.size(); ++i) {
         const bool value = i + 1 < args.size();
         const bool exploring = command == "explore";
         if (args[i] == "--content" && value) {
@@ -430,5 +441,7 @@ int main(int argc, char** argv) {
         return yandrel::tools::Explore(explore);
     }
     if (command == "refill-level-rows") return RefillLevelRows();
+    if (command == "strings" && args[1] == "export") return yandrel::tools::StringsExport(args[2]);
+    if (command == "strings" && args[1] == "import") return yandrel::tools::StringsImport(args[2]);
     return Usage();
 }

@@ -13,6 +13,7 @@
 #include "game/loca/LocaExtensions.h"
 #include "game/loca/LocaJsonParser.h"
 #include "game/loca/LocaManager.h"
+#include "game/loca/PseudoLanguage.h"
 #include "game/story/StoryExtensions.h"
 #include "tests/support/ReferenceFiles.h"
 
@@ -246,4 +247,10 @@ TEST(ShippedLocaTable, HoldsEveryTextIdTheContentUsesInEveryLanguage) {
             EXPECT_TRUE(held) << id << " has no " << code << " text";
         }
     }
+}
+
+TEST_F(LocaTables, ThePseudoLanguageShowsEveryTextMadeLongerFromItsEnglish) {
+    loca.Definitions().SetPseudoLanguage(true);
+    ASSERT_TRUE(Load(kTable, "EN"));
+    EXPECT_EQ(loca.Get("loc_dynamic"), PseudoLanguage::Of("dynamic only"));
 }
