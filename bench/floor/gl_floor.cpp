@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
+        // The whole frame, drawn: the game keeps one frame in flight, so its frame time holds
+        // the driver's work too.
+        glFinish();
         const long long end = MonotonicNs();
         if (frame == 0) {
             firstFrameMs = Ms(origin, end);
