@@ -74,6 +74,17 @@ bool JsonProbe::IsList(const std::string& path) const {
     return value && value->is_array();
 }
 
+bool JsonProbe::IsDecimal(const std::string& path) const {
+    const Ordered* value = document_->Find(path);
+    return value && value->is_number_float();
+}
+
+JsonProbe JsonProbe::At(const std::string& path) const {
+    auto part = std::make_unique<Document>();
+    if (const Ordered* value = document_->Find(path)) part->root = *value;
+    return JsonProbe(std::move(part));
+}
+
 std::string JsonProbe::Text(const std::string& path) const {
     const Ordered* value = document_->Expect(path, [](const Ordered& v) { return v.is_string(); }, "a text");
     return value ? value->get<std::string>() : std::string();

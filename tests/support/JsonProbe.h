@@ -33,6 +33,8 @@ public:
     bool IsText(const std::string& path) const;
     bool IsObject(const std::string& path) const;
     bool IsList(const std::string& path) const;
+    // A number written with a fraction or an exponent ("2.5", "2.0"), not a whole one ("2").
+    bool IsDecimal(const std::string& path) const;
     // The value at `path`; a failure of the test when there is none or it is of another kind.
     std::string Text(const std::string& path) const;
     double Number(const std::string& path) const;
@@ -42,6 +44,8 @@ public:
     size_t Size(const std::string& path) const;
     // An object's member names in order; empty for anything else.
     std::vector<std::string> Keys(const std::string& path) const;
+    // A probe of its own for the value at `path` (null when there is none).
+    JsonProbe At(const std::string& path) const;
     // The value at `path` as JSON text, indented by two.
     std::string Dump(const std::string& path = "") const;
 

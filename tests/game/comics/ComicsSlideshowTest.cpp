@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "app/GameApp.h"
@@ -36,6 +35,7 @@
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LoadNextLevelCommand.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -379,12 +379,11 @@ TEST(ComicsLetterboxBehaviour, KeepsTheWholePictureInViewAtItsAspect) {
     };
     for (const Case& c : cases) {
         engine::World world;
-        const auto tpl = engine::Template("tests/Letterbox",
-                                          std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+        const auto tpl = test::TemplateFromText("tests/Letterbox", R"({
             "name": "Screen", "children": [
               { "name": "Picture", "position": [0, 0, 10], "components": [ { "type": "SpriteRenderer" } ] },
               { "name": "Camera", "components": [ { "type": "Camera" },
-                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62 } ] } ] })")));
+                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62 } ] } ] })");
         engine::SceneObject* screen = engine::Instantiate(world, tpl);
         ASSERT_NE(screen, nullptr);
         auto& camera = *screen->FindChild("Camera")->GetComponent<engine::Camera>();
@@ -427,17 +426,17 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
         ASSERT_TRUE(comics);
         EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, ""))
             << "a picture or sound failed to load";
-        const nlohmann::json authored = nlohmann::json::parse(std::ifstream(entry.path()));
-        ASSERT_EQ(comics->Slides.size(), authored["Slides"].size());
+        const test::JsonProbe authored = test::JsonProbe::FromFile(entry.path());
+        ASSERT_EQ(comics->Slides.size(), authored.Size("/Slides"));
         if (story.count(id)) {
             EXPECT_EQ(static_cast<int>(comics->Slides.size()), story.at(id));
         }
         for (size_t i = 0; i < comics->Slides.size(); ++i) {
             const auto& slide = comics->Slides[i];
             EXPECT_TRUE(slide.BgImage) << "slide " << i + 1;
-            EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored["Slides"][i]["SoundLoop"].is_string());
-            EXPECT_EQ(static_cast<bool>(slide.SoundOneshot),
-                      authored["Slides"][i]["SoundOneshot"].is_string());
+            const std::string authoredSlide = "/Slides/" + std::to_string(i);
+            EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored.IsText(authoredSlide + "/SoundLoop"));
+            EXPECT_EQ(static_cast<bool>(slide.SoundOneshot), authored.IsText(authoredSlide + "/SoundOneshot"));
         }
         const size_t texts = comics->Slides.size() + (id.rfind("end", 0) == 0 ? 1 : 0);
         for (const char* language : {"SK", "CZ", "EN"}) {

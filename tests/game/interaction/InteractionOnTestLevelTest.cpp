@@ -3,11 +3,10 @@
 // (the test level is reached by no decision, so its story nodes are the shipped graph's).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "engine/audio/AudioSource.h"
@@ -43,6 +42,7 @@
 #include "game/story/LevelScreenBehaviour.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -113,28 +113,20 @@ protected:
     // A decision point on the interactable layer with its collider and look on a child: a post
     // with two material slots and a cap with one.
     DecisionNodeBehaviour* AddDecisionPoint(const std::string& id, glm::vec3 at = kPoint) {
-        const nlohmann::json tree = {
-            {"name", "Point_" + id},
-            {"layer", 9},
-            {"position", {at.x, at.y, at.z}},
-            {"components",
-             {{{"type", "DecisionNodeBehaviour"}, {"_id", id}},
-              {{"type", "NextLevelTriggerBehaviour"}},
-              {{"type", "InteractableRendererBehaviour"}}}},
-            {"children",
-             {{{"name", "Post"},
-               {"layer", 9},
-               {"position", {0, 0.75, 0}},
-               {"components",
-                {{{"type", "BoxCollider"}, {"size", {0.6, 1.5, 0.6}}},
-                 {{"type", "MeshRenderer"},
-                  {"mesh", "Box"},
-                  {"materials", {"materials/Bark", "materials/Stone"}}}}}},
-              {{"name", "Cap"},
-               {"position", {0, 1.6, 0}},
-               {"components",
-                {{{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"materials", {"materials/Stone"}}}}}}}}};
-        const engine::Template point("tests/Point_" + id, std::make_shared<const nlohmann::json>(tree));
+        char position[96];
+        std::snprintf(position, sizeof position, "[%.9g, %.9g, %.9g]", at.x, at.y, at.z);
+        const engine::Template point = test::TemplateFromText("tests/Point_" + id, R"({
+            "name": "Point_)" + id + R"(", "layer": 9, "position": )" + position + R"(,
+            "components": [ { "type": "DecisionNodeBehaviour", "_id": ")" + id + R"(" },
+                            { "type": "NextLevelTriggerBehaviour" },
+                            { "type": "InteractableRendererBehaviour" } ],
+            "children": [
+              { "name": "Post", "layer": 9, "position": [0, 0.75, 0],
+                "components": [ { "type": "BoxCollider", "size": [0.6, 1.5, 0.6] },
+                                { "type": "MeshRenderer", "mesh": "Box",
+                                  "materials": ["materials/Bark", "materials/Stone"] } ] },
+              { "name": "Cap", "position": [0, 1.6, 0],
+                "components": [ { "type": "MeshRenderer", "mesh": "Sphere", "materials": ["materials/Stone"] } ] } ] })");
         engine::SceneObject* made = engine::Instantiate(app->world(), point, level);
         EXPECT_NE(made, nullptr);
         if (made) made->SetName("Point_" + id);  // not "(Clone)": the tests find it by name

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
@@ -30,6 +28,7 @@
 #include "game/player/PlayerWalkingStateBehaviour.h"
 #include "game/player/TapBehaviour.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -344,8 +343,7 @@ namespace {
 
 // A camera rig copied in from a template built here, under the level's screen.
 engine::SceneObject* AddRig(engine::World& world, const char* json) {
-    const engine::Template rig("tests/Rig",
-                               std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+    const engine::Template rig = test::TemplateFromText("tests/Rig", json);
     return engine::Instantiate(world, rig, world.FindByPath("Lvl_999A", false)[0]);
 }
 
