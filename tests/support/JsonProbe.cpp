@@ -24,6 +24,12 @@ struct JsonProbe::Document {
             return nullptr;
         }
     }
+    // Whether there is a value at `path` of the kind `is` tells.
+    template <class Kind>
+    bool Is(const std::string& path, Kind is) const {
+        const Ordered* value = Find(path);
+        return value && is(*value);
+    }
     // The value at `path` when it is of the kind `is` tells, else a failure of the test.
     template <class Is>
     const Ordered* Expect(const std::string& path, Is is, const char* kind) const {
@@ -60,23 +66,19 @@ bool JsonProbe::IsNull(const std::string& path) const {
 }
 
 bool JsonProbe::IsText(const std::string& path) const {
-    const Ordered* value = document_->Find(path);
-    return value && value->is_string();
+    return document_->Is(path, [](const Ordered& v) { return v.is_string(); });
 }
 
 bool JsonProbe::IsObject(const std::string& path) const {
-    const Ordered* value = document_->Find(path);
-    return value && value->is_object();
+    return document_->Is(path, [](const Ordered& v) { return v.is_object(); });
 }
 
 bool JsonProbe::IsList(const std::string& path) const {
-    const Ordered* value = document_->Find(path);
-    return value && value->is_array();
+    return document_->Is(path, [](const Ordered& v) { return v.is_array(); });
 }
 
 bool JsonProbe::IsDecimal(const std::string& path) const {
-    const Ordered* value = document_->Find(path);
-    return value && value->is_number_float();
+    return document_->Is(path, [](const Ordered& v) { return v.is_number_float(); });
 }
 
 JsonProbe JsonProbe::At(const std::string& path) const {
