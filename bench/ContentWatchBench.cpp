@@ -12,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "engine/content/Assets.h"
+#include "engine/content/Content.h"
 #include "engine/object/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Main.h"
@@ -27,6 +28,7 @@ using yandrel::app::GameApp;
 
 struct WatchedCopy {
     fs::path root = fs::temp_directory_path() / ("yandrel-bench-watch-" + std::to_string(::getpid()));
+    std::string previousRoot = engine::Content::Root();
     std::unique_ptr<GameApp> app;
 
     WatchedCopy() {
@@ -48,6 +50,7 @@ struct WatchedCopy {
     ~WatchedCopy() {
         app.reset();
         engine::Assets::ClearCache();
+        engine::Content::SetRoot(previousRoot);
         fs::remove_all(root);
     }
     void Write(const std::string& path, const std::string& text) {

@@ -13,6 +13,7 @@
 
 #include "app/GameApp.h"
 #include "engine/content/Assets.h"
+#include "engine/content/Content.h"
 #include "engine/object/SceneObject.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/Graphic.h"
@@ -84,6 +85,7 @@ protected:
         ::unsetenv("YANDREL_ANALYTICS_TOKEN");
         ::unsetenv("YANDREL_ANALYTICS_URL");
         engine::Assets::ClearCache();
+        engine::Content::SetRoot(previousRoot);  // the game set it to the copy, which goes now
         fs::remove_all(root);
     }
 
@@ -126,6 +128,7 @@ protected:
     }
 
     fs::path root;
+    std::string previousRoot = engine::Content::Root();
     std::unique_ptr<app::GameApp> app;
 };
 
