@@ -39,6 +39,8 @@ struct CommandLine {
     std::string gotoTarget;
     // --pseudo-loc: every text accented and 40 % longer, to find overflow before a translation.
     bool pseudoLoc = false;
+    // --watch: the content folder is watched and its changes applied while the game runs.
+    bool watch = false;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/FolderWatch.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
@@ -22,7 +23,9 @@
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/Reporting.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/core/AppContext.h"
+#include "game/core/ContentWatcher.h"
 #include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"
 #include "game/core/GameShutdown.h"
@@ -66,6 +69,20 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::Info("Content from " + engine::Content::Root());
     if (!options_.dataDir.empty()) engine::PersistentDataFolder::SetPath(options_.dataDir);
     engine::Log::Info("Player data in " + engine::PersistentDataFolder::Path());
+
+    if (options_.watch) {
+        // An author's run that changes content as it goes is no play to count.
+        engine::ServiceSettings::UseNone();
+        folderWatch_ = std::make_unique<engine::FolderWatch>();
+        std::string error;
+        if (!folderWatch_->Start(engine::Content::Root(), error)) {
+            std::fprintf(stderr, "yandrel: --watch: %s\n", error.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+        contentWatcher_ = std::make_unique<ContentWatcher>();
+        engine::Log::Info("Watching " + engine::Content::Root() + " for changes (--watch)");
+    }
 
     platform_ = std::move(platform);
     engine::Application::SetPlatform(platform_.get());
@@ -167,6 +184,11 @@ bool GameApp::Frame() {
             return false;
         }
     }
+    // Between two frames, so that the frame about to run is the first to show a change.
+    if (contentWatcher_) {
+        const std::vector<std::string> changed = folderWatch_->TakeChanges();
+        if (!changed.empty()) contentWatcher_->Apply(*world_, changed);
+    }
     world_->Step(platform_->FrameDelta());
     if (frames_ == 0 && runOptions_.SkipsFrontEnd()) {
         // The first scene has set up the app-wide holder and read the profile; go straight
@@ -257,6 +279,8 @@ int GameApp::Shutdown() {
         world_->SendAppQuit();
         world_.reset();
     }
+    contentWatcher_.reset();
+    folderWatch_.reset();
     GameShutdown::ReleaseStatics();
     // After the teardown, whose session end is the last report: the queue file is written.
     engine::Reporting::EndOfRun();

@@ -14,6 +14,13 @@
 #include "engine/platform/Platform.h"
 #include "game/core/RunOptions.h"
 
+namespace engine {
+class FolderWatch;
+}
+namespace yandrel {
+class ContentWatcher;
+}
+
 namespace yandrel::app {
 
 class GameApp {
@@ -36,6 +43,8 @@ public:
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
     ScriptRunner* script() { return script_.get(); }
+    // With --watch: what applies the content folder's changes; null otherwise.
+    ContentWatcher* contentWatcher() { return contentWatcher_.get(); }
     // Hooks for the presentation modules to complete the script commands.
     void SetScriptServices(ScriptServices services);
 
@@ -50,6 +59,9 @@ private:
     std::unique_ptr<ScriptRunner> afterGoto_;
     bool goingTo_ = false;
     std::unique_ptr<RunStats> stats_;  // with --stats
+    // With --watch: the content folder's changes, applied between frames.
+    std::unique_ptr<engine::FolderWatch> folderWatch_;
+    std::unique_ptr<ContentWatcher> contentWatcher_;
     long long frames_ = 0;
     int exitCode_ = 0;
     bool shutDown_ = false;
