@@ -25,7 +25,7 @@
 #include "engine/services/Reporting.h"
 #include "engine/services/ServiceSettings.h"
 #include "game/core/AppContext.h"
-#include "game/core/ContentWatcher.h"
+#include "app/ContentWatcher.h"
 #include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"
 #include "game/core/GameShutdown.h"

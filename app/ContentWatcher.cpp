@@ -1,4 +1,4 @@
-#include "game/core/ContentWatcher.h"
+#include "app/ContentWatcher.h"
 
 #include <filesystem>
 

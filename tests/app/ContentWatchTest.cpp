@@ -17,7 +17,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/ContentWatcher.h"
+#include "app/ContentWatcher.h"
 #include "game/core/Definitions.h"
 #include "game/core/Event.h"
 #include "game/core/Main.h"
