@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/render/Presentation.h"
 #include "engine/services/AtomicFile.h"
 
@@ -99,6 +100,7 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"pause", 0, false, &ScriptRunner::Pause},
         {"resume", 0, false, &ScriptRunner::Resume},
         {"step", 1, false, &ScriptRunner::StepFrame},
+        {"save-report", 0, false, &ScriptRunner::SaveReport},
         {"recording", 1, false, &ScriptRunner::Header},
         {"seed", 1, false, &ScriptRunner::Header},
         {"size", 2, false, &ScriptRunner::Header},
@@ -604,6 +606,16 @@ void ScriptRunner::StepFrame(const Command& c) {
     stepDelta_ = seconds;
     framesLeft_ = 1;
     step_ = Step::WaitFrames;
+}
+
+void ScriptRunner::SaveReport(const Command& c) {
+    std::string path, error;
+    if (!engine::RunRecording::SaveCrashReport(path, error)) {
+        Fail(c, error);
+        return;
+    }
+    std::printf("report %s\n", path.c_str());
+    std::fflush(stdout);
 }
 
 // The header of a recording is read before the game starts (app/Recording.h); in the run it

@@ -133,6 +133,7 @@ private:
     void Resume(const Command& c);
     void StepFrame(const Command& c);
     void Header(const Command& c);
+    void SaveReport(const Command& c);
 
     enum class PointerAction { Press, Release, Cancel, Hold };
     void PointerEvent(const Command& c, PointerAction action);
