@@ -205,7 +205,7 @@ bool GameApp::Frame() {
     // A replayed recording runs each frame with the step the run had.
     if (script_) delta = script_->StepDelta().value_or(delta);
     if (recorder_) {
-        const std::string lines = recorder_->Frame(delta, platform_->ScreenSize());
+        const std::string& lines = recorder_->Frame(delta, platform_->ScreenSize());
         if (recordFile_) {
             std::fputs(lines.c_str(), recordFile_);
             std::fflush(recordFile_);

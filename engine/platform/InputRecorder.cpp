@@ -46,15 +46,18 @@ void InputRecorder::AppPaused(bool paused) {
     pending_ += paused ? "pause\n" : "resume\n";
 }
 
-std::string InputRecorder::Frame(double delta, glm::ivec2 size) {
-    std::string lines = std::move(pending_);
+const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
+    frame_.clear();
+    frame_.append(pending_);
     pending_.clear();
     if (size != size_) {
         size_ = size;
-        lines += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
+        frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    lines += "step " + DoubleText(delta) + "\n";
-    return lines;
+    char step[48];
+    const auto [end, ec] = std::to_chars(step, step + sizeof step, delta);
+    frame_.append("step ").append(step, ec == std::errc() ? end : step).append("\n");
+    return frame_;
 }
 
 std::string InputRecorder::PointerName(QueuedInput::Kind kind, int code) {

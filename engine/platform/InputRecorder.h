@@ -28,8 +28,9 @@ public:
     // The backend reported that the app was paused or resumed.
     void AppPaused(bool paused);
     // The frame about to run with this step and screen size: returns its lines (what was
-    // queued since the frame before, then `step SECONDS`), and starts the next frame's.
-    std::string Frame(double delta, glm::ivec2 size);
+    // queued since the frame before, then `step SECONDS`), and starts the next frame's. The
+    // text stays valid until the next call; an idle frame allocates nothing.
+    const std::string& Frame(double delta, glm::ivec2 size);
 
     // The line of one queued event ("press mouse 12.5 40 3.25", "keydown space").
     static std::string EventLine(const QueuedInput& event);
@@ -50,6 +51,7 @@ private:
     static void Observe(const QueuedInput& event);
 
     std::string pending_;
+    std::string frame_;
     glm::ivec2 size_;
 };
 
