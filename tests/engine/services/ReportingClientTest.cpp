@@ -220,6 +220,7 @@ TEST_F(ReportingClientTest, AFailingServiceDoesNotHoldTheOtherBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         engine::Reporting::EndOfRun();
+        engine::Log::ClearRecord();
         for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove(e.path());
         server.Clear();
         server.AnswerPathWith("/", 200);
@@ -234,15 +235,22 @@ TEST_F(ReportingClientTest, AFailingServiceDoesNotHoldTheOtherBack) {
                 if (r.path == "/4242/activities" && r.answered == 200) return true;
             return false;
         };
+        // The other service's reports arrive while the failing one is refused: its spell of
+        // failures has begun (one warning) and goes on.
+        const auto refused = [&] {
+            for (const auto& r : server.Requests())
+                if (r.path.starts_with(c.failing) && r.answered == 500) return true;
+            return false;
+        };
         if (c.analyticsArrive) {
-            ASSERT_TRUE(PollUntil([&] { return AcceptedNumbers() == Range(0, 3); }));
+            ASSERT_TRUE(PollUntil([&] { return AcceptedNumbers() == Range(0, 3) && refused(); }));
             EXPECT_FALSE(activated());
         } else {
-            ASSERT_TRUE(PollUntil(activated));
+            ASSERT_TRUE(PollUntil([&] { return activated() && refused(); }));
             EXPECT_TRUE(AcceptedNumbers().empty());
         }
+        ASSERT_TRUE(PollUntil([&] { return LinesWith(engine::LogLevel::Warning, "will be sent again") > 0; }));
         EXPECT_EQ(LinesWith(engine::LogLevel::Warning, "will be sent again"), 1);
-        engine::Log::ClearRecord();
     }
 }
 
