@@ -148,6 +148,11 @@ const CommandLine::Option kOptions[] = {
      .argument = "FILE",
      .help = "drive the game with a script of inputs and checks (docs/SCRIPTING.md)",
      .set = &Keep<&C::script>},
+    {.name = "--record",
+     .argument = "FILE",
+     .help = "write the run's inputs and frame steps to FILE, a script whose replay\n"
+             "with --script reaches the same state (a bug report)",
+     .set = &Keep<&C::record>},
     {.name = "--keep-running",
      .help = "keep the game running after the script's last line",
      .set = &Set<&C::keepRunning>},

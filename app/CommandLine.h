@@ -18,6 +18,8 @@ struct CommandLine {
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;
     std::string script;
+    // --record FILE: the run's inputs and steps as a script that replays it (app/Recording.h).
+    std::string record;
     bool keepRunning = false;
     bool traceEvents = false;
     // --stats: print the start-up time, frame times and peak memory when the run ends.
