@@ -355,6 +355,8 @@ void World::ApplyUnload(UnloadRequest& request) {
 }
 
 void World::FlushEndOfFrame() {
+    // Loads left over from an earlier flush (past the round limit) join this frame's batch.
+    loadsLeftInBatch_ = 0;
     for (int round = 0; round < kMaxEndOfFrameRounds; ++round) {
         if (!destroyObjects_.empty() || !destroyComponents_.empty()) {
             ProcessDestroys();
@@ -369,8 +371,24 @@ void World::FlushEndOfFrame() {
             continue;
         }
         if (!loadQueue_.empty()) {
+            // The loads queued when this batch began were asked for together (in one frame,
+            // or while the batch before was being applied); those asked for while this batch
+            // is being applied form the next one, applied after it.
+            if (loadsLeftInBatch_ == 0) {
+                loadsLeftInBatch_ = loadQueue_.size();
+                batchHadSingleLoad_ = false;
+            }
             LoadRequest req = loadQueue_.front();
             loadQueue_.pop_front();
+            --loadsLeftInBatch_;
+            // One single load per batch: two taps on two buttons in one frame must not load
+            // one scene and at once replace it with the other.
+            if (req.mode == LoadSceneMode::Single && batchHadSingleLoad_) {
+                Log::Debug("World: single load of scene " + std::to_string(req.buildIndex) +
+                           " dropped: a single load asked for before it in the same frame was applied");
+                continue;
+            }
+            if (req.mode == LoadSceneMode::Single) batchHadSingleLoad_ = true;
             ApplyLoad(req);
             continue;
         }

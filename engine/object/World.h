@@ -73,6 +73,9 @@ public:
     void DontDestroyOnLoad(SceneObject* object);
 
     // ---- scenes
+    // Queued until the end of the frame. Of the single loads asked for in one frame only the
+    // first is applied (the later ones are dropped with a debug line); a load asked for while
+    // loads are being applied, by a component of a scene just loaded, is applied after them.
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     Scene* activeScene() const { return activeScene_; }
@@ -166,6 +169,10 @@ private:
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;
     std::deque<LoadRequest> loadQueue_;
+    // The batch of loads being applied: how many of the queue's first entries belong to it,
+    // and whether it has applied a single load (a later one in it is dropped).
+    size_t loadsLeftInBatch_ = 0;
+    bool batchHadSingleLoad_ = false;
     std::vector<UnloadRequest> unloadQueue_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

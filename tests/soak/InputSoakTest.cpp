@@ -182,12 +182,7 @@ public:
             // soak goes back in, as a player would from the main menu.
             if (failure_.empty() && app_->world().activeScene()->name() != "Ingame") {
                 Note("back into the in-game scene from " + app_->world().activeScene()->name());
-                // A release still queued may click a button of that screen first.
-                Frames(2);
-                app_->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
-                Frames(1);
-                WaitForThePlayer();
-                ++sceneEntries_;
+                EnterTheLevel();
             }
             Check();
             ++inputs_;
@@ -245,18 +240,50 @@ private:
             app_->world().LoadScene(ToInt(SceneBuildIndex::MainMenu));
             Frames(2);
             for (int i = 0; i < 3 && failure_.empty(); ++i) {
+                CloseTheQuitWindow();
                 FeedOneInput();
                 Frames(Between(0, 5));
             }
-            // A release still queued may click a menu button, whose scene would replace the
-            // in-game scene asked for below: let the menu's own choice happen first.
-            Frames(2);
         }
         Note("enter the in-game scene");
-        app_->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
-        Frames(1);
-        WaitForThePlayer();
-        ++sceneEntries_;
+        EnterTheLevel();
+    }
+
+    // The back key opens the main menu's quit window, whose quit button ends the run on
+    // purpose; a random tap must not land on it, so the soak closes the window (with the back
+    // key, as a player would) before the next input.
+    void CloseTheQuitWindow() {
+        std::vector<engine::Button*> buttons;
+        app_->world().FindAll(buttons);
+        for (const engine::Button* button : buttons) {
+            if (button->isActiveAndEnabled() && button->object().name() == "QuitButton") {
+                Note("close the quit window");
+                engine::Input::QueueKey(engine::Key::Escape, true);
+                engine::Input::QueueKey(engine::Key::Escape, false);
+                Frames(1);
+                return;
+            }
+        }
+    }
+
+    // Asks for the in-game scene and waits for its player. A release still queued, or a
+    // screen's own later step, may click a button of the screen shown and ask for its scene in
+    // the same frame as the soak: the soak first lets two frames take its queued inputs and
+    // their loads, then asks, and asks again if the screen's load still came first.
+    void EnterTheLevel() {
+        constexpr int kAttempts = 5;
+        for (int attempt = 0; attempt < kAttempts && failure_.empty(); ++attempt) {
+            Frames(2);
+            app_->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
+            Frames(1);
+            if (failure_.empty() && app_->world().activeScene()->name() == "Ingame") {
+                WaitForThePlayer();
+                ++sceneEntries_;
+                return;
+            }
+            Note("the in-game scene asked for gave way to " + app_->world().activeScene()->name());
+        }
+        Fail("the in-game scene asked for " + std::to_string(kAttempts) + " times did not load");
     }
 
     // One frame of the game, as the backend's loop runs it.

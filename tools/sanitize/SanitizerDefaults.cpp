@@ -3,8 +3,17 @@
 extern "C" {
 
 // Leaks are checked at exit; a fault shows the whole stack.
+//
+// intercept_tls_get_addr=0: the runtime of our compiler watches the thread-local blocks of
+// libraries loaded at run time, and takes a block that malloc happens to return 16 bytes into a
+// page for one of a C library older than ours, reading the allocator's own header before it as
+// the block's bounds. The leak check at exit then scans those made-up bounds and dies ("Tracer
+// caught signal 11"). The GL driver's block lands there or not by how much was allocated before
+// it, which is why the window tests died at exit on some machines and not on others. Without the
+// interception the blocks are ordinary heap blocks that the check still scans through the
+// threads' block tables (tests/sanitize/DynamicTlsLeakCheckTest.cpp).
 const char* __asan_default_options() {
-    return "detect_leaks=1:check_initialization_order=1:strict_string_checks=1";
+    return "detect_leaks=1:check_initialization_order=1:strict_string_checks=1:intercept_tls_get_addr=0";
 }
 
 // Leaks inside the system libraries (GL driver, fontconfig, D-Bus, ALSA) are theirs to fix;
