@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/UrlOpener.h"
 
@@ -96,6 +97,9 @@ public:
     }
     RenderDevice* Renderer() override { return renderer_.get(); }
     bool WantsSoundOutput() const override { return true; }
+    std::unique_ptr<AudioDevice> OpenSoundOutput(std::string& note) override {
+        return CreateOpenAlAudioDevice(true, note);
+    }
 
     bool PumpEvents() override {
         SDL_Event e;
@@ -319,3 +323,10 @@ std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, st
 }
 
 }  // namespace engine
+
+// The entry that the game looks up when it loads this backend as a module
+// (engine/platform/DesktopBackend.cpp); the name stays unmangled for dlsym.
+extern "C" __attribute__((visibility("default"))) engine::Platform* yandrel_create_desktop_platform(
+    const engine::WindowOptions* options, std::string* error) {
+    return engine::CreateDesktopPlatform(*options, *error).release();
+}
