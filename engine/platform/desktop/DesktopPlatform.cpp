@@ -267,9 +267,31 @@ Displays NamedDisplays() {
     return displays;
 }
 
+// SDL asks the D-Bus session bus for its input-method and screen-saver services when the
+// video starts. With no session bus running (DBUS_SESSION_BUS_ADDRESS unset: a bare X server,
+// a CI machine) the D-Bus library would start one for the game, spawning dbus-launch and a
+// bus daemon that outlive it. For as long as SDL starts, the address names a transport that
+// the library refuses at once, and SDL, refused, does not ask again in this run. The
+// variable is taken away again before anything else starts a process (the URL opener).
+class NoSessionBusStart {
+public:
+    NoSessionBusStart() : set_(!IsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        if (set_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    ~NoSessionBusStart() {
+        if (set_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoSessionBusStart(const NoSessionBusStart&) = delete;
+    NoSessionBusStart& operator=(const NoSessionBusStart&) = delete;
+
+private:
+    bool set_;
+};
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, std::string& error) {
+    const NoSessionBusStart noSessionBusStart;
     const bool driverChosen = IsSet("SDL_VIDEODRIVER");
     const Displays displays = driverChosen ? Displays{} : NamedDisplays();
     if (!driverChosen) {
