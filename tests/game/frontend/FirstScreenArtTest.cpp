@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -14,10 +13,12 @@ TEST(FirstScreenArt, EveryPictureOfTheLanguageScreenIsStoredWithAPalette) {
     std::ifstream scene(content + "/scenes/Language.json");
     ASSERT_TRUE(scene) << "no language screen in " << content;
     const std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
-    const std::regex sprite("\"(sprite|_flagSprite|_flagUnselectedSprite)\": *\"([^\"]+)\"");
+    // Every picture the screen names: "sprite", "_flagSprite", "_flagUnselectedSprite".
     std::set<std::string> pictures;
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), sprite); m != std::sregex_iterator(); ++m)
-        pictures.insert((*m)[2]);
+    for (size_t at = text.find("prite\": \""); at != std::string::npos; at = text.find("prite\": \"", at + 1)) {
+        const size_t begin = at + 9;
+        pictures.insert(text.substr(begin, text.find('"', begin) - begin));
+    }
     EXPECT_GE(pictures.size(), 6u) << "three flags, each selected and not";
     for (const std::string& picture : pictures) {
         std::ifstream png(content + "/" + picture + ".png", std::ios::binary);
