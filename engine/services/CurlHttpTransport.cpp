@@ -57,7 +57,8 @@ public:
         if (request.method == "POST") {
             curl_->easy_setopt(easy, CURLOPT_POST, 1L);
             curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
-            curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+            curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(transfer->body.size()));
         }
         curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -38,7 +38,8 @@ Loaded Load() {
     }
     CurlLibrary& l = loaded.library;
     std::string& e = loaded.error;
-    loaded.ok = Find(handle, "curl_global_init", l.global_init, e) & Find(handle, "curl_easy_init", l.easy_init, e) &
+    loaded.ok = Find(handle, "curl_global_init", l.global_init, e) &
+                Find(handle, "curl_easy_init", l.easy_init, e) &
                 Find(handle, "curl_easy_setopt", l.easy_setopt, e) &
                 Find(handle, "curl_easy_getinfo", l.easy_getinfo, e) &
                 Find(handle, "curl_easy_cleanup", l.easy_cleanup, e) &
@@ -58,11 +59,11 @@ Loaded Load() {
 
 Loaded Load() {
     Loaded loaded;
-    loaded.library = CurlLibrary{&curl_global_init,   &curl_easy_init,         &curl_easy_setopt,
-                                 &curl_easy_getinfo,  &curl_easy_cleanup,      &curl_easy_strerror,
-                                 &curl_slist_append,  &curl_slist_free_all,    &curl_multi_init,
+    loaded.library = CurlLibrary{&curl_global_init,      &curl_easy_init,           &curl_easy_setopt,
+                                 &curl_easy_getinfo,     &curl_easy_cleanup,        &curl_easy_strerror,
+                                 &curl_slist_append,     &curl_slist_free_all,      &curl_multi_init,
                                  &curl_multi_add_handle, &curl_multi_remove_handle, &curl_multi_perform,
-                                 &curl_multi_info_read, &curl_multi_cleanup};
+                                 &curl_multi_info_read,  &curl_multi_cleanup};
     loaded.ok = true;
     return loaded;
 }
@@ -87,7 +88,9 @@ const CurlLibrary* CurlLibrary::Get(std::string& error) {
     return loaded.ok ? &loaded.library : nullptr;
 }
 
-bool CurlLibrary::WasLoaded() { return gLoaded; }
+bool CurlLibrary::WasLoaded() {
+    return gLoaded;
+}
 
 }  // namespace engine
 

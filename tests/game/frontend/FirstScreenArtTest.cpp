@@ -15,7 +15,8 @@ TEST(FirstScreenArt, EveryPictureOfTheLanguageScreenIsStoredWithAPalette) {
     const std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
     // Every picture the screen names: "sprite", "_flagSprite", "_flagUnselectedSprite".
     std::set<std::string> pictures;
-    for (size_t at = text.find("prite\": \""); at != std::string::npos; at = text.find("prite\": \"", at + 1)) {
+    for (size_t at = text.find("prite\": \""); at != std::string::npos;
+         at = text.find("prite\": \"", at + 1)) {
         const size_t begin = at + 9;
         pictures.insert(text.substr(begin, text.find('"', begin) - begin));
     }
@@ -25,7 +26,7 @@ TEST(FirstScreenArt, EveryPictureOfTheLanguageScreenIsStoredWithAPalette) {
         ASSERT_TRUE(png) << picture;
         char header[26] = {};
         png.read(header, sizeof header);
-        EXPECT_EQ(static_cast<int>(header[25]), 3) << picture << ".png has colour type " << int(header[25])
-                                                    << ", not a palette";
+        EXPECT_EQ(static_cast<int>(header[25]), 3)
+            << picture << ".png has colour type " << int(header[25]) << ", not a palette";
     }
 }
