@@ -50,8 +50,18 @@ if(curl EQUAL -1 OR started EQUAL -1 OR curl LESS started)
   message(FATAL_ERROR "with a report to send, libcurl should be opened after the start (start at ${started}, curl at ${curl}):\n${err}")
 endif()
 
-# A window (SDL's offscreen driver, no display needed) opens the backend, which brings SDL.
+# A window (SDL's offscreen driver, no display needed) opens the backend, which brings SDL;
+# without the backend beside it the game says why and plays on headless.
 if(WINDOW)
+  file(COPY ${YANDREL} DESTINATION ${WORK}/alone)
+  get_filename_component(name ${YANDREL} NAME)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen
+                          ${WORK}/alone/${name} --max-frames 3 --data-dir ${WORK}/alone --seed 1
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "yandrel-desktop.so cannot be loaded" OR NOT err MATCHES "running headless")
+    message(FATAL_ERROR "without its window backend the game should say so and run headless (${rc}):\n${err}")
+  endif()
+
   run(window libraries err ENV SDL_VIDEODRIVER=offscreen)
   if(NOT err MATCHES "Desktop window" OR NOT err MATCHES "yandrel-desktop.so \\[0\\];  dynamically loaded"
      OR NOT "libSDL2-2.0.so.0" IN_LIST libraries)
