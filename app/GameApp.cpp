@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/ScriptProbes.h"
+#include "engine/app/Application.h"
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,9 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
-#include "engine/services/Application.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/Reporting.h"
+#include "engine/reporting/Reporting.h"
 #include "game/core/AppContext.h"
 #include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"

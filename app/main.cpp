@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"

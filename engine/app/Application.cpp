@@ -1,8 +1,8 @@
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 namespace engine {
 

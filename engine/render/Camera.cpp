@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
-#include "engine/services/Application.h"
 
 YANDREL_REGISTER_ENUM(engine::DitherPattern, {"Bayer2", 0}, {"Bayer4", 1}, {"Bayer8", 2})
 YANDREL_REGISTER_COMPONENT(engine::Stylizer, YFIELD(pixelate), YFIELD(pixelScale), YFIELD(dither),

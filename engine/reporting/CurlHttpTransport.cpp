@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/HttpTransport.h"
 
 namespace engine {
 namespace {

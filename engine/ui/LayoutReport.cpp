@@ -6,11 +6,11 @@
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -1,8 +1,8 @@
 #include "game/frontend/QuitWindowBehaviour.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/presentation/FxTransformScaleAnimation.h"

@@ -1,7 +1,7 @@
 #include "game/player/IngameInputManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
-#include "engine/services/Application.h"
 #include "game/player/MobileDeviceInputListener.h"
 #include "game/player/MouseInputListener.h"
 #include "game/player/PlayerExtensions.h"

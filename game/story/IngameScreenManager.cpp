@@ -1,12 +1,12 @@
 #include "game/story/IngameScreenManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
