@@ -109,7 +109,7 @@ std::optional<glm::vec3> ReachPointOf(engine::World& world, const engine::SceneO
             if (!surface->mesh().SamplePosition(p, on) || glm::distance(on, p) > 0.01f || !inReach(p)) continue;
             const std::optional<engine::Ray> ray = TapRayThrough(*camera, p);
             engine::RaycastHit hit;
-            if (!ray || !engine::Physics::Raycast(*ray, hit) || !hit.object) continue;
+            if (!ray || !engine::Physics::Raycast(world, *ray, hit) || !hit.object) continue;
             const int layer = hit.object->layer();
             if ((layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) ||
                 glm::distance(glm::vec3(hit.point.x, 0.0f, hit.point.z), p) > 0.05f)
@@ -143,7 +143,7 @@ std::optional<glm::vec2> ObjectTapPoint(const engine::SceneObject& o, std::strin
                 const glm::vec3 p = box->min + (box->max - box->min) * glm::vec3(fx, fy, fz);
                 const std::optional<engine::Ray> ray = TapRayThrough(*camera, p);
                 engine::RaycastHit hit;
-                if (!ray || !engine::Physics::Raycast(*ray, hit)) continue;
+                if (!ray || !engine::Physics::Raycast(camera->world(), *ray, hit)) continue;
                 if (std::find(colliders.begin(), colliders.end(), hit.collider) == colliders.end()) continue;
                 if (std::optional<glm::vec2> point = WorldToTapPoint(p)) return point;
             }
@@ -179,11 +179,11 @@ std::string DetailsOf(const engine::SceneObject& o) {
 
 // The layout report with the game's own fallback: the text a view shows for an id that the
 // text tables lack.
-std::vector<std::string> LayoutProblems() {
+std::vector<std::string> LayoutProblems(const engine::World& world) {
     engine::LayoutReportOptions options;
     options.fallbackTexts = {"Invalid locaId"};
     std::vector<std::string> lines;
-    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(options))
+    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(world, options))
         lines.push_back(p.path + ": " + p.message);
     return lines;
 }
@@ -196,7 +196,7 @@ ScriptServices GameScriptServices(engine::World& world) {
     services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
     services.worldToTapPoint = &WorldToTapPoint;
     services.detailsOf = &DetailsOf;
-    services.layoutProblems = &LayoutProblems;
+    services.layoutProblems = [&world] { return LayoutProblems(world); };
     services.reachPointOf = [&world](const engine::SceneObject& o, std::string& why) {
         return ReachPointOf(world, o, why);
     };

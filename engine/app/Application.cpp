@@ -27,8 +27,8 @@ void Application::OpenUrl(const std::string& url) {
     if (platform_) platform_->OpenUrl(url);
 }
 
-void Application::Quit() {
-    if (World* w = World::Current()) w->RequestQuit();
+void Application::Quit(World& world) {
+    world.RequestQuit();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 class Application {
 public:
     static void SetPlatform(Platform* platform) { platform_ = platform; }
@@ -21,8 +23,8 @@ public:
     // Opens an http or https address in the system's browser (the page's, on the web);
     // anything else is refused with one logged error.
     static void OpenUrl(const std::string& url);
-    // Ends the frame loop after the current frame.
-    static void Quit();
+    // Ends the world's frame loop after the current frame.
+    static void Quit(World& world);
 
     // The game stopped a scene that cannot run (its shipped content is broken) and has logged
     // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and

@@ -61,11 +61,6 @@ NavigationWorld* NavigationWorld::For(const World& world) {
     return nullptr;
 }
 
-NavigationWorld* NavigationWorld::Current() {
-    const World* world = World::Current();
-    return world ? For(*world) : nullptr;
-}
-
 NavMeshSurface& NavigationWorld::BuildFor(SceneObject& levelRoot) {
     NavMeshSurface* surface = levelRoot.GetComponent<NavMeshSurface>();
     if (!surface) surface = levelRoot.AddComponent<NavMeshSurface>();

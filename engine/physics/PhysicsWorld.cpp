@@ -59,11 +59,6 @@ PhysicsWorld* PhysicsWorld::For(const World& world) {
     return nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    const World* world = World::Current();
-    return world ? For(*world) : nullptr;
-}
-
 // ---------------------------------------------------------------- registry
 
 void PhysicsWorld::Register(Collider& collider) {

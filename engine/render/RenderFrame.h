@@ -20,6 +20,7 @@ namespace engine {
 
 class Texture;
 class Camera;
+class World;
 
 struct MeshDraw {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -77,8 +78,8 @@ struct RenderFrame {
 };
 
 // Adds one pass per enabled camera (ascending depth) with the draws of every enabled
-// renderer on an active object.
-void CollectWorldDraws(RenderFrame& frame);
+// renderer on an active object of the world's loaded scenes.
+void CollectWorldDraws(const World& world, RenderFrame& frame);
 
 // The GPU side. Implemented by the GL ES 3 renderer of the windowed backends.
 class RenderDevice {

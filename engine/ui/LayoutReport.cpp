@@ -229,13 +229,11 @@ float LayoutReport::ContrastRatio(const Color& a, const Color& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-std::vector<LayoutProblem> LayoutReport::Check(const LayoutReportOptions& options) {
+std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutReportOptions& options) {
     std::vector<LayoutProblem> problems;
-    World* world = World::Current();
-    if (!world) return problems;
-    UiSystem::Layout();
+    UiSystem::Layout(world);
     Walk walk;
-    for (const auto& scene : world->scenes()) {
+    for (const auto& scene : world.scenes()) {
         for (const auto& root : scene->roots()) VisitRoot(*root, walk);
     }
     const std::vector<Entry> order = DrawOrder(walk);

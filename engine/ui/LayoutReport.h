@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 struct LayoutProblem {
     std::string path;     // the object's full path
     std::string message;  // what is wrong, with the figures
@@ -26,11 +28,11 @@ struct LayoutReportOptions {
 
 class LayoutReport {
 public:
-    // Lays out every canvas for the current screen and reports each problem, in drawing
+    // Lays out every canvas of the world for the current screen and reports each problem, in drawing
     // order: for every enabled text view with a text, glyphs outside its rectangle, a contrast
     // below the minimum (for a visible one) and a fallback text; for every enabled button, a
     // tap area (the rectangles of its raycast targets) smaller than the minimum.
-    static std::vector<LayoutProblem> Check(const LayoutReportOptions& options);
+    static std::vector<LayoutProblem> Check(const World& world, const LayoutReportOptions& options);
 
     // WCAG relative luminance of an sRGB colour (alpha ignored).
     static float RelativeLuminance(const Color& c);

@@ -124,15 +124,13 @@ Button* ButtonFor(SceneObject* o) {
 
 }  // namespace
 
-void UiSystem::Layout() {
+void UiSystem::Layout(const World& world) {
     UiState& s = S();
     s.elements.clear();
     s.groups.clear();
     s.order.clear();
-    if (World* world = World::Current()) {
-        for (const auto& scene : world->scenes()) {
-            for (const auto& root : scene->roots()) VisitRoot(*root);
-        }
+    for (const auto& scene : world.scenes()) {
+        for (const auto& root : scene->roots()) VisitRoot(*root);
     }
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
     // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
@@ -172,8 +170,8 @@ Button* UiSystem::ButtonAt(glm::vec2 screen) {
     return s.hits.empty() ? nullptr : ButtonFor(s.hits.front().object);
 }
 
-void UiSystem::ProcessEvents() {
-    Layout();
+void UiSystem::ProcessEvents(const World& world) {
+    Layout(world);
     UiState& s = S();
     glm::vec2 position;
     bool down = false;
@@ -217,8 +215,8 @@ void UiSystem::ProcessEvents() {
     if (clicked) clicked->onClick.Invoke(clicked);
 }
 
-void UiSystem::BuildDrawList(RenderFrame& frame) {
-    Layout();
+void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
+    Layout(world);
     UiState& s = S();
     for (size_t k : s.order) {
         const CanvasGroup& g = s.groups[k];

@@ -15,9 +15,9 @@ namespace yandrel {
 void QuitWindowBehaviour::OnStart() {
     const engine::Handle<QuitWindowBehaviour> self(this);
     if (engine::Button* quit = _quitButton.get()) {
-        quit->onClick.AddListener([] {
+        quit->onClick.AddListener([self] {
             engine::Log::Info("QuitWindowBehaviour.Quit(): the player quits the game");
-            engine::Application::Quit();
+            if (QuitWindowBehaviour* window = self.get()) engine::Application::Quit(window->world());
         });
     }
     if (engine::Button* close = _closeButton.get()) {
