@@ -46,13 +46,8 @@ GameApp::~GameApp() {
     if (!shutDown_) Shutdown();
 }
 
-void GameApp::SetScriptServices(ScriptServices services) {
-    if (script_) script_->SetServices(std::move(services));
-}
-
 bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::SetConsoleLevel(options_.logLevel);
-    engine::Application::ClearFatalFault();
     const unsigned long long seed =
         options_.seed.value_or(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     engine::Random::Seed(seed);
@@ -155,9 +150,9 @@ bool GameApp::Frame() {
         world_->FlushEndOfFrame();
     }
     // A scene the game had to stop leaves nothing for the script to check.
-    if (script_ && !engine::Application::FatalFault().empty()) {
+    if (script_ && !runOptions_.FatalFault.empty()) {
         std::fprintf(stderr, "%s: the game stopped: %s\n", options_.script.c_str(),
-                     engine::Application::FatalFault().c_str());
+                     runOptions_.FatalFault.c_str());
         exitCode_ = 1;
         return false;
     }

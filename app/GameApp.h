@@ -35,9 +35,6 @@ public:
 
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
-    ScriptRunner* script() { return script_.get(); }
-    // Hooks for the presentation modules to complete the script commands.
-    void SetScriptServices(ScriptServices services);
 
 private:
     CommandLine options_;

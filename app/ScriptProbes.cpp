@@ -48,7 +48,7 @@ std::optional<engine::Aabb> ColliderBounds(const engine::SceneObject& o, std::ve
     o.GetComponentsInChildren<engine::Collider>(colliders);
     std::optional<engine::Aabb> box;
     for (const engine::Collider* c : colliders) {
-        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+        if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
         const engine::Aabb b = c->bounds();
         if (!box) {
             box = b;
@@ -88,7 +88,7 @@ std::optional<glm::vec3> ReachPointOf(engine::World& world, const engine::SceneO
     const auto inReach = [&](const glm::vec3& p) {
         const engine::Capsule probe{p + offset, p + offset, reach};
         for (const engine::Collider* c : colliders) {
-            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+            if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
             engine::WorldShape shape;
             shape.kind = engine::WorldShape::Kind::Capsule;
             shape.capsule = probe;
@@ -167,9 +167,9 @@ std::string DetailsOf(const engine::SceneObject& o) {
                 " destination=" + FormatPrintPosition(agent->destination());
     }
     if (const auto* renderer = o.GetComponent<engine::MeshRenderer>())
-        line += std::string(" renderer=") + (renderer->isActiveAndEnabled() ? "on" : "off");
+        line += std::string(" renderer=") + (renderer->IsActiveAndEnabled() ? "on" : "off");
     if (const auto* animator = o.GetComponent<engine::Animator>()) {
-        if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
+        if (animator->IsActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
     }
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();

@@ -26,16 +26,8 @@ public:
     // Ends the world's frame loop after the current frame.
     static void Quit(World& world);
 
-    // The game stopped a scene that cannot run (its shipped content is broken) and has logged
-    // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and
-    // this message, since no check after it could mean anything.
-    static void ReportFatalFault(std::string message) { fatalFault_ = std::move(message); }
-    static const std::string& FatalFault() { return fatalFault_; }
-    static void ClearFatalFault() { fatalFault_.clear(); }
-
 private:
     static inline Platform* platform_ = nullptr;
-    static inline std::string fatalFault_;
 };
 
 }  // namespace engine

@@ -111,7 +111,7 @@ void AudioSource::Stop() {
     if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->Stop(deviceSource_);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     if (!started_) return false;
     AudioDevice* d = AudioSystem::device();
     if (!d) return true;

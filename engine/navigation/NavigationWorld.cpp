@@ -29,7 +29,7 @@ NavigationWorld::NavigationWorld(World& world) : world_(world) {
     // Surfaces and agents enabled before navigation was installed join now.
     world.ForEachObject([this](SceneObject& o) {
         for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->IsActiveAndEnabled()) continue;
             if (auto* s = dynamic_cast<NavMeshSurface*>(c.get())) surfaces_.push_back(s);
             if (auto* a = dynamic_cast<NavMeshAgent*>(c.get())) {
                 a->registryIndex_ = static_cast<int>(agents_.size());

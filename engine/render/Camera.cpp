@@ -53,7 +53,7 @@ glm::ivec2 Camera::screenSize() const {
 
 const Stylizer* Camera::stylizer() const {
     const Stylizer* s = object().GetComponent<Stylizer>();
-    return s && s->isActiveAndEnabled() ? s : nullptr;
+    return s && s->IsActiveAndEnabled() ? s : nullptr;
 }
 
 bool Camera::pixelating() const {

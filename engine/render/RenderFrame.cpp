@@ -76,7 +76,7 @@ struct Collector {
     void Walk(const SceneObject& o) {
         if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
         for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->IsActiveAndEnabled()) continue;
             if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
                 AddMesh(*mr);
             } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {

@@ -61,21 +61,21 @@ void VisitElement(SceneObject& o, const Frame& parent, Group& group, Walk& walk)
         self.rect = {rt->screenMin(), rt->screenMax()};
         self.scale = rt->screenScale();
     }
-    if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
+    if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
         group.entries.push_back({&o, g, self.rect, self.scale, self.canvasScale});
-    if (auto* b = o.GetComponent<Button>(); b && b->isActiveAndEnabled()) walk.buttons.push_back(b);
+    if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
     for (const auto& child : o.children()) VisitElement(*child, self, group, walk);
 }
 
 void VisitRoot(SceneObject& o, Walk& walk) {
     if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
-    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
+    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
         const float k = canvas->scaleFactor();
         const Frame frame{{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize())}, {k, k}, k};
         Group group{canvas->sortOrder, {}};
-        if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
+        if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
             group.entries.push_back({&o, g, frame.rect, frame.scale, k});
-        if (auto* b = o.GetComponent<Button>(); b && b->isActiveAndEnabled()) walk.buttons.push_back(b);
+        if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
         for (const auto& child : o.children()) VisitElement(*child, frame, group, walk);
         walk.groups.push_back(std::move(group));
         return;
@@ -273,7 +273,7 @@ std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutR
             if (!e.graphic->raycastTarget()) continue;
             Button* owner = nullptr;
             for (SceneObject* o = e.object; o && !owner; o = o->parent()) {
-                if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) owner = b;
+                if (Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) owner = b;
             }
             if (owner != button) continue;
             area = any ? Rect{glm::min(area.min, e.rect.min), glm::max(area.max, e.rect.max)} : e.rect;

@@ -82,7 +82,7 @@ void VisitElement(SceneObject& o, const Frame& parent) {
         const bool invertible = std::abs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
         if (invertible && o.transform().position() != world) o.transform().SetPosition(world);
     }
-    if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+    if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled()) {
         S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});
     }
     for (const auto& child : o.children()) VisitElement(*child, self);
@@ -91,7 +91,7 @@ void VisitElement(SceneObject& o, const Frame& parent) {
 void VisitRoot(SceneObject& o) {
     if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
     Canvas* canvas = o.GetComponent<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled()) {
+    if (canvas && canvas->IsActiveAndEnabled()) {
         UiState& s = S();
         const float k = canvas->scaleFactor();
         const Frame frame{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize()), {k, k}, k};
@@ -99,7 +99,7 @@ void VisitRoot(SceneObject& o) {
         if (auto* rt = o.GetComponent<RectTransform>()) {
             rt->SetLayoutResult(frame.min, frame.max, frame.scale, frame.max / k);
         }
-        if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+        if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled()) {
             s.elements.push_back({&o, g, frame.min, frame.max, frame.scale, k});
         }
         for (const auto& child : o.children()) VisitElement(*child, frame);
@@ -117,7 +117,7 @@ bool Contains(const Element& e, glm::vec2 p) {
 
 Button* ButtonFor(SceneObject* o) {
     for (; o; o = o->parent()) {
-        if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+        if (Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) return b;
     }
     return nullptr;
 }
@@ -193,7 +193,7 @@ void UiSystem::ProcessEvents(const World& world) {
     Button* clicked = nullptr;
     if (up) {
         Button* pressed = s.pressed.get();
-        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled())
+        if (pressed && pressed == under && pressed->interactable() && pressed->IsActiveAndEnabled())
             clicked = pressed;
         s.pressed.reset();
     }

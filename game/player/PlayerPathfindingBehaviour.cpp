@@ -58,7 +58,7 @@ void PlayerPathfindingBehaviour::OnUpdate() {
 
 void PlayerPathfindingBehaviour::OnDisable() {
     engine::NavMeshAgent* agent = _navMeshAgent.get();
-    if (agent && agent->isActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
+    if (agent && agent->IsActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
 }
 
 }  // namespace yandrel

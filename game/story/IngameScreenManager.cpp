@@ -1,6 +1,5 @@
 #include "game/story/IngameScreenManager.h"
 
-#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/content/Registration.h"
@@ -201,7 +200,7 @@ void IngameScreenManager::StopStory(const std::string& fault) {
     _startFault = fault;
     _nextScreens.clear();
     ShowStopScreen(fault);
-    engine::Application::ReportFatalFault(fault);
+    if (AppContext* context = Main::AppContext()) context->ReportFatalFault(fault);
 }
 
 void IngameScreenManager::ShowStopScreen(const std::string& fault) {

@@ -85,7 +85,7 @@ TEST_F(RaycastTest, SkipsCollidersThatTakeNoPart) {
         front->transform().SetLocalPosition({0, 0, 5});
         k.make(*front->AddComponent<BoxCollider>(), w);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit, Physics::Infinity,
+        ASSERT_TRUE(Physics::Raycast(w, Towards(0, 0), hit, Physics::Infinity,
                                      ~(1u << 7) & Physics::DefaultRaycastLayers))
             << k.name;
         EXPECT_EQ(hit.object, back) << k.name;
@@ -211,7 +211,7 @@ TEST_F(RaycastTest, CollidersEnabledBeforeInstallingTakePart) {
     o->AddComponent<SphereCollider>();
     InstallPhysics(w);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(w, Towards(0, 0), hit));
     EXPECT_EQ(hit.object, o);
 }
 
