@@ -111,7 +111,7 @@ void AudioSource::Stop() {
     if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->Stop(deviceSource_);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     if (!started_) return false;
     AudioDevice* d = AudioSystem::device();
     if (!d) return true;
@@ -164,7 +164,7 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     // one a frame after the first screen, when the first screen's music has just begun).
     std::vector<AudioSource*> playing;
     for (AudioSource* s : Sources()) {
-        if (device && s->isPlaying()) playing.push_back(s);
+        if (device && s->IsPlaying()) playing.push_back(s);
         s->deviceSource_ = 0;
         s->started_ = false;
     }

@@ -11,11 +11,11 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/PersistentWrites.h"
-#include "engine/services/Reporting.h"
+#include "engine/reporting/Reporting.h"
 
 // The JavaScript half, in yandrel_web.js.
 extern "C" {

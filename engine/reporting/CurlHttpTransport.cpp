@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/services/CurlLibrary.h"
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/CurlLibrary.h"
+#include "engine/reporting/HttpTransport.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #ifndef __EMSCRIPTEN__
 
-#include "engine/services/CurlLibrary.h"
+#include "engine/reporting/CurlLibrary.h"
 
 #if YANDREL_LOAD_ON_DEMAND
 #include <dlfcn.h>
