@@ -8,6 +8,8 @@ sound into a seamless loop and to check the result. Standard library only.
   music.py splice RENDER.wav FRAMES OUT.wav  the second pass of a render, its tail folded
                                              over its head so the loop has no seam
   music.py tile AMBIENCE.wav FRAMES OUT.wav  an ambience repeated to FRAMES, seam folded too
+  music.py notes OUT.mid PROGRAM TEMPO NOTES  a short sound (an interface or comics effect):
+                                             NOTES in the score's notation, no bar lines
   music.py check DECODED.wav OGG MIN_SECONDS MAX_BYTES
                                              length, seam and size of a rendered loop
 
@@ -479,6 +481,32 @@ def cmd_check(decoded, ogg, min_seconds, max_bytes):
         raise SystemExit(f"{ogg}: " + "; ".join(faults))
 
 
+def cmd_notes(target, program, tempo, notes):
+    """One part on channel 1, no bars: for the effects, which are a few notes each."""
+    if program not in GM_PROGRAMS:
+        raise ScoreError(f"'{program}' is not a General MIDI program name")
+    tpq = TICKS_PER_QUARTER
+    ev = [(0, 0, b"\xff\x51\x03" + round(60_000_000 / float(tempo)).to_bytes(3, "big")),
+          (0, 1, bytes([0xC0, GM_PROGRAMS.index(program)])), (0, 1, bytes([0xB0, 91, 70])),
+          (0, 1, bytes([0xB0, 93, 0]))]
+    at, length, velocity = 0.0, 1.0, DYNAMICS["mf"]
+    for token in re.findall(r"\[[^\]]*\](?::\S+)?|\S+", notes):
+        if token.startswith("!"):
+            velocity = DYNAMICS[token[1:]]
+            continue
+        body, colon, dur = token.rpartition(":") if ":" in token else (token, "", "")
+        if colon:
+            length = parse_duration(dur)
+        pitches = [] if body == "r" else [parse_pitch(p) for p in body.strip("[]").split()]
+        for pitch in pitches:
+            ev.append((round(at * tpq), 2, bytes([0x90, pitch, velocity])))
+            ev.append((round((at + length) * tpq), 0, bytes([0x80, pitch, 0])))
+        at += length
+    header = b"MThd" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big") + (1).to_bytes(2, "big") + tpq.to_bytes(2, "big")
+    with open(target, "wb") as f:
+        f.write(header + track_chunk(ev))
+
+
 def cmd_info(path):
     score = Score(path)
     for w in score.warnings:
@@ -530,6 +558,8 @@ def main(argv):
             cmd_splice(*args)
         elif cmd == "tile":
             cmd_tile(*args)
+        elif cmd == "notes":
+            cmd_notes(*args)
         elif cmd == "check":
             cmd_check(*args)
         elif cmd == "distinct":
