@@ -2,15 +2,21 @@
 
 #include <sys/resource.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace yandrel::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-const Clock::time_point kLaunch = Clock::now();
+// The loader, the C++ runtime and a loaded machine take far less between exec and static
+// initialisation; a value further back was left in the environment by an earlier launch.
+constexpr long long kMostBeforeStaticInitNs = 60LL * 1000 * 1000 * 1000;
+
+const LaunchOrigin kOrigin = LaunchOrigin::Choose(std::getenv("YANDREL_LAUNCH_TIME"), RunStats::MonotonicNs());
 
 std::string Format(const char* format, double value) {
     char buffer[64];
@@ -20,8 +26,42 @@ std::string Format(const char* format, double value) {
 
 }  // namespace
 
+LaunchOrigin LaunchOrigin::Choose(const char* value, long long staticInitNs) {
+    LaunchOrigin fallback{.monotonicNs = staticInitNs, .fromLauncher = false, .note = {}};
+    if (value == nullptr || *value == '\0') {
+        fallback.note = "timed from static initialisation (no YANDREL_LAUNCH_TIME), the loader's work left out";
+        return fallback;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long launch = std::strtoll(value, &end, 10);
+    std::string why;
+    if (errno != 0 || end == value || *end != '\0' || launch <= 0) {
+        why = "is not nanoseconds of CLOCK_MONOTONIC";
+    } else if (launch > staticInitNs) {
+        why = "is later than the process's start";
+    } else if (staticInitNs - launch > kMostBeforeStaticInitNs) {
+        why = "is more than a minute before the process's start";
+    }
+    if (!why.empty()) {
+        fallback.note = "timed from static initialisation (YANDREL_LAUNCH_TIME " + why + ")";
+        return fallback;
+    }
+    return {.monotonicNs = launch, .fromLauncher = true, .note = "timed from exec (YANDREL_LAUNCH_TIME)"};
+}
+
+long long RunStats::MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+const LaunchOrigin& RunStats::Origin() {
+    return kOrigin;
+}
+
 double RunStats::SinceLaunchMs() {
-    return std::chrono::duration<double, std::milli>(Clock::now() - kLaunch).count();
+    return static_cast<double>(MonotonicNs() - kOrigin.monotonicNs) / 1e6;
 }
 
 long long RunStats::PeakResidentBytes() {
@@ -75,7 +115,7 @@ std::string RunStats::Report() const {
         line += Format("; at a pixel grid: mean %.1f", static_cast<double>(gridPasses_) / frames);
         line += ", most " + std::to_string(mostGridPasses_);
     }
-    return line;
+    return line + "; " + kOrigin.note;
 }
 
 }  // namespace yandrel::app

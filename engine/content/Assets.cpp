@@ -88,6 +88,29 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
 
 void Assets::ClearCache() { A().cache.clear(); }
 
+Assets::Forgotten Assets::Forget(std::string_view contentPath) {
+    const std::string file(contentPath);
+    const bool folder = !file.empty() && file.back() == '/';
+    const std::string stem = std::filesystem::path(file).replace_extension().generic_string();
+    Forgotten forgotten;
+    auto& cache = A().cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        const std::string& asked = it->first.second;
+        const bool match = folder ? asked.rfind(file, 0) == 0 : asked == file || asked == stem;
+        if (match) {
+            forgotten.entries.emplace_back(it->first, it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return forgotten;
+}
+
+void Assets::Restore(Forgotten forgotten) {
+    for (auto& [key, asset] : forgotten.entries) A().cache[key] = std::move(asset);
+}
+
 void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_ptr<void>()> make) {
     Assets::RegisterLoader(
         type, {".json"}, [type, make](const std::string& file, std::string& error) -> std::shared_ptr<const void> {

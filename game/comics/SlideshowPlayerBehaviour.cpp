@@ -1,5 +1,7 @@
 #include "game/comics/SlideshowPlayerBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
@@ -50,6 +52,19 @@ void SlideshowPlayerBehaviour::OnStart() {
     }
     LoadSlides();
     PlayNextSlide();
+}
+
+void SlideshowPlayerBehaviour::ShowCurrentSlideAgain(const engine::AssetRef<SlideshowComicsData>& data) {
+    if (!data) return;
+    _comicsData = data;
+    if (SlideshowStylizerSetupBehaviour* stylizer = _slideshowStylizerSetupBehaviour.get())
+        stylizer->TrySetupStylizerFrom(*_comicsData);
+    const size_t shown = static_cast<size_t>(std::max(0, _slideIndex - 1));
+    const auto& slides = _comicsData->Slides;
+    if (shown == 0 || shown > slides.size()) return;
+    _slides.assign(slides.begin() + static_cast<std::ptrdiff_t>(shown - 1), slides.end());
+    _slideIndex = static_cast<int>(shown);
+    ShowNextSlide();
 }
 
 void SlideshowPlayerBehaviour::LoadSlides() {

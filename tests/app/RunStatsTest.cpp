@@ -22,6 +22,39 @@ TEST(RunStats, FrameFiguresCountOnlyTheFramesAfterTheFirstScreen) {
         std::string::npos)
         << report;
     EXPECT_GT(RunStats::PeakResidentBytes(), 0);
+    EXPECT_NE(report.find("; peak memory "), std::string::npos);
+    EXPECT_EQ(report.substr(report.rfind("; ") + 2), RunStats::Origin().note);
+}
+
+// A launcher's time counts only when it can be the moment before exec; anything else falls
+// back to static initialisation, and the report says why.
+TEST(RunStats, LaunchTimeCountsOnlyWhenItCanBeTheMomentBeforeExec) {
+    const long long init = 5'000'000'000'000LL;
+    struct Case {
+        const char* value;
+        long long origin;
+        const char* note;
+    };
+    const Case cases[] = {
+        {nullptr, init, "timed from static initialisation (no YANDREL_LAUNCH_TIME), the loader's work left out"},
+        {"", init, "timed from static initialisation (no YANDREL_LAUNCH_TIME), the loader's work left out"},
+        {"4999996000000", init - 4'000'000, "timed from exec (YANDREL_LAUNCH_TIME)"},
+        {"5000000000000", init, "timed from exec (YANDREL_LAUNCH_TIME)"},
+        {"4999.5", init, "timed from static initialisation (YANDREL_LAUNCH_TIME is not nanoseconds of CLOCK_MONOTONIC)"},
+        {"-3", init, "timed from static initialisation (YANDREL_LAUNCH_TIME is not nanoseconds of CLOCK_MONOTONIC)"},
+        {"99999999999999999999", init,
+         "timed from static initialisation (YANDREL_LAUNCH_TIME is not nanoseconds of CLOCK_MONOTONIC)"},
+        {"5000000000001", init, "timed from static initialisation (YANDREL_LAUNCH_TIME is later than the process's start)"},
+        {"4939999999999", init,
+         "timed from static initialisation (YANDREL_LAUNCH_TIME is more than a minute before the process's start)"},
+    };
+    for (const Case& c : cases) {
+        const LaunchOrigin origin = LaunchOrigin::Choose(c.value, init);
+        const std::string label = c.value ? c.value : "(unset)";
+        EXPECT_EQ(origin.monotonicNs, c.origin) << label;
+        EXPECT_EQ(origin.fromLauncher, c.origin != init || std::string(c.note).starts_with("timed from exec")) << label;
+        EXPECT_EQ(origin.note, c.note) << label;
+    }
 }
 
 // The renderer's passes are counted over the same frames as the frame time; a run without a
