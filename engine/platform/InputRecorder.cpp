@@ -8,6 +8,20 @@
 namespace engine {
 namespace {
 
+// The shortest text that reads back as exactly the same number, so that a replay steps and
+// presses exactly as the run did. (Emscripten's C++ library has no floating-point to_chars.)
+// Writes into `buf` (40 bytes), so that the per-frame step line allocates nothing.
+template <class T>
+const char* ShortestText(T v, int mostDigits, char* buf) {
+    if (!std::isfinite(v)) return "0";
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        std::snprintf(buf, 40, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+}
+
+
 InputRecorder* gActive = nullptr;
 
 constexpr const char* kButtonNames[] = {"mouse", "mouse-right", "mouse-middle"};
@@ -55,7 +69,8 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    frame_.append("step ").append(DoubleText(delta)).append("\n");
+    char step[40];
+    frame_.append("step ").append(ShortestText(delta, 17, step)).append("\n");
     return frame_;
 }
 
@@ -102,24 +117,15 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
-namespace {
 
-// The shortest text that reads back as exactly the same number, so that a replay steps and
-// presses exactly as the run did. (Emscripten's C++ library has no floating-point to_chars.)
-template <class T>
-std::string ShortestText(T v, int mostDigits) {
+std::string InputRecorder::FloatText(float v) {
     char buf[40];
-    for (int digits = 1; digits <= mostDigits; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
-    }
-    return buf;
+    return ShortestText(v, 9, buf);
 }
 
-}  // namespace
-
-std::string InputRecorder::FloatText(float v) { return std::isfinite(v) ? ShortestText(v, 9) : "0"; }
-
-std::string InputRecorder::DoubleText(double v) { return std::isfinite(v) ? ShortestText(v, 17) : "0"; }
+std::string InputRecorder::DoubleText(double v) {
+    char buf[40];
+    return ShortestText(v, 17, buf);
+}
 
 }  // namespace engine
