@@ -86,6 +86,21 @@ void IngameMenuBehaviour::OnDestroy() {
     }
 }
 
+bool IngameMenuBehaviour::TakesBackKey() const {
+    if (IsPaused()) return true;
+    // The pause button shows exactly while nothing locks the controls.
+    const engine::Button* pause = _pauseButton.get();
+    return pause && pause->object().activeInHierarchy();
+}
+
+void IngameMenuBehaviour::OnBackKey() {
+    if (IsPaused()) {
+        ReturnToGame();
+    } else {
+        Pause();
+    }
+}
+
 bool IngameMenuBehaviour::IsPaused() const {
     const engine::Image* panel = _pausedMenuPanel.get();
     return panel && panel->object().activeSelf();
