@@ -30,7 +30,7 @@ IBackKeyTarget* BackKeyManager::FrontMostTarget(const engine::World& world) {
     // Hierarchy order is drawing order within a sort order: a later equal one is on top.
     for (engine::Component* component : components) {
         auto* target = dynamic_cast<IBackKeyTarget*>(component);
-        if (!target || !component->isActiveAndEnabled() || !target->TakesBackKey()) continue;
+        if (!target || !component->IsActiveAndEnabled() || !target->TakesBackKey()) continue;
         const int order = SortOrderOf(*component);
         if (front && order < frontOrder) continue;
         front = target;

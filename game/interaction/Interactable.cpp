@@ -70,7 +70,7 @@ void Interactable::OnUpdate() {
     }
     _isWalkingToInteract = false;
     IInputListener* input = _inputListener();
-    if (Extensions::IsPointerOverUi(*input)) return;
+    if (Extensions::IsPointerOverUi(world(), *input)) return;
     if (!_isInteractable) {
         WalkIntoRange();
         return;
@@ -85,7 +85,7 @@ void Interactable::OnUpdate() {
 void Interactable::WalkIntoRange() {
     PlayerPathfindingBehaviour* pathfinding = world().FindFirst<PlayerPathfindingBehaviour>();
     engine::NavMeshAgent* agent = pathfinding ? pathfinding->NavMeshAgent() : nullptr;
-    if (!agent || !pathfinding->isActiveAndEnabled()) return;
+    if (!agent || !pathfinding->IsActiveAndEnabled()) return;
     const std::optional<glm::vec3> target = InteractableReach::NearestPointInReach(object(), *agent);
     if (!target || !pathfinding->SetDestinationForTap(*target)) return;
     _walkTarget = agent->destination();

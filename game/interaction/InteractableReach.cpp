@@ -37,7 +37,7 @@ std::optional<glm::vec3> NearestPointInReach(const engine::SceneObject& interact
     std::vector<engine::Collider*> colliders;
     interactable.GetComponentsInChildren<engine::Collider>(colliders);
     colliders.erase(std::remove_if(colliders.begin(), colliders.end(),
-                                   [](const engine::Collider* c) { return c->isTrigger || !c->isActiveAndEnabled(); }),
+                                   [](const engine::Collider* c) { return c->isTrigger || !c->IsActiveAndEnabled(); }),
                     colliders.end());
     if (colliders.empty()) return std::nullopt;
     std::vector<engine::WorldShape> shapes;

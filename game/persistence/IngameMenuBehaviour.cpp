@@ -4,7 +4,7 @@
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"

@@ -33,7 +33,7 @@ bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
     const int layer = hit.object->layer();
     // The first collider decides: a wall or a hidden area in front of the floor blocks the tap.
     if (layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) return false;
-    if (Extensions::IsPointerOverUi(*input)) return false;
+    if (Extensions::IsPointerOverUi(world(), *input)) return false;
     point = hit.point;
     return true;
 }
@@ -62,7 +62,7 @@ void PlayerPathfindingBehaviour::OnUpdate() {
 }
 
 bool PlayerPathfindingBehaviour::SetDestinationForTap(const glm::vec3& point) {
-    if (!isActiveAndEnabled() || !_navMeshAgent || _lastChangeTime < DEST_CHANGE_COOLDOWN) return false;
+    if (!IsActiveAndEnabled() || !_navMeshAgent || _lastChangeTime < DEST_CHANGE_COOLDOWN) return false;
     if (!IsTapMovingThePlayer()) return false;
     MoveTo(point);
     return true;
@@ -70,7 +70,7 @@ bool PlayerPathfindingBehaviour::SetDestinationForTap(const glm::vec3& point) {
 
 void PlayerPathfindingBehaviour::OnDisable() {
     engine::NavMeshAgent* agent = _navMeshAgent.get();
-    if (agent && agent->isActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
+    if (agent && agent->IsActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
 }
 
 }  // namespace yandrel

@@ -1,8 +1,8 @@
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 namespace engine {
 
@@ -39,8 +39,8 @@ void Application::ReleaseBackEntry() {
     if (--backEntryHolds_ == 0 && platform_) platform_->KeepBackEntry(false);
 }
 
-void Application::Quit() {
-    if (World* w = World::Current()) w->RequestQuit();
+void Application::Quit(World& world) {
+    world.RequestQuit();
 }
 
 }  // namespace engine

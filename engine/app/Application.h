@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 class Application {
 public:
     static void SetPlatform(Platform* platform) { platform_ = platform; }
@@ -25,19 +27,11 @@ public:
     // (Platform::KeepBackEntry). Holds are counted: one holder going as another comes keeps it.
     static void HoldBackEntry();
     static void ReleaseBackEntry();
-    // Ends the frame loop after the current frame.
-    static void Quit();
-
-    // The game stopped a scene that cannot run (its shipped content is broken) and has logged
-    // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and
-    // this message, since no check after it could mean anything.
-    static void ReportFatalFault(std::string message) { fatalFault_ = std::move(message); }
-    static const std::string& FatalFault() { return fatalFault_; }
-    static void ClearFatalFault() { fatalFault_.clear(); }
+    // Ends the world's frame loop after the current frame.
+    static void Quit(World& world);
 
 private:
     static inline Platform* platform_ = nullptr;
-    static inline std::string fatalFault_;
     static inline int backEntryHolds_ = 0;
 };
 
