@@ -188,19 +188,23 @@ def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False):
     return obj("Figure", children=parts)
 
 
-def character(name, x, z, yaw, fig, dialogue_id):
+def character(name, x, z, yaw, fig, dialogue_id, character_id=None):
     """A character to talk to: the figure in its own colours and, beside it, the dialogue
     point: a layer-9 box round the figure (taps on the figure hit it first; it is also what
     the player's detector finds; 1.2 m wide, so about 47 px on a portrait phone) with a ring at the figure's feet as the point's look, so the
     talked-to look colours the ring and not the character."""
     talk = obj("Talk", layer=INTERACTABLE,
-               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])] + dialogue_components(dialogue_id),
+               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])]
+               + dialogue_components(dialogue_id, character_id or name.lower()),
                children=[mesh("Ring", "Sphere", "TalkMarker", [0, 0.015, 0], [1.0, 0.02, 1.0])])
     return obj(name, [x, 0, z], [0, yaw, 0], children=[fig, talk])
 
 
-def dialogue_components(loca_id):
-    return [{"type": "DialogueInteractable", "_locaId": loca_id}, {"type": "InteractableRendererBehaviour"}]
+def dialogue_components(loca_id, character_id):
+    """character_id: the character of Resources/Characters.json who speaks the pages that the
+    dialogue's speaker list (Resources/Dialogues/<loca_id>.json) does not give to another."""
+    return [{"type": "DialogueInteractable", "_locaId": loca_id, "_characterId": character_id},
+            {"type": "InteractableRendererBehaviour"}]
 
 
 def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, collider_center):

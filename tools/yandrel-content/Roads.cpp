@@ -8,6 +8,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "game/interaction/DialoguePages.h"
 #include "game/story/DecisionNodeModel.h"
 
 namespace yandrel::tools {
@@ -281,10 +282,7 @@ size_t CountWords(const std::string& text) {
 }
 
 std::vector<std::string> DialoguePages(const TextTable& table, const std::string& id) {
-    std::vector<std::string> pages{id};
-    for (int page = 2; table.count(id + "_page_" + std::to_string(page)); ++page)
-        pages.push_back(id + "_page_" + std::to_string(page));
-    return pages;
+    return DialoguePages::PageIds(id, [&](const std::string& page) { return table.count(page) > 0; });
 }
 
 std::vector<std::string> DecisionTexts(const std::string& decision, const std::string& look) {

@@ -30,8 +30,6 @@ struct TextView {
     std::string where;  // for people: "level Lvl_002A, dialogue window body"
     std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/Body"
     engine::Text* text = nullptr;
-    // A dialogue's view of the speaker: a text "Name: words" shows the name there, the words in `text`.
-    engine::Text* speaker = nullptr;
 };
 
 class TextViews {
