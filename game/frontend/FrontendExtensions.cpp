@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 #include "game/core/AppContext.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaExtensions.h"

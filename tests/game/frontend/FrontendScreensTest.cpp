@@ -207,9 +207,9 @@ TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheL
     SoundManager* sound = app->world().FindFirst<AppContext>()->SoundManager.get();
     sound->PlaySound(engine::Assets::Load<engine::AudioClip>("audio/Meadow"), true);
     engine::AudioSource* loop = sound->GetAudioSourceFromObject(sound->AudioSourceLoopObject.get());
-    ASSERT_TRUE(loop->isPlaying());
+    ASSERT_TRUE(loop->IsPlaying());
     ASSERT_TRUE(Load(SceneBuildIndex::Donate));
-    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_FALSE(loop->IsPlaying());
     EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "docs/support");
     engine::Log::ClearRecord();
     ASSERT_TRUE(ClickButton("Panel/DonateButton"));

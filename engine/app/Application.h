@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 class Application {
 public:
     static void SetPlatform(Platform* platform) { platform_ = platform; }
@@ -29,19 +31,11 @@ public:
     // it, opened by its file:// address. Anything else is refused with one logged error.
     static void OpenDocument(const std::string& address);
     static constexpr std::string_view DOCUMENTS_FOLDER = "docs/";
-    // Ends the frame loop after the current frame.
-    static void Quit();
-
-    // The game stopped a scene that cannot run (its shipped content is broken) and has logged
-    // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and
-    // this message, since no check after it could mean anything.
-    static void ReportFatalFault(std::string message) { fatalFault_ = std::move(message); }
-    static const std::string& FatalFault() { return fatalFault_; }
-    static void ClearFatalFault() { fatalFault_.clear(); }
+    // Ends the world's frame loop after the current frame.
+    static void Quit(World& world);
 
 private:
     static inline Platform* platform_ = nullptr;
-    static inline std::string fatalFault_;
 };
 
 }  // namespace engine

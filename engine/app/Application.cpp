@@ -1,9 +1,9 @@
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/object/World.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 namespace engine {
 
@@ -50,8 +50,8 @@ void Application::OpenDocument(const std::string& address) {
     Log::Error("Application.OpenDocument(): refused to open a document: " + why);
 }
 
-void Application::Quit() {
-    if (World* w = World::Current()) w->RequestQuit();
+void Application::Quit(World& world) {
+    world.RequestQuit();
 }
 
 }  // namespace engine
