@@ -13,10 +13,12 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "engine/app/Application.h"
 #include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
+#include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
 
@@ -360,13 +362,26 @@ void CheckTextIds() {
         if (!table.Holds(n.id))
             engine::Log::Error(tableFile + ": no text id \"" + n.id + "\", needed by " + n.neededBy);
     }
-    // The donation page opens only at an address the game will hand to a browser.
+    // The donation page opens only at an address the game will hand to a browser, or names one
+    // of the game's own documents, which must then be there in that language.
     std::string at;
     for (const auto& [code, url] : table.TextsOf(donate, at)) {
         std::string why;
-        if (!url.empty() && !engine::UrlOpener::IsWebAddress(url, why))
-            engine::Log::Error(engine::JsonText::Where(tableFile, at + "/" + code,
-                                                       "the donation page \"" + url + "\" is no web address the game opens: " + why));
+        if (url.empty() || engine::UrlOpener::IsWebAddress(url, why)) continue;
+        const std::string folder(engine::Application::DOCUMENTS_FOLDER);
+        std::string file;
+        std::string documentWhy;
+        if (url.rfind(folder, 0) != 0) {
+            documentWhy = "nor a document of the game (" + folder + "NAME)";
+        } else if (engine::UrlOpener::DocumentFile(
+                       std::filesystem::path(engine::Content::Root()) / folder,
+                       Extensions::DocumentAddress(url, code).substr(folder.size()), file,
+                       documentWhy)) {
+            continue;
+        }
+        engine::Log::Error(engine::JsonText::Where(
+            tableFile, at + "/" + code,
+            "the donation page \"" + url + "\" is no web address the game opens (" + why + "), " + documentWhy));
     }
 }
 
