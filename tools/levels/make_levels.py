@@ -185,14 +185,15 @@ def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False, hei
     so that the clips swing them; the eyes sit under a pivot "Eyes" that the blink squashes.
     The face (eyes 10 cm wide, white with a dark pupil, brows 10 cm, the mouth 10 cm) stays at least 3 pixels across on a
     phone held upright, where the level shows 10 m across 390 pixels. brow_tilt: degrees the
-    brows slant (a frown is positive). Extras are placed for height 1 and build 1 and follow both."""
+    brows slant (a frown is positive). Seen from the camera, 45 degrees above, a brim hides
+    the eyes when it reaches further beyond the face than it stands above them. Extras are placed for height 1 and build 1 and follow both."""
     leg = 0.6 * height
     hip = 0.02 + leg
     waist = hip + 0.38  # the body's centre
     lift = -0.42 if sitting else 0.0
     waist += lift
     shoulder = waist + 0.25
-    side = 0.23 * build + 0.1
+    side = 0.23 * build + 0.075
     parts = [mesh("Shadow", "Sphere", "Shadow", [0, 0.01, 0.1 if sitting else 0], [0.75 * build, 0.02, 0.75])]
     if sitting:
         # Thighs forward on the seat: the pivots hold the seated pose, which the seated clip leaves alone.
@@ -280,16 +281,16 @@ def ilja_figure():
                           mesh("Torch", "Box", "Wood", [0.42, 0.9, 0.12], [0.06, 0.5, 0.06], [20, 0, 0]),
                           mesh("Resin", "Sphere", "Ember", [0.42, 1.15, 0.2], [0.12, 0.16, 0.12])],
                   head_extras=[mesh("Beard", "Sphere", "IljaBeard", [0, -0.12, 0.11], [0.28, 0.22, 0.16]),
-                               mesh("Cap", "Sphere", "IljaCap", [0, 0.15, 0], [0.42, 0.16, 0.42]),
-                               mesh("Peak", "Box", "IljaCap", [0, 0.11, 0.2], [0.3, 0.03, 0.14])])
+                               mesh("Cap", "Sphere", "IljaCap", [0, 0.16, -0.01], [0.41, 0.16, 0.41]),
+                               mesh("Peak", "Box", "IljaCap", [0, 0.15, 0.17], [0.28, 0.03, 0.08])])
 
 
 def beno_figure():
     """Beňo, the ferryman: short and broad, a blue jacket, a grey beard, a wide-brimmed hat."""
     return figure("BenoTrousers", "BenoJacket", "BenoJacket", "BenoBeard", height=0.92, build=1.3, mouth=False,
                   head_extras=[mesh("Beard", "Sphere", "BenoBeard", [0, -0.12, 0.11], [0.3, 0.24, 0.16]),
-                               mesh("Brim", "Sphere", "BenoHat", [0, 0.15, 0], [0.78, 0.05, 0.78]),
-                               mesh("Crown", "Sphere", "BenoHat", [0, 0.24, 0], [0.36, 0.2, 0.36])],
+                               mesh("Brim", "Sphere", "BenoHat", [0, 0.18, 0], [0.58, 0.05, 0.58]),
+                               mesh("Crown", "Sphere", "BenoHat", [0, 0.26, 0], [0.36, 0.2, 0.36])],
                   extras=[mesh("Flask", "Box", "Metal", [-0.4, 0.8, 0.1], [0.12, 0.2, 0.08])])
 
 
@@ -309,8 +310,8 @@ def vendel_figure():
                   extras=[mesh("Staff", "Box", "WoodDark", [0.42, 0.85, 0.15], [0.06, 1.7, 0.06], [8, 0, 0]),
                           mesh("CoatTail", "Capsule", "VendelCoat", [0, 0.7, 0], [0.5, 0.3, 0.4])],
                   head_extras=[mesh("Beard", "Sphere", "VendelBeard", [0, -0.13, 0.11], [0.3, 0.24, 0.17]),
-                               mesh("Brim", "Sphere", "VendelHat", [0, 0.14, 0], [0.62, 0.05, 0.62]),
-                               mesh("Crown", "Sphere", "VendelHat", [0, 0.22, 0], [0.34, 0.2, 0.34])])
+                               mesh("Brim", "Sphere", "VendelHat", [0, 0.17, 0], [0.5, 0.05, 0.5]),
+                               mesh("Crown", "Sphere", "VendelHat", [0, 0.25, 0], [0.34, 0.2, 0.34])])
 
 
 # The animators' paces, so that nobody blinks in step with anybody else.
@@ -997,20 +998,23 @@ def player_template():
 
 
 def lineup():
-    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): the six
-    figures side by side on a plain floor, standing in for the test level, framed like every
-    level. Hedviga sits on a stool."""
-    cast = [("Mara", mara_figure()), ("Zora", zora_figure()), ("Ilja", ilja_figure()), ("Beno", beno_figure()),
-            ("Hedviga", hedviga_figure()), ("Vendel", vendel_figure())]
+    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): the figures
+    side by side on a plain floor, standing in for the test level and framed like every level,
+    the player (Mara) in the middle where the camera follows her. Hedviga sits on a stool."""
+    cast = ["Zora", "Ilja", "Mara", "Beno", "Hedviga", "Vendel"]
+    figures = {"Zora": zora_figure, "Ilja": ilja_figure, "Beno": beno_figure, "Hedviga": hedviga_figure,
+               "Vendel": vendel_figure}
     kids = [floor((16, 12), "Grass")]
-    for i, (name, fig) in enumerate(cast):
-        along = (i - 2.5) * 1.25  # the row runs across the screen, from left (-x+z) to right (+x-z)
-        x, z = along * 0.7071, -along * 0.7071
+    for i, name in enumerate(cast):
+        along = (i - 2) * 1.25  # the row runs across the screen, left (-x+z) to right (+x-z)
+        if name == "Mara":
+            continue
         seated = name == "Hedviga"
-        parts = [fig] + ([mesh("Stool", "Box", "Wood", [0, 0.22, 0.15], [0.5, 0.44, 0.5])] if seated else [])
-        kids.append(obj(name, [x, 0, z], [0, 225, 0], components=[figure_animator(seated, PACE[name])], children=parts))
-    data = level("Lvl_999A", kids, (0.0, -3.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8", info_text=False)
-    return data
+        parts = [figures[name]()] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
+        kids.append(obj(name, [along * 0.7071, 0, -along * 0.7071], [0, 225, 0],
+                        components=[figure_animator(seated, PACE[name])], children=parts))
+    return level("Lvl_999A", kids, (0.0, 0.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8",
+                 info_text=False)
 
 
 # --- writing ------------------------------------------------------------------------------
