@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/frontend/CrashReportWindowBehaviour.h"
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/QuitWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
@@ -42,7 +43,7 @@ void MenuWindowBehaviour::OnCreate() {
 }
 
 void MenuWindowBehaviour::OnUpdate() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || CrashReportWindowBehaviour::HoldsBackKey()) return;
     if (QuitWindowBehaviour* quit = _quitWindow.get()) quit->ToggleVisibility();
 }
 
