@@ -27,7 +27,7 @@ int openWindows = 0;
 int64_t closedInFrame = -1;
 
 // Long enough for a line of the path text at its size in the window.
-constexpr size_t kPathLineLength = 34;
+constexpr size_t kPathLineLength = 42;
 
 }  // namespace
 

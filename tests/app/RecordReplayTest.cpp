@@ -115,7 +115,10 @@ TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {
     ASSERT_EQ(files.size(), 1u);  // the reporting clients' files stay behind
     CommandLine start;
     start.level = "Lvl_999A";
-    const std::string header = RecordingHeader(start, 42, {390, 844}, engine::DeviceKind::Handheld, "00ff", files);
+    start.pseudoLoc = true;
+    // The run's first screen offered the report of a crashed run: the replay's must too.
+    const std::string header =
+        RecordingHeader(start, 42, {390, 844}, engine::DeviceKind::Handheld, "00ff", files, true);
     std::ofstream(dir / "rec.yscript") << header << "step 0.02\n";
 
     CommandLine options;
@@ -129,6 +132,10 @@ TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {
     EXPECT_EQ(options.level, "Lvl_999A");
     EXPECT_EQ(ReadWhole(dir / "replay" / "profile.DATA"), "{\"HasChosenLanguage\": true}");
     EXPECT_FALSE(fs::exists(dir / "replay" / "analytics-settings.json"));
+    EXPECT_TRUE(options.pseudoLoc);
+    EXPECT_TRUE(fs::exists(dir / "replay" / engine::RunRecording::CRASHED_FOLDER / engine::RunRecording::HEADER_FILE));
+    std::string error;
+    EXPECT_TRUE(engine::RunRecording::KeepCrashedRun((dir / "replay").string(), error)) << error;
     // A second replay into the same folder would start from what the first left.
     EXPECT_EQ(PrepareReplay(options), 2);
 
