@@ -54,9 +54,7 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    char step[48];
-    const auto [end, ec] = std::to_chars(step, step + sizeof step, delta);
-    frame_.append("step ").append(step, ec == std::errc() ? end : step).append("\n");
+    frame_.append("step ").append(DoubleText(delta)).append("\n");
     return frame_;
 }
 
@@ -103,16 +101,25 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
+// The shortest "%g" text that reads back as the same number, so that a replay steps and
+// presses exactly as the run did. (std::to_chars of floating point, which would say the same,
+// is missing from the web build's standard library.)
 std::string InputRecorder::FloatText(float v) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 std::string InputRecorder::DoubleText(double v) {
     char buf[40];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 }  // namespace engine
