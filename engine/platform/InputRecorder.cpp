@@ -54,7 +54,8 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    frame_.append("step ").append(DoubleText(delta)).append("\n");
+    char step[40];
+    frame_.append("step ").append(step, ShortestText(step, sizeof step, delta)).append("\n");
     return frame_;
 }
 
@@ -103,23 +104,24 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
 
 // The shortest "%g" text that reads back as the same number, so that a replay steps and
 // presses exactly as the run did. (std::to_chars of floating point, which would say the same,
-// is missing from the web build's standard library.)
+// is missing from the web build's standard library.) Written into `buf`; returns its length.
+size_t InputRecorder::ShortestText(char* buf, size_t size, double v, bool single) {
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(buf, size, "%.*g", digits, v);
+        if (single ? std::strtof(buf, nullptr) == static_cast<float>(v) : std::strtod(buf, nullptr) == v) break;
+    }
+    return length > 0 ? static_cast<size_t>(length) : 0;
+}
+
 std::string InputRecorder::FloatText(float v) {
     char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
+    return std::string(buf, ShortestText(buf, sizeof buf, v, true));
 }
 
 std::string InputRecorder::DoubleText(double v) {
     char buf[40];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
+    return std::string(buf, ShortestText(buf, sizeof buf, v));
 }
 
 }  // namespace engine
