@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -106,10 +107,28 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
 // presses exactly as the run did. (std::to_chars of floating point, which would say the same,
 // is missing from the web build's standard library.) Written into `buf`; returns its length.
 size_t InputRecorder::ShortestText(char* buf, size_t size, double v, bool single) {
+    const auto same = [&](const char* text) {
+        return single ? std::strtof(text, nullptr) == static_cast<float>(v) : std::strtod(text, nullptr) == v;
+    };
+    // The shorter of the fewest significant digits ("1e-05") and the fewest decimals ("320").
+    char fixed[48];
+    int fixedLength = -1;
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        const int length = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, v);
+        if (length <= 0 || length >= static_cast<int>(sizeof fixed)) break;
+        if (same(fixed)) {
+            fixedLength = length;
+            break;
+        }
+    }
     int length = 0;
     for (int digits = 1; digits <= 17; ++digits) {
         length = std::snprintf(buf, size, "%.*g", digits, v);
-        if (single ? std::strtof(buf, nullptr) == static_cast<float>(v) : std::strtod(buf, nullptr) == v) break;
+        if (same(buf)) break;
+    }
+    if (fixedLength > 0 && fixedLength <= length && static_cast<size_t>(fixedLength) < size) {
+        std::memcpy(buf, fixed, static_cast<size_t>(fixedLength) + 1);
+        length = fixedLength;
     }
     return length > 0 ? static_cast<size_t>(length) : 0;
 }

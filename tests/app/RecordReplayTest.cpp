@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/Recording.h"
 #include "app/ScriptProbes.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/RunRecording.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -105,6 +106,21 @@ TEST(RecordReplayTest, ScriptedRoadRecordsAndReplaysToTheSameState) {
     // The run's own recording holds the same frames as the --record file.
     const std::string own = engine::RunRecording::Report((dir / "run" / "recording").string());
     EXPECT_EQ(own.substr(0, own.find("# The run's log:")), ReadWhole(dir / "run.yscript"));
+}
+
+// Recorded numbers read back exactly, in their shortest form (a position as "320", not
+// "3.2e+02"), on every platform alike.
+TEST(RecordReplayTest, NumbersAreShortAndExact) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{320.0, "320"}, {0.1, "0.1"}, {1.569, "1.569"}, {1e-05, "1e-05"}, {-2.5, "-2.5"},
+                 {1.0 / 60.0, "0.016666666666666666"}, {0.0, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(engine::InputRecorder::DoubleText(c.value), c.text) << c.value;
+    EXPECT_EQ(engine::InputRecorder::FloatText(843.5f), "843.5");
+    EXPECT_EQ(engine::InputRecorder::FloatText(0.1f), "0.1");
+    for (const double v : {1.0 / 3.0, 0.017899999999441363, 123456.789, 6.02e23})
+        EXPECT_EQ(std::strtod(engine::InputRecorder::DoubleText(v).c_str(), nullptr), v);
 }
 
 TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {

@@ -56,7 +56,6 @@ test('on a phone nothing of the page covers the canvas, and the closing screen o
     return points;
   });
   assert.deepEqual(covered, [], 'points where something lies over the canvas');
-  await page.screenshot({ path: 'report-phone.png' }).catch(() => {});
 
   await page.evaluate(() => Module.yandrelPage.ended(0, ''));
   const link = page.locator('#notice-report');
