@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
+#include "engine/app/Application.h"
 #include "engine/platform/RunRecording.h"
-#include "engine/services/Application.h"
 
 namespace yandrel::app {
 namespace {

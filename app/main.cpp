@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Recording.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/DesktopBackend.h"

@@ -1,12 +1,39 @@
 #include "engine/platform/InputRecorder.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace engine {
 namespace {
+
+// The shortest text that reads back as exactly the same number, so that a replay steps and
+// presses exactly as the run did: the fewer characters of the fewest significant digits
+// ("1e-05") and the fewest decimals ("320", where "%g" would say "3.2e+02"). (Emscripten's C++
+// library has no floating-point to_chars.) Writes into `buf` (40 bytes), so that the
+// per-frame step line allocates nothing.
+template <class T>
+const char* ShortestText(T v, int mostDigits, char* buf) {
+    if (!std::isfinite(v)) return "0";
+    const auto same = [v](const char* text) { return static_cast<T>(std::strtod(text, nullptr)) == v; };
+    int length = 0;
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        length = std::snprintf(buf, 40, "%.*g", digits, static_cast<double>(v));
+        if (same(buf)) break;
+    }
+    char fixed[40];
+    for (int decimals = 0; decimals <= mostDigits; ++decimals) {
+        const int fixedLength = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(v));
+        if (fixedLength <= 0 || fixedLength >= static_cast<int>(sizeof fixed) || fixedLength > length) break;
+        if (same(fixed)) {
+            std::memcpy(buf, fixed, static_cast<size_t>(fixedLength) + 1);
+            break;
+        }
+    }
+    return buf;
+}
 
 InputRecorder* gActive = nullptr;
 
@@ -56,7 +83,7 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
     char step[40];
-    frame_.append("step ").append(step, ShortestText(step, sizeof step, delta)).append("\n");
+    frame_.append("step ").append(ShortestText(delta, 17, step)).append("\n");
     return frame_;
 }
 
@@ -103,44 +130,15 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
-// The shortest "%g" text that reads back as the same number, so that a replay steps and
-// presses exactly as the run did. (std::to_chars of floating point, which would say the same,
-// is missing from the web build's standard library.) Written into `buf`; returns its length.
-size_t InputRecorder::ShortestText(char* buf, size_t size, double v, bool single) {
-    const auto same = [&](const char* text) {
-        return single ? std::strtof(text, nullptr) == static_cast<float>(v) : std::strtod(text, nullptr) == v;
-    };
-    // The shorter of the fewest significant digits ("1e-05") and the fewest decimals ("320").
-    char fixed[48];
-    int fixedLength = -1;
-    for (int decimals = 0; decimals <= 17; ++decimals) {
-        const int length = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, v);
-        if (length <= 0 || length >= static_cast<int>(sizeof fixed)) break;
-        if (same(fixed)) {
-            fixedLength = length;
-            break;
-        }
-    }
-    int length = 0;
-    for (int digits = 1; digits <= 17; ++digits) {
-        length = std::snprintf(buf, size, "%.*g", digits, v);
-        if (same(buf)) break;
-    }
-    if (fixedLength > 0 && fixedLength <= length && static_cast<size_t>(fixedLength) < size) {
-        std::memcpy(buf, fixed, static_cast<size_t>(fixedLength) + 1);
-        length = fixedLength;
-    }
-    return length > 0 ? static_cast<size_t>(length) : 0;
-}
 
 std::string InputRecorder::FloatText(float v) {
-    char buf[32];
-    return std::string(buf, ShortestText(buf, sizeof buf, v, true));
+    char buf[40];
+    return ShortestText(v, 9, buf);
 }
 
 std::string InputRecorder::DoubleText(double v) {
     char buf[40];
-    return std::string(buf, ShortestText(buf, sizeof buf, v));
+    return ShortestText(v, 17, buf);
 }
 
 }  // namespace engine

@@ -46,8 +46,6 @@ public:
     // float (positions) or double (times and steps).
     static std::string FloatText(float v);
     static std::string DoubleText(double v);
-    // Their text into `buf` without allocating (a frame's step); returns its length.
-    static size_t ShortestText(char* buf, size_t size, double v, bool single = false);
 
 private:
     static void Observe(const QueuedInput& event);

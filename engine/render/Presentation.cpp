@@ -86,17 +86,17 @@ void InstallPresentation(World& world, Platform& platform) {
     Tweens::KillAll();
     InstallAudio(platform);
     Platform* p = &platform;
-    world.AddPhaseHook(FramePhase::UiEvents, [] { UiSystem::ProcessEvents(); });
+    world.AddPhaseHook(FramePhase::UiEvents, [&world] { UiSystem::ProcessEvents(world); });
     world.AddPhaseHook(FramePhase::Animation, [] {
         Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
         Animator::UpdateAll(Time::DeltaTime());
     });
-    world.AddPhaseHook(FramePhase::Render, [p] {
+    world.AddPhaseHook(FramePhase::Render, [&world, p] {
         RenderFrame& frame = S().frame;
         frame.Clear();
         frame.screen = p->ScreenSize();
-        CollectWorldDraws(frame);
-        UiSystem::BuildDrawList(frame);
+        CollectWorldDraws(world, frame);
+        UiSystem::BuildDrawList(world, frame);
         OpenPendingSoundOutput(*p);
         AudioSystem::Update(Time::UnscaledDeltaTime());
         S().skipped = !p->Drawing();

@@ -1,14 +1,11 @@
 #include "game/frontend/CrashReportWindowBehaviour.h"
 
-#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/input/Input.h"
 #include "engine/object/SceneObject.h"
-#include "engine/object/Time.h"
 #include "engine/object/World.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/ui/Button.h"
@@ -23,17 +20,10 @@ YANDREL_REGISTER_COMPONENT(yandrel::CrashReportOfferBehaviour, YFIELD(_window))
 namespace yandrel {
 namespace {
 
-int openWindows = 0;
-int64_t closedInFrame = -1;
-
 // Long enough for a line of the path text at its size in the window.
 constexpr size_t kPathLineLength = 42;
 
 }  // namespace
-
-bool CrashReportWindowBehaviour::HoldsBackKey() {
-    return openWindows > 0 || closedInFrame == engine::Time::FrameCount();
-}
 
 std::string CrashReportWindowBehaviour::BrokenPath(const std::string& path, size_t lineLength) {
     std::string text;
@@ -54,7 +44,6 @@ std::string CrashReportWindowBehaviour::BrokenPath(const std::string& path, size
 }
 
 void CrashReportWindowBehaviour::OnStart() {
-    ++openWindows;
     FrontendHelpers::AddClickSound(world(), {_saveButton.get(), _notNowButton.get(), _okButton.get()},
                                    "CrashReportWindowBehaviour.Start()");
     const engine::Handle<CrashReportWindowBehaviour> self(this);
@@ -72,19 +61,17 @@ void CrashReportWindowBehaviour::OnStart() {
 }
 
 void CrashReportWindowBehaviour::OnUpdate() {
-    if (_closed) return;
     const engine::SceneObject* offer = _offerPanel.get();
-    const bool offering = offer && offer->activeSelf();
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-        Close(offering);
-    } else if (offering && !engine::RunRecording::CrashReportPending()) {
-        // The report was answered elsewhere (a script's save-report): nothing is left to offer.
-        Close(false);
-    }
+    // The report was answered elsewhere (a script's save-report): nothing is left to offer.
+    if (!_closed && offer && offer->activeSelf() && !engine::RunRecording::CrashReportPending()) Close(false);
+}
+
+void CrashReportWindowBehaviour::OnBackKey() {
+    const engine::SceneObject* offer = _offerPanel.get();
+    Close(offer && offer->activeSelf());
 }
 
 void CrashReportWindowBehaviour::OnDestroy() {
-    if (!_closed) --openWindows;
     _closed = true;
     for (auto* button : {&_saveButton, &_notNowButton, &_okButton}) {
         if (engine::Button* b = button->get()) b->onClick.RemoveAllListeners();
@@ -110,8 +97,6 @@ void CrashReportWindowBehaviour::Close(bool dismiss) {
         engine::RunRecording::DismissCrashReport();
     }
     _closed = true;
-    --openWindows;
-    closedInFrame = engine::Time::FrameCount();
     world().Destroy(&object());
 }
 

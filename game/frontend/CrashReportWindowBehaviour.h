@@ -16,6 +16,7 @@
 #include "engine/content/Template.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -25,12 +26,12 @@ class Text;
 
 namespace yandrel {
 
-class CrashReportWindowBehaviour : public engine::Component {
+class CrashReportWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
-    // True while a window is open, and in the frame that one closed: a screen's own use of the
-    // back key (the main menu's quit window) leaves that key to the window.
-    static bool HoldsBackKey();
+    // Above every screen beneath it (its canvas's sort order), it takes each press while open.
+    bool TakesBackKey() const override { return !_closed; }
+    void OnBackKey() override;
     // The saved report's path broken into lines at its "/" so that no line is much longer than
     // `lineLength` characters (a path has no spaces at which the text could wrap).
     static std::string BrokenPath(const std::string& path, size_t lineLength);

@@ -13,6 +13,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 #include "engine/render/Texture.h"
 #include "game/loca/Language.h"
 
@@ -24,14 +25,17 @@ namespace yandrel {
 
 class LocaBehaviour;
 
-class CreditsWindowBehaviour : public engine::Component {
+class CreditsWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // The back key leaves for the main menu.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     CreditsWindowBehaviour();
     // The number of credits sequences in each language (the content tools check their texts).
     static std::map<Language, int> SequenceCounts();
 
-    const float CREDITS_CHANGE_COOLDOWN = 0.2f;
+    static constexpr float CREDITS_CHANGE_COOLDOWN = 0.2f;
 
     int SequencePlayedIndex() const { return _sequencePlayedIndex; }
     int NumCreditsSequencies() const { return _numCreditsSequencies; }

@@ -11,8 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
+#include "engine/opener/UrlOpener.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/UrlOpener.h"
 
 namespace engine {
 namespace {

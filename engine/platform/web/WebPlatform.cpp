@@ -12,12 +12,12 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/PersistentWrites.h"
-#include "engine/services/Reporting.h"
+#include "engine/reporting/Reporting.h"
 
 // The JavaScript half, in yandrel_web.js.
 extern "C" {
@@ -26,6 +26,7 @@ void yandrel_storage_sync();
 int yandrel_storage_busy();
 int yandrel_page_touch_first();
 int yandrel_page_open_url(const char* url);
+void yandrel_page_keep_back_entry(int keep);
 void yandrel_page_watch_gestures();
 void yandrel_page_started();
 void yandrel_page_first_frame();
@@ -162,6 +163,7 @@ public:
     }
 
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
+    void KeepBackEntry(bool keep) override { yandrel_page_keep_back_entry(keep ? 1 : 0); }
 
 private:
     void FollowCanvasSize() {
@@ -354,6 +356,13 @@ void EndBrowserRun(int exitCode, const std::string& message) {
 }
 
 }  // namespace engine
+
+// The page's history entry was taken back (the browser's back, a phone's back gesture): the
+// game sees one press of the back key, pressed and released before its next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_back_key() {
+    engine::Input::QueueKey(engine::Key::Escape, true);
+    engine::Input::QueueKey(engine::Key::Escape, false);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
     std::function<void(bool)> ready = std::move(engine::StorageReady());

@@ -75,7 +75,7 @@ TEST(SoundOutput, OpensAfterTheFirstFrameWithContentWasShownAndTheMusicMovesOver
         world.Step(1.0 / 60.0);
         EXPECT_EQ(platform.framesShownAtOpen, 1) << "opened in the frame after the first one shown";
         EXPECT_EQ(AudioSystem::device()->description(), "the sound card");
-        EXPECT_TRUE(music->isPlaying()) << "the looping music plays on in the sound device";
+        EXPECT_TRUE(music->IsPlaying()) << "the looping music plays on in the sound device";
     }
     AudioSystem::SetDevice(nullptr);
     Content::SetRoot(previousRoot);

@@ -17,6 +17,7 @@
 #include <map>
 
 #include <glm/vector_relational.hpp>
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -27,7 +28,6 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 
 using namespace engine;
