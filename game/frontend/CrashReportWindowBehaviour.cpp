@@ -47,7 +47,8 @@ void CrashReportWindowBehaviour::OnStart() {
     FrontendHelpers::AddClickSound(world(), {_saveButton.get(), _notNowButton.get(), _okButton.get()},
                                    "CrashReportWindowBehaviour.Start()");
     const engine::Handle<CrashReportWindowBehaviour> self(this);
-    const auto on = [&self](engine::Handle<engine::Button>& button, void (*handler)(CrashReportWindowBehaviour&)) {
+    const auto on = [&self](engine::Handle<engine::Button>& button,
+                            void (*handler)(CrashReportWindowBehaviour&)) {
         if (engine::Button* b = button.get()) {
             b->onClick.AddListener([self, handler] {
                 if (CrashReportWindowBehaviour* window = self.get()) handler(*window);
@@ -86,7 +87,8 @@ void CrashReportWindowBehaviour::Save() {
     if (engine::SceneObject* offer = _offerPanel.get()) offer->SetActive(false);
     if (engine::SceneObject* message = _savedMessage.get()) message->SetActive(saved);
     if (engine::SceneObject* message = _failedMessage.get()) message->SetActive(!saved);
-    if (engine::Text* text = _pathText.get()) text->SetText(saved ? BrokenPath(path, kPathLineLength) : std::string());
+    if (engine::Text* text = _pathText.get())
+        text->SetText(saved ? BrokenPath(path, kPathLineLength) : std::string());
     if (engine::SceneObject* panel = _savedPanel.get()) panel->SetActive(true);
 }
 
