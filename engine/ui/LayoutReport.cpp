@@ -272,7 +272,20 @@ std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutR
         const Color drawn = text->drawColor();
         if (drawn.a <= 0.0f) continue;  // not shown at the moment (faded out)
         std::string behind;
-        const Color background = BackgroundOf(order, i, e.rect, behind);
+        Color background = BackgroundOf(order, i, e.rect, behind);
+        if (text->hasPlate()) {
+            // The plate may stand over anything (a moving 3D scene), so the text is judged on
+            // it over the darkest and the brightest background, the worse of the two; a
+            // partly transparent plate is most affected by these two extremes.
+            const Color plate = text->plateDrawColor();
+            const Color overBlack = Over(plate, {0.0f, 0.0f, 0.0f, 1.0f});
+            const Color overWhite = Over(plate, {1.0f, 1.0f, 1.0f, 1.0f});
+            background = ContrastRatio(Over(drawn, overBlack), overBlack) <
+                                 ContrastRatio(Over(drawn, overWhite), overWhite)
+                             ? overBlack
+                             : overWhite;
+            behind = "its own plate over any scene";
+        }
         const Color shown = Over(drawn, background);
         const float ratio = ContrastRatio(shown, background);
         if (ratio + 1e-4f < options.minimumContrast) {

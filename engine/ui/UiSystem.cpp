@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
@@ -272,6 +273,20 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
                 const bool exact = local == glm::vec2(1.0f);
                 const glm::vec2 origin =
                     exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
+                if (text->hasPlate() && !text->glyphs().empty()) {
+                    glm::vec2 lo(std::numeric_limits<float>::max());
+                    glm::vec2 hi(std::numeric_limits<float>::lowest());
+                    for (const auto& laid : text->glyphs()) {
+                        lo = glm::min(lo, glm::vec2(laid.quad.x0, laid.quad.y0));
+                        hi = glm::max(hi, glm::vec2(laid.quad.x1, laid.quad.y1));
+                    }
+                    const float pad = text->platePadding() * e.canvasScale;
+                    UiQuad plate;
+                    plate.min = {origin.x + (lo.x - pad) * local.x, origin.y - (hi.y + pad) * local.y};
+                    plate.max = {origin.x + (hi.x + pad) * local.x, origin.y - (lo.y - pad) * local.y};
+                    plate.color = text->plateDrawColor();
+                    frame.ui.push_back(plate);
+                }
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
                     UiQuad q;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/object/SceneObject.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -320,4 +321,38 @@ TEST(GlyphAtlas, WithEveryGlyphAskedForIsTheAtlasThePackerDrawsWhole) {
         for (int x = 0; x < w; ++x) differing += texture.Texel(x, h - 1 - y).r != whole[static_cast<size_t>(y) * w + x];
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A text's plate is drawn first, around its glyphs with the padding, and fades with the text.
+TEST_F(UiTest, ATextsPlateIsDrawnBehindItsGlyphsWithThePaddingAndFadesWithTheText) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    auto* text = MakeElement<Text>(canvas, "Label", {100, 100}, {600, 300})->GetComponent<Text>();
+    text->SetText("Two words");
+    text->SetFontSize(24);
+    text->SetColor({0.95f, 0.92f, 0.85f, 0.5f});
+    text->SetPlateColor({0.1f, 0.1f, 0.1f, 0.8f});
+    text->SetPlatePadding(12);
+    RenderFrame frame;
+    UiSystem::BuildDrawList(world(), frame);
+    ASSERT_GT(frame.ui.size(), 1u);
+    const UiQuad& plate = frame.ui.front();
+    EXPECT_EQ(plate.texture, nullptr);
+    EXPECT_FALSE(plate.glyph);
+    EXPECT_NEAR(plate.color.a, 0.4f, 1e-5f) << "the plate's alpha times the text's";
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 1; i < frame.ui.size(); ++i) {
+        ASSERT_TRUE(frame.ui[i].glyph);
+        lo = glm::min(lo, frame.ui[i].min);
+        hi = glm::max(hi, frame.ui[i].max);
+    }
+    EXPECT_NEAR(lo.x - plate.min.x, 12.0f, 0.5f);
+    EXPECT_NEAR(plate.max.x - hi.x, 12.0f, 0.5f);
+    EXPECT_NEAR(lo.y - plate.min.y, 12.0f, 0.5f);
+    EXPECT_NEAR(plate.max.y - hi.y, 12.0f, 0.5f);
+    EXPECT_LT(plate.max.x - plate.min.x, 300.0f) << "sized to the text, not to its rectangle";
+
+    text->SetColor({0.95f, 0.92f, 0.85f, 0.0f});
+    frame.ui.clear();
+    UiSystem::BuildDrawList(world(), frame);
+    EXPECT_TRUE(frame.ui.empty()) << "faded out, the plate goes with the text";
 }
