@@ -14,6 +14,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
@@ -355,4 +356,42 @@ TEST_F(UiTest, ATextsPlateIsDrawnBehindItsGlyphsWithThePaddingAndFadesWithTheTex
     frame.ui.clear();
     UiSystem::BuildDrawList(world(), frame);
     EXPECT_TRUE(frame.ui.empty()) << "faded out, the plate goes with the text";
+}
+
+// A card grows and shrinks with its text, keeping what it has around the text and its centre,
+// from its least height up to 70 % of the window; a longer text then no longer fits.
+TEST_F(UiTest, ACardFitsItsTextBetweenItsLeastHeightAnd70PercentOfTheWindow) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* card = MakeElement(canvas, "Card", {0, 0}, {400, 300});
+    auto* cardRt = card->GetComponent<RectTransform>();
+    cardRt->anchorMin = cardRt->anchorMax = cardRt->pivot = {0.5f, 0.5f};
+    cardRt->anchoredPosition = {0, 0};
+    SceneObject* bodyObject = MakeElement<Text>(card, "Body", {0, 0}, {0, 0});
+    auto* body = bodyObject->GetComponent<RectTransform>();
+    body->anchorMin = {0, 0};
+    body->anchorMax = {1, 1};
+    body->sizeDelta = {-40, -200};  // 100 above and below the text: a title and buttons
+    auto* text = bodyObject->GetComponent<Text>();
+    text->SetFontSize(24);
+    auto* fit = card->AddComponent<FitToText>();
+    fit->text = Handle<Text>(text);
+    fit->minHeight = 240;
+
+    const auto height = [&](const std::string& s) {
+        text->SetText(s);
+        UiSystem::Layout(world());
+        UiSystem::Layout(world());
+        return cardRt->rectSize().y;
+    };
+    EXPECT_NEAR(height("Yes."), 240.0f, 0.5f) << "one short line: the least height";
+    std::string many;
+    for (int i = 0; i < 6; ++i) many += "A line of words that wraps across the card. ";
+    const float grown = height(many);
+    EXPECT_GT(grown, 240.0f);
+    EXPECT_LT(grown, 0.7f * 720.0f);
+    EXPECT_NEAR(body->rectSize().y, grown - 200.0f, 0.5f) << "what is around the text stays";
+    EXPECT_NEAR(cardRt->screenCenter().y, 360.0f, 0.5f) << "it keeps its centre";
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.y1, body->rectSize().y + 1.0f);
+    EXPECT_NEAR(height(many + many + many), 0.7f * 720.0f, 0.5f) << "no taller than 70 % of the window";
+    EXPECT_NEAR(height("Yes."), 240.0f, 0.5f) << "and it shrinks again";
 }
