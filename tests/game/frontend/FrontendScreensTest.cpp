@@ -161,6 +161,33 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
+// A window that confirms something that cannot be undone leads the eye to the choice that
+// undoes nothing: the safe button wears the primary colour (the main menu's "New game"), the
+// risky one does not.
+TEST_F(FrontendScreensTest, TheSafeChoiceOfEveryConfirmationIsThePrimaryButton) {
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
+    auto* newGame = Get<engine::Image>("Menu/NewGameButton");
+    ASSERT_TRUE(newGame);
+    const engine::Color primary = newGame->color();
+    const struct {
+        SceneBuildIndex scene;
+        const char* safe;
+        const char* risky;
+    } cases[] = {
+        {SceneBuildIndex::MainMenu, "QuitWindow/Window/CloseButton", "QuitWindow/Window/QuitButton"},
+        {SceneBuildIndex::Settings, "WithdrawConsentWindow/Window/KeepButton",
+         "WithdrawConsentWindow/Window/WithdrawButton"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load(c.scene));
+        auto* safe = Get<engine::Image>(c.safe);
+        auto* risky = Get<engine::Image>(c.risky);
+        ASSERT_TRUE(safe && risky) << c.safe;
+        EXPECT_EQ(safe->color(), primary) << c.safe;
+        EXPECT_NE(risky->color(), primary) << c.risky;
+    }
+}
+
 TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames) {
     ChooseLanguage(Language::English);
     ASSERT_TRUE(Load(SceneBuildIndex::Credits));
