@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
@@ -113,6 +114,25 @@ TEST_F(FrontendScreensTest, OnlyAcceptAndDeclineOfTheConsentScreenClick) {
     EXPECT_EQ(Get<engine::Button>("Panel/DeclineButton")->onClick.listenerCount(), 2u);
     EXPECT_EQ(Get<engine::Button>("Panel/PrivacyPolicyButton")->onClick.listenerCount(), 1u);
     EXPECT_EQ(Get<engine::Button>("Panel/TermsButton")->onClick.listenerCount(), 1u);
+}
+
+// The two documents read as links, not as choices beside accept and decline: no fill, the
+// link colour, and an underline of their own text's length in the same colour.
+TEST_F(FrontendScreensTest, TheConsentDocumentsLookLikeLinks) {
+    ChooseLanguage(Language::Czech);
+    ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
+    const engine::Color buttonLabel = Get<engine::Text>("Panel/DeclineButton/Label")->color();
+    for (const std::string document : {"Panel/PrivacyPolicyButton", "Panel/TermsButton"}) {
+        auto* fill = Get<engine::Image>(document);
+        auto* label = Get<engine::Text>(document + "/Label");
+        auto* underline = Get<engine::Text>(document + "/Label/Underline");
+        ASSERT_TRUE(fill && label && underline) << document;
+        EXPECT_EQ(fill->color().a, 0.0f) << document;
+        EXPECT_NE(label->color(), buttonLabel) << document;
+        EXPECT_EQ(underline->color(), label->color()) << document;
+        EXPECT_EQ(engine::Utf16Length(underline->text()) + 1, engine::Utf16Length(label->text())) << document;
+        EXPECT_FALSE(label->text().empty()) << document;
+    }
 }
 
 TEST_F(FrontendScreensTest, StartButtonsEnterTheGameAndDifferOnlyInTheTutorialFlag) {
