@@ -5,6 +5,7 @@
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/FrontendHelpers.h"
@@ -17,6 +18,12 @@ YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton
                            YFIELD(_quitWindow))
 
 namespace yandrel {
+namespace {
+
+// How much of its opacity the label of a button that cannot be used keeps.
+constexpr float kDisabledLabelAlpha = 0.45f;
+
+}  // namespace
 
 void MenuWindowBehaviour::OnCreate() {
     const AppContext* context = FrontendHelpers::FindContext(world());
@@ -38,7 +45,43 @@ void MenuWindowBehaviour::OnCreate() {
     on(_loadButton, [](MenuWindowBehaviour& m) { m.TryLoadGame(); });
     on(_settingsButton, [](MenuWindowBehaviour& m) { m.NavigateToSettings(); });
     on(_authorsButton, [](MenuWindowBehaviour& m) { m.NavigateToCredits(); });
+    ShowWhetherThereIsAGameToContinue();
 }
+
+bool MenuWindowBehaviour::HasSavedGame() const {
+    const AppContext* context = FrontendHelpers::FindContext(world());
+    const GameManager* game = context ? context->GameManager.get() : nullptr;
+    const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
+    return profile && profile->SavedLevelId && profile->AcceptedDecisionsId;
+}
+
+// Without a saved game, Continue looks disabled: the button's disabled tint for every state
+// (no hover or press feedback either) and a faded label. It still takes the click, which does
+// nothing then, as before; the look follows the profile, which a save can change under it.
+void MenuWindowBehaviour::ShowWhetherThereIsAGameToContinue() {
+    engine::Button* button = _loadButton.get();
+    if (!button) return;
+    const bool available = HasSavedGame();
+    if (_continueLooksAvailable && *_continueLooksAvailable == available) return;
+    if (!_continueLooksAvailable) {
+        _continueTints = {button->normalColor, button->highlightedColor, button->pressedColor};
+        if (engine::SceneObject* label = button->object().FindChild("Label"))
+            _continueLabel = label->GetComponent<engine::Text>();
+        if (engine::Text* text = _continueLabel.get()) _continueLabelColor = text->color();
+    }
+    _continueLooksAvailable = available;
+    const engine::Color disabled = button->disabledColor;
+    button->normalColor = available ? _continueTints[0] : disabled;
+    button->highlightedColor = available ? _continueTints[1] : disabled;
+    button->pressedColor = available ? _continueTints[2] : disabled;
+    if (engine::Text* text = _continueLabel.get()) {
+        engine::Color color = _continueLabelColor;
+        if (!available) color.a *= kDisabledLabelAlpha;
+        text->SetColor(color);
+    }
+}
+
+void MenuWindowBehaviour::OnUpdate() { ShowWhetherThereIsAGameToContinue(); }
 
 bool MenuWindowBehaviour::TakesBackKey() const { return true; }
 
@@ -61,10 +104,7 @@ void MenuWindowBehaviour::StartGame(bool tutorial) {
 }
 
 void MenuWindowBehaviour::TryLoadGame() {
-    const AppContext* context = FrontendHelpers::FindContext(world());
-    const GameManager* game = context ? context->GameManager.get() : nullptr;
-    const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
-    if (!profile || !profile->SavedLevelId || !profile->AcceptedDecisionsId) return;
+    if (!HasSavedGame()) return;
     FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Load));
 }
 

@@ -208,6 +208,29 @@ TEST_F(FrontendScreensTest, TheSafeChoiceOfEveryConfirmationIsThePrimaryButton) 
     }
 }
 
+// Continue without a saved game looks disabled (and still does nothing); once the profile
+// holds one, it looks like the other buttons again.
+TEST_F(FrontendScreensTest, ContinueLooksDisabledWithoutASavedGame) {
+    ChooseLanguage(Language::English);
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
+    auto* button = Get<engine::Button>("Menu/ContinueButton");
+    auto* label = Get<engine::Text>("Menu/ContinueButton/Label");
+    const engine::Color usable = Get<engine::Text>("Menu/SettingsButton/Label")->color();
+    ASSERT_TRUE(button && label);
+    EXPECT_EQ(button->normalColor, button->disabledColor);
+    EXPECT_LT(label->color().a, usable.a);
+    ASSERT_TRUE(ClickButton("Menu/ContinueButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+
+    PlayerProfileModel* profile = app->world().FindFirst<AppContext>()->GameManager->PlayerProfile();
+    profile->SavedLevelId = "Lvl_001A";
+    profile->AcceptedDecisionsId = StringListData{};
+    ASSERT_TRUE(Frames(1));
+    EXPECT_NE(button->normalColor, button->disabledColor);
+    EXPECT_EQ(label->color(), usable);
+}
+
 TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames) {
     ChooseLanguage(Language::English);
     ASSERT_TRUE(Load(SceneBuildIndex::Credits));
