@@ -20,8 +20,9 @@ YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton
 namespace yandrel {
 namespace {
 
-// How much of its opacity the label of a button that cannot be used keeps.
-constexpr float kDisabledLabelAlpha = 0.45f;
+// A button that cannot be used: its fill (#EFE4D2) and its label (#655E55).
+constexpr engine::Color kDisabledFill{0xEF / 255.0f, 0xE4 / 255.0f, 0xD2 / 255.0f, 1.0f};
+constexpr engine::Color kDisabledLabel{0x65 / 255.0f, 0x5E / 255.0f, 0x55 / 255.0f, 1.0f};
 
 }  // namespace
 
@@ -55,30 +56,28 @@ bool MenuWindowBehaviour::HasSavedGame() const {
     return profile && profile->SavedLevelId && profile->AcceptedDecisionsId;
 }
 
-// Without a saved game, Continue looks disabled: the button's disabled tint for every state
-// (no hover or press feedback either) and a faded label. It still takes the click, which does
-// nothing then, as before; the look follows the profile, which a save can change under it.
+// Without a saved game, Continue looks disabled: a fill barely apart from the menu's paper,
+// a greyed label that still reads (4.5:1, as every text here), and no hover or press feedback.
+// It still takes the click, which does nothing then, as before; the look follows the profile,
+// which a save can change under it.
 void MenuWindowBehaviour::ShowWhetherThereIsAGameToContinue() {
     engine::Button* button = _loadButton.get();
     if (!button) return;
     const bool available = HasSavedGame();
     if (_continueLooksAvailable && *_continueLooksAvailable == available) return;
     if (!_continueLooksAvailable) {
-        _continueTints = {button->normalColor, button->highlightedColor, button->pressedColor};
+        _continueTints = {button->highlightedColor, button->pressedColor};
+        _continueFill = button->object().GetComponent<engine::Image>();
+        if (engine::Image* fill = _continueFill.get()) _continueFillColor = fill->color();
         if (engine::SceneObject* label = button->object().FindChild("Label"))
             _continueLabel = label->GetComponent<engine::Text>();
         if (engine::Text* text = _continueLabel.get()) _continueLabelColor = text->color();
     }
     _continueLooksAvailable = available;
-    const engine::Color disabled = button->disabledColor;
-    button->normalColor = available ? _continueTints[0] : disabled;
-    button->highlightedColor = available ? _continueTints[1] : disabled;
-    button->pressedColor = available ? _continueTints[2] : disabled;
-    if (engine::Text* text = _continueLabel.get()) {
-        engine::Color color = _continueLabelColor;
-        if (!available) color.a *= kDisabledLabelAlpha;
-        text->SetColor(color);
-    }
+    button->highlightedColor = available ? _continueTints[0] : button->normalColor;
+    button->pressedColor = available ? _continueTints[1] : button->normalColor;
+    if (engine::Image* fill = _continueFill.get()) fill->SetColor(available ? _continueFillColor : kDisabledFill);
+    if (engine::Text* text = _continueLabel.get()) text->SetColor(available ? _continueLabelColor : kDisabledLabel);
 }
 
 void MenuWindowBehaviour::OnUpdate() { ShowWhetherThereIsAGameToContinue(); }

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }
 
@@ -51,9 +52,12 @@ private:
     engine::Handle<engine::Button> _settingsButton;
     engine::Handle<engine::Button> _authorsButton;
     engine::Handle<QuitWindowBehaviour> _quitWindow;
-    // The continue button's look: unset until first shown; its authored tints and label colour.
+    // The continue button's look: unset until first shown; its authored hover and press
+    // tints, fill and label colour.
     std::optional<bool> _continueLooksAvailable;
-    std::array<engine::Color, 3> _continueTints{};
+    std::array<engine::Color, 2> _continueTints{};
+    engine::Handle<engine::Image> _continueFill;
+    engine::Color _continueFillColor{};
     engine::Handle<engine::Text> _continueLabel;
     engine::Color _continueLabelColor{};
 };

@@ -213,12 +213,13 @@ TEST_F(FrontendScreensTest, TheSafeChoiceOfEveryConfirmationIsThePrimaryButton) 
 TEST_F(FrontendScreensTest, ContinueLooksDisabledWithoutASavedGame) {
     ChooseLanguage(Language::English);
     ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
-    auto* button = Get<engine::Button>("Menu/ContinueButton");
+    auto* fill = Get<engine::Image>("Menu/ContinueButton");
     auto* label = Get<engine::Text>("Menu/ContinueButton/Label");
+    const engine::Color usableFill = Get<engine::Image>("Menu/SettingsButton")->color();
     const engine::Color usable = Get<engine::Text>("Menu/SettingsButton/Label")->color();
-    ASSERT_TRUE(button && label);
-    EXPECT_EQ(button->normalColor, button->disabledColor);
-    EXPECT_LT(label->color().a, usable.a);
+    ASSERT_TRUE(fill && label);
+    EXPECT_NE(fill->color(), usableFill);
+    EXPECT_NE(label->color(), usable);
     ASSERT_TRUE(ClickButton("Menu/ContinueButton"));
     ASSERT_TRUE(Frames(2));
     EXPECT_EQ(ActiveScene(), "MainMenu");
@@ -227,7 +228,7 @@ TEST_F(FrontendScreensTest, ContinueLooksDisabledWithoutASavedGame) {
     profile->SavedLevelId = "Lvl_001A";
     profile->AcceptedDecisionsId = StringListData{};
     ASSERT_TRUE(Frames(1));
-    EXPECT_NE(button->normalColor, button->disabledColor);
+    EXPECT_EQ(fill->color(), usableFill);
     EXPECT_EQ(label->color(), usable);
 }
 
