@@ -49,3 +49,8 @@ mkdir -p "$here/../content/art/portraits"
 for portrait in "$art"/portraits/*.svg; do
   rsvg-convert -o "$here/../content/art/portraits/$(basename "$portrait" .svg).png" "$portrait"
 done
+# The front-end's own look: the game's name as drawn lettering (the language, consent and menu
+# screens show it in place of a plain text title) and the dusk backdrop behind those screens.
+for picture in Logotype MenuBackdrop; do
+  rsvg-convert -o "$out/$picture.png" "$art/$picture.svg"
+done
