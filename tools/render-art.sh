@@ -56,6 +56,8 @@ for portrait in "$art"/portraits/*.svg; do
 done
 # The front-end's own look: the game's name as drawn lettering (the language, consent and menu
 # screens show it in place of a plain text title) and the dusk backdrop behind those screens.
+# The language screen shows both first, so they too are stored with a palette.
 for picture in Logotype MenuBackdrop; do
-  rsvg-convert -o "$out/$picture.png" "$art/$picture.svg"
+  rsvg-convert -o "$tmp/$picture.png" "$art/$picture.svg"
+  "$here/png-palette.py" "$tmp/$picture.png" "$out/$picture.png"
 done
