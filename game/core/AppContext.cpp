@@ -30,6 +30,7 @@ void AppContext::ReleaseStatics() {
     PlayerSettings::ReleaseShared();
     Load = false;
     Tutorial = false;
+    PlayedSeconds = 0.0;
 }
 
 void AppContext::OnStart() {

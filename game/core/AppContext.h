@@ -36,6 +36,9 @@ public:
     // The in-game scene is entered to continue a saved game / for the tutorial.
     static inline bool Load = false;
     static inline bool Tutorial = false;
+    // The game clock's seconds in the in-game scene for the game being played (pauses stop
+    // the clock), carried over from the save it continues: what a save records as time played.
+    static inline double PlayedSeconds = 0.0;
 
     // The options of this run as the app filled them; the defaults (a normal start) until the
     // app hands its record over, right after the first scene is built.

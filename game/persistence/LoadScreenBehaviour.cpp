@@ -1,5 +1,6 @@
 #include "game/persistence/LoadScreenBehaviour.h"
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
@@ -9,13 +10,15 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::LoadScreenBehaviour, YFIELD(_image), YFIELD(_loadButton), YFIELD(_menuButton),
-                           YFIELD(_continueViews), YFIELD(_cannotContinueMessage))
+                           YFIELD(_continueViews), YFIELD(_cannotContinueMessage), YFIELD(_details))
 
 namespace yandrel {
 namespace {
@@ -26,6 +29,26 @@ constexpr engine::Color kNoPictureColor{0.85f, 0.80f, 0.71f, 1.0f};
 const PlayerProfileModel* Profile(const engine::World& world) {
     const GameManager* game = world.FindFirst<GameManager>();
     return game ? game->PlayerProfile() : nullptr;
+}
+
+std::string Text(const char* locaId) {
+    return AppContext::LocaManager ? AppContext::LocaManager->Get(locaId) : std::string();
+}
+
+void Fill(std::string& text, const std::string& name, const std::string& value) {
+    const std::string mark = "{" + name + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+
+// "Saved on 2027-01-04 at 18:10" and "Time played: 12 min", in the profile's language.
+std::string DetailsText(const SavedGameDetails& details) {
+    std::string saved = Text("loc_load_saved_at");
+    Fill(saved, "date", details.Date());
+    Fill(saved, "time", details.Time());
+    std::string played = Text("loc_load_played");
+    Fill(played, "played", SavedGameDetails::PlayedText(details.playedSeconds));
+    return details.Date().empty() ? played : saved + "\n" + played;
 }
 
 }  // namespace
@@ -71,6 +94,22 @@ void LoadScreenBehaviour::OnCreate() {
     if (engine::SceneObject* message = _cannotContinueMessage.get()) message->SetActive(!_canContinue && profile &&
                                                                                         SavedGameCheck::HasSavedGame(*profile));
 
+    std::optional<SavedGameDetails> details;
+    if (_canContinue) details = SavedGameDetails::Read(engine::PersistentDataFolder::Path() + "/" +
+                                                       SavedGameDetails::FILE_NAME);
+    // Details of another save (one made before the profile's, or for an older profile) would
+    // tell the player the wrong time.
+    if (details && !details->Describes(*profile)) {
+        engine::Log::Info("LoadScreenBehaviour.OnCreate(): The saved game's details describe another save; "
+                          "the picture is shown without them");
+        details.reset();
+    }
+    _playedSeconds = details ? static_cast<double>(details->playedSeconds) : 0.0;
+    if (engine::Text* text = _details.get()) {
+        text->object().SetActive(details.has_value());
+        if (details) text->SetText(DetailsText(*details));
+    }
+
     const AppContext* context = world().FindFirst<AppContext>();
     if (SoundManager* sound = context ? context->SoundManager.get() : nullptr) {
         sound->AddSoundToAllButtons({_loadButton.get(), _menuButton.get()});
@@ -104,6 +143,7 @@ void LoadScreenBehaviour::LoadGame() {
     }
     AppContext::Load = true;
     AppContext::Tutorial = profile->HasSavedInTutorial;
+    AppContext::PlayedSeconds = _playedSeconds;
     world().LoadScene(ToInt(SceneBuildIndex::Ingame), engine::LoadSceneMode::Single);
 }
 

@@ -2,7 +2,10 @@
 // the picture is the button that continues the saved game, a second button goes back to the
 // main menu. A saved game that this version of the story cannot continue (a level or a
 // decision it does not hold) shows a message instead of the level's text, and the picture
-// then continues nothing. Without a saved game the picture continues nothing either.
+// then continues nothing. Without a saved game the picture continues nothing either. Under
+// the level's text the screen says when the game was saved and how long it had been played,
+// from the save's details file, when those describe the profile's save; else the picture and
+// the level's text stand alone.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -17,6 +20,7 @@ namespace engine {
 class Button;
 class Image;
 class SceneObject;
+class Text;
 }  // namespace engine
 
 namespace yandrel {
@@ -45,10 +49,14 @@ private:
     std::vector<engine::Handle<engine::SceneObject>> _continueViews;
     // ...and this one when it cannot.
     engine::Handle<engine::SceneObject> _cannotContinueMessage;
+    // When the game was saved and the time played; hidden without details for this save.
+    engine::Handle<engine::Text> _details;
     const glm::vec3 _nativeScale{0.55f, 0.55f, 1.0f};
 
     std::vector<SavedGameProblem> _problems;
     bool _canContinue = false;
+    // The clock the continued game starts from: the details' time played, or nothing.
+    double _playedSeconds = 0.0;
 };
 
 }  // namespace yandrel
