@@ -41,14 +41,13 @@ void Fill(std::string& text, const std::string& name, const std::string& value) 
         text.replace(at, mark.size(), value);
 }
 
-// "Saved on 2027-01-04 at 18:10" and "Time played: 12 min", in the profile's language.
+// "Saved 2027-01-04 at 18:10 · played 12 min", in the profile's language.
 std::string DetailsText(const SavedGameDetails& details) {
-    std::string saved = Text("loc_load_saved_at");
-    Fill(saved, "date", details.Date());
-    Fill(saved, "time", details.Time());
-    std::string played = Text("loc_load_played");
-    Fill(played, "played", SavedGameDetails::PlayedText(details.playedSeconds));
-    return details.Date().empty() ? played : saved + "\n" + played;
+    std::string text = Text("loc_load_details");
+    Fill(text, "date", details.Date());
+    Fill(text, "time", details.Time());
+    Fill(text, "played", SavedGameDetails::PlayedText(details.playedSeconds));
+    return text;
 }
 
 }  // namespace

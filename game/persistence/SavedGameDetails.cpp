@@ -20,7 +20,11 @@ std::string Understand(std::string_view text, SavedGameDetails& details) {
     if (!field("version").is_number_integer() || field("version").get<int64_t>() < 1) return "it has no version";
     if (!field("level").is_string() || field("level").get<std::string>().empty()) return "it names no level";
     if (!field("accepted").is_array()) return "it has no list of accepted decisions";
-    if (!field("savedAt").is_string()) return "it has no time of saving";
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!field("savedAt").is_string() ||
+        std::sscanf(field("savedAt").get<std::string>().c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi,
+                    &sec) != 6)
+        return "it has no time of saving";
     if (!field("playedSeconds").is_number() || field("playedSeconds").get<double>() < 0)
         return "it has no time played";
     details.levelId = field("level").get<std::string>();
@@ -99,16 +103,9 @@ bool SavedGameDetails::Describes(const PlayerProfileModel& profile) const {
            profile.AcceptedDecisionsId->items == accepted.items;
 }
 
-std::string SavedGameDetails::Date() const {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(savedAt.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return {};
-    return savedAt.substr(0, 10);
-}
+std::string SavedGameDetails::Date() const { return savedAt.substr(0, 10); }
 
-std::string SavedGameDetails::Time() const {
-    if (Date().empty()) return {};
-    return savedAt.substr(11, 5);
-}
+std::string SavedGameDetails::Time() const { return savedAt.size() >= 16 ? savedAt.substr(11, 5) : std::string(); }
 
 std::string SavedGameDetails::PlayedText(int64_t seconds) {
     const int64_t minutes = seconds / 60;

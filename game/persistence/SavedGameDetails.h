@@ -41,7 +41,7 @@ struct SavedGameDetails {
     // Whether these details belong to the profile's saved game: the same level and list.
     bool Describes(const PlayerProfileModel& profile) const;
 
-    // "2027-01-04" and "18:10" of savedAt; empty when it is not a date and time.
+    // "2027-01-04" and "18:10" of savedAt (a file without them is damaged).
     std::string Date() const;
     std::string Time() const;
     // "1 h 05 min", "12 min": the time played as the load screen shows it.

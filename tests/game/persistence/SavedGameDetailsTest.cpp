@@ -68,6 +68,7 @@ TEST(SavedGameDetails, AMissingFileIsNothingAndADamagedOneIsSetAside) {
         R"({"version": 1, "level": "", "accepted": [], "savedAt": "2027-01-04T18:07:00", "playedSeconds": 5})",
         R"({"version": 1, "level": "Lvl_002A", "accepted": [3], "savedAt": "2027-01-04T18:07:00", "playedSeconds": 5})",
         R"({"version": 1, "level": "Lvl_002A", "accepted": [], "savedAt": "2027-01-04T18:07:00", "playedSeconds": -5})",
+        R"({"version": 1, "level": "Lvl_002A", "accepted": [], "savedAt": "yesterday", "playedSeconds": 5})",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -78,13 +79,13 @@ TEST(SavedGameDetails, AMissingFileIsNothingAndADamagedOneIsSetAside) {
         EXPECT_EQ(FilesIn(dir), 1u) << "kept beside, not deleted";
     }
 
-    // A later version with keys of its own is still ours; a time we cannot read shows no date.
+    // A later version with keys of its own is still ours.
     for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove(entry.path());
-    Write(path, R"({"version": 4, "level": "Lvl_002A", "accepted": ["dec_000", null], "savedAt": "soon",
+    Write(path, R"({"version": 4, "level": "Lvl_002A", "accepted": ["dec_000", null], "savedAt": "2027-01-05T09:30:00",
                     "playedSeconds": 90.5, "slot": "blue"})");
     const std::optional<SavedGameDetails> later = SavedGameDetails::Read(path);
     ASSERT_TRUE(later.has_value());
     EXPECT_EQ(later->accepted.items.size(), 2u);
-    EXPECT_EQ(later->Date(), "");
+    EXPECT_EQ(later->Time(), "09:30");
     EXPECT_EQ(later->playedSeconds, 90);
 }
