@@ -31,6 +31,7 @@ void AppContext::ReleaseStatics() {
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;
+    ContinuedSave.reset();
 }
 
 void AppContext::OnStart() {

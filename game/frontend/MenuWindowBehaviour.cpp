@@ -1,6 +1,7 @@
 #include "game/frontend/MenuWindowBehaviour.h"
 
 #include "engine/animation/Tween.h"
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
@@ -10,6 +11,7 @@
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/QuitWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/presentation/SoundManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton), YFIELD(_tutorialButton),
@@ -57,6 +59,7 @@ void MenuWindowBehaviour::OnDestroy() {
 void MenuWindowBehaviour::StartGame(bool tutorial) {
     AppContext::Load = false;
     AppContext::Tutorial = tutorial;
+    AppContext::ContinuedSave.reset();
     FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Ingame));
 }
 
@@ -64,7 +67,11 @@ void MenuWindowBehaviour::TryLoadGame() {
     const AppContext* context = FrontendHelpers::FindContext(world());
     const GameManager* game = context ? context->GameManager.get() : nullptr;
     const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
-    if (!profile || !profile->SavedLevelId || !profile->AcceptedDecisionsId) return;
+    const bool saved = profile && profile->SavedLevelId && profile->AcceptedDecisionsId;
+    if (!saved && !SavedGameDetails::Read(engine::PersistentDataFolder::Path() + "/" +
+                                          SavedGameDetails::AUTOSAVE_FILE_NAME)) {
+        return;
+    }
     FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Load));
 }
 

@@ -53,7 +53,20 @@ std::string DetailsText(const SavedGameDetails& details) {
 }  // namespace
 
 void LoadScreenBehaviour::OnCreate() {
-    const PlayerProfileModel* profile = Profile(world());
+    const PlayerProfileModel* own = Profile(world());
+    const std::string folder = engine::PersistentDataFolder::Path() + "/";
+    // Without a save of the player's own the screen offers the autosave, in the same checks.
+    std::optional<SavedGameDetails> details;
+    _autosave.reset();
+    if (own && !SavedGameCheck::HasSavedGame(*own)) {
+        if ((details = SavedGameDetails::Read(folder + SavedGameDetails::AUTOSAVE_FILE_NAME))) {
+            _autosave = std::make_shared<PlayerProfileModel>(*own);
+            _autosave->SavedLevelId = details->levelId;
+            _autosave->AcceptedDecisionsId = details->accepted;
+            _autosave->HasSavedInTutorial = details->inTutorial;
+        }
+    }
+    const PlayerProfileModel* profile = _autosave ? _autosave.get() : own;
     std::string fault;
     const engine::AssetRef<LevelList> levelList = Extensions::LoadLevelList(fault);
     if (!levelList) engine::Log::Error("LoadScreenBehaviour.OnCreate(): " + fault);
@@ -93,9 +106,8 @@ void LoadScreenBehaviour::OnCreate() {
     if (engine::SceneObject* message = _cannotContinueMessage.get()) message->SetActive(!_canContinue && profile &&
                                                                                         SavedGameCheck::HasSavedGame(*profile));
 
-    std::optional<SavedGameDetails> details;
-    if (_canContinue) details = SavedGameDetails::Read(engine::PersistentDataFolder::Path() + "/" +
-                                                       SavedGameDetails::FILE_NAME);
+    if (!_autosave && _canContinue) details = SavedGameDetails::Read(folder + SavedGameDetails::FILE_NAME);
+    if (!_canContinue) details.reset();
     // Details of another save (one made before the profile's, or for an older profile) would
     // tell the player the wrong time.
     if (details && !details->Describes(*profile)) {
@@ -135,7 +147,7 @@ void LoadScreenBehaviour::OnDestroy() {
 }
 
 void LoadScreenBehaviour::LoadGame() {
-    const PlayerProfileModel* profile = Profile(world());
+    const PlayerProfileModel* profile = _autosave ? _autosave.get() : Profile(world());
     if (!_canContinue || !profile) {
         engine::Log::Info("LoadScreenBehaviour.LoadGame(): There is no saved game that can be continued");
         return;
@@ -143,6 +155,7 @@ void LoadScreenBehaviour::LoadGame() {
     AppContext::Load = true;
     AppContext::Tutorial = profile->HasSavedInTutorial;
     AppContext::PlayedSeconds = _playedSeconds;
+    AppContext::ContinuedSave = _autosave;
     world().LoadScene(ToInt(SceneBuildIndex::Ingame), engine::LoadSceneMode::Single);
 }
 

@@ -5,15 +5,18 @@
 // then continues nothing. Without a saved game the picture continues nothing either. Under
 // the level's text the screen says when the game was saved and how long it had been played,
 // from the save's details file, when those describe the profile's save; else the picture and
-// the level's text stand alone.
+// the level's text stand alone. Without a save of the player's own it shows and continues the
+// autosave the last story level made, through the same checks.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/SavedGameCheck.h"
 
 namespace engine {
@@ -57,6 +60,8 @@ private:
     bool _canContinue = false;
     // The clock the continued game starts from: the details' time played, or nothing.
     double _playedSeconds = 0.0;
+    // The autosave shown in place of a save of the player's own, when there is none.
+    std::shared_ptr<PlayerProfileModel> _autosave;
 };
 
 }  // namespace yandrel

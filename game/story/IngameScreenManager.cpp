@@ -33,7 +33,9 @@ YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager)
 namespace yandrel {
 namespace {
 
+// The save a loaded game continues: the autosave the load screen chose, or the profile's.
 const PlayerProfileModel* Profile() {
+    if (AppContext::ContinuedSave) return AppContext::ContinuedSave.get();
     AppContext* context = Main::AppContext();
     if (!context || !context->GameManager) return nullptr;
     return context->GameManager->PlayerProfile();
