@@ -43,10 +43,10 @@ void Fill(std::string& text, const std::string& name, const std::string& value) 
 
 // "Saved 2027-01-04 at 18:10 · played 12 min", in the profile's language.
 std::string DetailsText(const SavedGameDetails& details) {
-    std::string text = Text("loc_load_details");
-    Fill(text, "date", details.Date());
-    Fill(text, "time", details.Time());
-    Fill(text, "played", SavedGameDetails::PlayedText(details.playedSeconds));
+    std::string text = Text(SavedGameDetails::DETAILS_LOCA_ID);
+    Fill(text, "0", details.Date());
+    Fill(text, "1", details.Time());
+    Fill(text, "2", SavedGameDetails::PlayedText(details.playedSeconds));
     return text;
 }
 
@@ -67,6 +67,7 @@ void LoadScreenBehaviour::OnCreate() {
         }
     }
     const PlayerProfileModel* profile = _autosave ? _autosave.get() : own;
+    _shown = profile;
     std::string fault;
     const engine::AssetRef<LevelList> levelList = Extensions::LoadLevelList(fault);
     if (!levelList) engine::Log::Error("LoadScreenBehaviour.OnCreate(): " + fault);

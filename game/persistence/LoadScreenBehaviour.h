@@ -34,6 +34,9 @@ public:
     // The problems found with the saved game when the screen was made.
     const std::vector<SavedGameProblem>& Problems() const { return _problems; }
     bool CanContinue() const { return _canContinue; }
+    // The save the screen shows and continues (the autosave or the profile's); decided when the
+    // screen is made, before its views.
+    const PlayerProfileModel* ShownSave() const { return _shown; }
 
 protected:
     // Shows the picture, sizes the button to it, checks the saved game, adds the click sound
@@ -62,6 +65,7 @@ private:
     double _playedSeconds = 0.0;
     // The autosave shown in place of a save of the player's own, when there is none.
     std::shared_ptr<PlayerProfileModel> _autosave;
+    const PlayerProfileModel* _shown = nullptr;
 };
 
 }  // namespace yandrel

@@ -22,6 +22,11 @@ struct SavedGameDetails {
     static constexpr const char* FILE_NAME = "saved-game.json";
     static constexpr const char* AUTOSAVE_FILE_NAME = "autosave.json";
     static constexpr int VERSION = 1;
+    // The texts: the load screen's line ({0} the date, {1} the time, {2} the time played), the
+    // autosave's mark and its one failure.
+    static constexpr const char* DETAILS_LOCA_ID = "loc_load_details";
+    static constexpr const char* AUTOSAVED_LOCA_ID = "loc_autosave_done";
+    static constexpr const char* AUTOSAVE_FAILED_LOCA_ID = "loc_autosave_failed";
 
     std::string levelId;
     StringListData accepted;

@@ -21,11 +21,10 @@ protected:
 
 private:
     void Autosave();
-    void ShowMark(const std::string& locaId, float seconds);
     void PlayLevelSound() const;
     void CreateChild(const engine::AssetRef<engine::Template>& prefab, const char* what);
 
-    engine::SceneObject* _mark = nullptr;  // a child of this screen, so gone with it
+    engine::SceneObject* _mark = nullptr;  // shown; a child of this screen, so gone with it
     double _markUntil = 0.0;               // unscaled time
 };
 
