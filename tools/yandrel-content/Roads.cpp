@@ -20,6 +20,7 @@ constexpr float kDefaultWalkSpeed = 3.5f;
 
 // The paths the autopilot clicks: the same windows a player sees.
 const char* kAcceptButton = "DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton";
+const char* kNextPageButton = "DialogueWindow(Clone)/Frame/Panel/NextButton";
 const char* kPlayButton = "TextBand/PlayButton";
 
 const DecisionPoint* PointOf(const StoryLevel& level, const std::string& decision) {
@@ -113,8 +114,14 @@ std::vector<Place> PlacesOn(const RoadWalker& w, const TextTable& table, const R
     const StoryLevel* level = story.Level(step.screen.key);
     if (!level) return places;
     for (const DialoguePoint& d : level->dialogues) {
-        std::vector<std::string> pages = DialoguePages(table, d.locaId);
-        places.push_back({d.locaId, pages, start + OpenPoint(levelId, d.objectPath)});
+        // The dialogue opens on its first page; each later page is turned to with the next button.
+        std::string script = start + OpenPoint(levelId, d.objectPath);
+        places.push_back({d.locaId, {}, script});
+        const std::vector<std::string> pages = DialoguePages(table, d.locaId);
+        for (size_t k = 1; k < pages.size(); ++k) {
+            script += "click " + std::string(kNextPageButton) + "\nframes 1\n";
+            places.push_back({pages[k], {}, script});
+        }
     }
     for (const auto& [decision, look] : LooksOn(w, step)) {
         const DecisionPoint* point = PointOf(*level, decision);

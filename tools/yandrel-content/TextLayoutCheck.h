@@ -23,6 +23,8 @@ namespace yandrel::tools {
 
 // The screen the texts are written for: a small phone held upright.
 inline constexpr glm::ivec2 kTextScreen{390, 844};
+// And the desktop window every text must fit as well.
+inline constexpr glm::ivec2 kWideTextScreen{1280, 720};
 // Today's text size; the player's larger sizes are factors of it.
 inline constexpr float kNormalTextSize = 1.0f;
 
