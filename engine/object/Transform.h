@@ -15,13 +15,11 @@ public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& r);
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetLocalScale(const glm::vec3& s);
-    glm::vec3 localEulerAngles() const;
 
     glm::vec3 position() const;
     glm::quat rotation() const;

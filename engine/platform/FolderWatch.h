@@ -16,16 +16,12 @@ public:
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Whether this build can watch folders at all.
-    static bool IsAvailable();
-
     // Starts watching `root` and every folder below it; false, with `error` set, when it cannot.
     bool Start(const std::string& root, std::string& error);
     // The files (paths relative to the root, "/" between folders) whose writing was finished,
     // or that were moved into the tree, since the last call; each once, in the order first
     // seen. Never waits.
     std::vector<std::string> TakeChanges();
-    bool IsWatching() const { return fd_ >= 0; }
 
 private:
     void AddTree(const std::string& relativeFolder);
