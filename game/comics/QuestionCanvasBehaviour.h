@@ -18,10 +18,6 @@ class FxColorAlphaAnimation;
 
 class QuestionCanvasBehaviour : public engine::Component {
     YANDREL_REFLECT
-public:
-    // The return button answers clicks (the question text has faded in).
-    bool IsWaitingForReturn() const { return _waitingForReturn; }
-
 protected:
     void OnStart() override;
 

@@ -21,10 +21,6 @@ namespace yandrel {
 
 class FlagBehaviour : public engine::Component {
     YANDREL_REFLECT
-public:
-    Language FlagLanguage() const { return _flagLanguage; }
-    bool IsInSettingsScene() const { return _isInSettingsScene; }
-
 protected:
     // Finds the image and button on its own object, adds the click sound and then FlagClick,
     // and looks whether the settings screen is loaded.

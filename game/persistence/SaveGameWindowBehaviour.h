@@ -25,7 +25,6 @@ public:
     void Show();
     // The same window saying that the game could not be saved.
     void ShowFailed();
-    bool IsShown() const;
 
 protected:
     // Takes the control-locking component of the parent object, adds the click sound to OK,
