@@ -5,10 +5,7 @@
 # The block under "What each engine folder may include" is the rule a change is read against;
 # drawn from the lines themselves it cannot fall behind them without the test saying so.
 cmake_minimum_required(VERSION 3.20)
-if(NOT SOURCE)
-  message(FATAL_ERROR "give the repository with -DSOURCE=DIR")
-endif()
-get_filename_component(SOURCE "${SOURCE}" ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/folder-graph.cmake)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp)
 list(SORT files)
@@ -51,19 +48,7 @@ endforeach()
 
 set(block "")
 foreach(from ${order})
-  set(line "${from}")
-  string(LENGTH "${from}" width)
-  foreach(i RANGE ${width} 14)
-    string(APPEND line " ")
-  endforeach()
-  if(deps_${from})
-    list(REMOVE_DUPLICATES deps_${from})
-    list(SORT deps_${from})
-    list(JOIN deps_${from} " " joined)
-    string(APPEND line "${joined}")
-  else()
-    string(APPEND line "(nothing)")
-  endif()
+  folder_line(line "${from}" 14 "" "${deps_${from}}" " " "(nothing)")
   string(APPEND block "${line}\n")
 endforeach()
 
