@@ -32,6 +32,4 @@ int Random::Range(int min, int max) {
     return dist(State().engine);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
-
 }  // namespace engine

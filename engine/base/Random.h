@@ -13,8 +13,6 @@ public:
     static float Range(float min, float max);
     // Uniform in [min, max), like an index draw; returns min when the range is empty.
     static int Range(int min, int max);
-    // Uniform in [0, 1].
-    static float Value();
 };
 
 }  // namespace engine

@@ -35,7 +35,6 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 forward() const { return TransformDirection({0, 0, 1}); }
     glm::vec3 right() const { return TransformDirection({1, 0, 0}); }
-    glm::vec3 up() const { return TransformDirection({0, 1, 0}); }
 
     SceneObject& object() const { return owner_; }
 

@@ -152,7 +152,6 @@ public:
     NrbfDocument(NrbfDocument&&) = default;
     NrbfDocument& operator=(NrbfDocument&&) = default;
 
-    int32_t RootId() const { return rootId_; }
     const NrbfObject* Root() const { return Find(rootId_); }
     const NrbfObject* Find(int32_t id) const;
     const std::unordered_map<int32_t, std::string>& Libraries() const { return libraries_; }
