@@ -22,7 +22,6 @@ class WithdrawConsentWindowBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
     void Show();
-    bool IsWindowVisible() const { return _isWindowVisible; }
 
 protected:
     void OnStart() override;

@@ -24,10 +24,6 @@ class UISoundBehaviour;
 
 class DecisionWindowBehaviour : public engine::Component {
     YANDREL_REFLECT
-public:
-    // The node shown; null until the first decision-started event.
-    const DecisionNodeModel* decisionNodeModel() const { return _decisionNodeModel; }
-
 protected:
     // Subscribes Init, then plays the opening sound.
     void OnEnable() override;

@@ -24,8 +24,6 @@ namespace yandrel {
 class LoadScreenBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
-    // The problems found with the saved game when the screen was made.
-    const std::vector<SavedGameProblem>& Problems() const { return _problems; }
     bool CanContinue() const { return _canContinue; }
 
 protected:

@@ -30,7 +30,6 @@ public:
     // once, without a session end, and the analytics' queue and id are deleted
     // (engine::Reporting::WithdrawConsent). Events and timers go on being processed and dropped.
     void WithdrawConsent();
-    const TrackModel* Model() const { return _model.get(); }
 
 protected:
     void OnCreate() override;
