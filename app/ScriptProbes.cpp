@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/object/World.h"
@@ -159,7 +160,8 @@ std::optional<bool> PlayerWalking(engine::World& world) {
     return (agent->hasPath() && agent->remainingDistance() > 0.01f) || glm::length(agent->velocity()) > 0.01f;
 }
 
-// What print adds about an object: its navigation agent, mesh renderer and animator.
+// What print adds about an object: its navigation agent, mesh renderer, animator, picture and
+// audio source.
 std::string DetailsOf(const engine::SceneObject& o) {
     std::string line;
     if (const auto* agent = o.GetComponent<engine::NavMeshAgent>()) {
@@ -173,6 +175,10 @@ std::string DetailsOf(const engine::SceneObject& o) {
     }
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();
+    }
+    if (const auto* source = o.GetComponent<engine::AudioSource>()) {
+        line += " volume=" + FormatPrintNumber(source->volume());
+        if (source->clip()) line += " clip=" + source->clip().name();
     }
     return line;
 }

@@ -27,6 +27,18 @@ void Application::OpenUrl(const std::string& url) {
     if (platform_) platform_->OpenUrl(url);
 }
 
+void Application::HoldBackEntry() {
+    if (++backEntryHolds_ == 1 && platform_) platform_->KeepBackEntry(true);
+}
+
+void Application::ReleaseBackEntry() {
+    if (backEntryHolds_ == 0) {
+        Log::Error("Application.ReleaseBackEntry(): released more often than held");
+        return;
+    }
+    if (--backEntryHolds_ == 0 && platform_) platform_->KeepBackEntry(false);
+}
+
 void Application::Quit(World& world) {
     world.RequestQuit();
 }

@@ -23,11 +23,16 @@ public:
     // Opens an http or https address in the system's browser (the page's, on the web);
     // anything else is refused with one logged error.
     static void OpenUrl(const std::string& url);
+    // While anybody holds it, the page keeps a history entry whose back is the back key
+    // (Platform::KeepBackEntry). Holds are counted: one holder going as another comes keeps it.
+    static void HoldBackEntry();
+    static void ReleaseBackEntry();
     // Ends the world's frame loop after the current frame.
     static void Quit(World& world);
 
 private:
     static inline Platform* platform_ = nullptr;
+    static inline int backEntryHolds_ = 0;
 };
 
 }  // namespace engine

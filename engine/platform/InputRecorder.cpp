@@ -1,11 +1,26 @@
 #include "engine/platform/InputRecorder.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace engine {
 namespace {
+
+// The shortest text that reads back as exactly the same number, so that a replay steps and
+// presses exactly as the run did. (Emscripten's C++ library has no floating-point to_chars.)
+// Writes into `buf` (40 bytes), so that the per-frame step line allocates nothing.
+template <class T>
+const char* ShortestText(T v, int mostDigits, char* buf) {
+    if (!std::isfinite(v)) return "0";
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        std::snprintf(buf, 40, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+}
+
 
 InputRecorder* gActive = nullptr;
 
@@ -54,9 +69,8 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    char step[48];
-    const auto [end, ec] = std::to_chars(step, step + sizeof step, delta);
-    frame_.append("step ").append(step, ec == std::errc() ? end : step).append("\n");
+    char step[40];
+    frame_.append("step ").append(ShortestText(delta, 17, step)).append("\n");
     return frame_;
 }
 
@@ -103,16 +117,15 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
+
 std::string InputRecorder::FloatText(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    char buf[40];
+    return ShortestText(v, 9, buf);
 }
 
 std::string InputRecorder::DoubleText(double v) {
     char buf[40];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return ShortestText(v, 17, buf);
 }
 
 }  // namespace engine

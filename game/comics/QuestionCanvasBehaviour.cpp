@@ -65,3 +65,11 @@ void QuestionCanvasBehaviour::FadeOutAndFinishScreen() {
 }
 
 }  // namespace yandrel
+
+namespace yandrel {
+
+bool QuestionCanvasBehaviour::TakesBackKey() const { return true; }
+
+void QuestionCanvasBehaviour::OnBackKey() {}
+
+}  // namespace yandrel

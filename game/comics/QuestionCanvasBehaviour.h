@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -16,8 +17,13 @@ namespace yandrel {
 
 class FxColorAlphaAnimation;
 
-class QuestionCanvasBehaviour : public engine::Component {
+class QuestionCanvasBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
+public:
+    // The question takes the back key and does nothing: it is answered through its button.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
+
 protected:
     void OnStart() override;
 

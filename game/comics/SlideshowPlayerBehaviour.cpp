@@ -153,3 +153,11 @@ void SlideshowPlayerBehaviour::PlaySlideSound(const SlideshowComicsData::Slide& 
 }
 
 }  // namespace yandrel
+
+namespace yandrel {
+
+bool SlideshowPlayerBehaviour::TakesBackKey() const { return true; }
+
+void SlideshowPlayerBehaviour::OnBackKey() {}
+
+}  // namespace yandrel

@@ -3,7 +3,6 @@
 #include "engine/animation/Tween.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
-#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
 #include "game/core/AppContext.h"
@@ -41,8 +40,9 @@ void MenuWindowBehaviour::OnCreate() {
     on(_authorsButton, [](MenuWindowBehaviour& m) { m.NavigateToCredits(); });
 }
 
-void MenuWindowBehaviour::OnUpdate() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+bool MenuWindowBehaviour::TakesBackKey() const { return true; }
+
+void MenuWindowBehaviour::OnBackKey() {
     if (QuitWindowBehaviour* quit = _quitWindow.get()) quit->ToggleVisibility();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -16,13 +17,16 @@ namespace yandrel {
 
 class QuitWindowBehaviour;
 
-class MenuWindowBehaviour : public engine::Component {
+class MenuWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
+public:
+    // The back key opens and closes the quit window.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
 protected:
     // Silences what the last screen left playing, adds the click sound to the five buttons,
     // then their handlers.
     void OnCreate() override;
-    void OnUpdate() override;
     // Removes the handlers and stops every running tween (a quit window still scaling).
     void OnDestroy() override;
 

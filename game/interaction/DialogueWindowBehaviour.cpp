@@ -79,6 +79,14 @@ void DialogueWindowBehaviour::ShowSpeaker() {
     }
 }
 
+bool DialogueWindowBehaviour::TakesBackKey() const { return true; }
+
+void DialogueWindowBehaviour::OnBackKey() { CloseWindow(); }
+
+void DialogueWindowBehaviour::OnTextsShownAgain() {
+    if (_initialised) ShowSpeaker();
+}
+
 void DialogueWindowBehaviour::CloseWindow() {
     if (object().IsPendingDestroy()) return;
     EventAggregator::OnDialogueEnded.Raise();

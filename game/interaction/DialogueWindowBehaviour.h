@@ -11,6 +11,8 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
+#include "game/loca/ITextsShownAgain.h"
 
 namespace engine {
 class Button;
@@ -21,9 +23,14 @@ namespace yandrel {
 
 class UISoundBehaviour;
 
-class DialogueWindowBehaviour : public engine::Component {
+class DialogueWindowBehaviour : public engine::Component, public IBackKeyTarget, public ITextsShownAgain {
     YANDREL_REFLECT
 public:
+    // The back key is the close button.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
+    // The line was shown again whole: split the speaker's name off it once more.
+    void OnTextsShownAgain() override;
     // The text id shown; empty until the first dialogue-started event.
     const std::string& locaId() const { return _locaId; }
 

@@ -16,6 +16,7 @@
 #include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
+#include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
 
@@ -287,6 +288,8 @@ std::vector<NeededId> GatherNeededIds() {
     }
     const std::string donate = "loc_donate_web_url";
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
+    if (sceneExists("Settings"))
+        needed.push_back({SettingsScreenBehaviour::VOLUME_VALUE_LOCA_ID, "the settings screen (a volume in percent)"});
     NeedAuthoredIds(needed);
     return needed;
 }

@@ -24,6 +24,7 @@ void yandrel_storage_sync();
 int yandrel_storage_busy();
 int yandrel_page_touch_first();
 int yandrel_page_open_url(const char* url);
+void yandrel_page_keep_back_entry(int keep);
 void yandrel_page_watch_gestures();
 void yandrel_page_started();
 void yandrel_page_first_frame();
@@ -160,6 +161,7 @@ public:
     }
 
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
+    void KeepBackEntry(bool keep) override { yandrel_page_keep_back_entry(keep ? 1 : 0); }
 
 private:
     void FollowCanvasSize() {
@@ -352,6 +354,13 @@ void EndBrowserRun(int exitCode, const std::string& message) {
 }
 
 }  // namespace engine
+
+// The page's history entry was taken back (the browser's back, a phone's back gesture): the
+// game sees one press of the back key, pressed and released before its next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_back_key() {
+    engine::Input::QueueKey(engine::Key::Escape, true);
+    engine::Input::QueueKey(engine::Key::Escape, false);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
     std::function<void(bool)> ready = std::move(engine::StorageReady());

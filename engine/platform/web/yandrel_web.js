@@ -122,6 +122,47 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // While the game keeps it (a level is on screen), the page holds one history entry of its
+  // own: the browser's back, a phone's back gesture, takes that entry, which the game gets as
+  // the back key, and the entry is pushed again while the game still keeps it. Outside levels
+  // the entry is taken away, so back leaves the page as usual. Changes are reconciled once
+  // the game's frame is over, so a level that ends as the next one starts moves nothing.
+  yandrel_page_keep_back_entry__deps: ['$YandrelWeb'],
+  yandrel_page_keep_back_entry: function (keep) {
+    var state = YandrelWeb.backEntry;
+    if (!state) {
+      state = YandrelWeb.backEntry = { wanted: false, pushed: false, leaving: false, scheduled: false };
+      var reconcile = function () {
+        state.scheduled = false;
+        if (state.leaving) return;
+        if (state.wanted && !state.pushed) {
+          history.pushState({ yandrelBackEntry: true }, '');
+          state.pushed = true;
+        } else if (!state.wanted && state.pushed) {
+          state.leaving = true;
+          history.back();
+        }
+      };
+      state.schedule = function () {
+        if (state.scheduled) return;
+        state.scheduled = true;
+        setTimeout(reconcile, 0);
+      };
+      window.addEventListener('popstate', function () {
+        if (!state.pushed) return;
+        state.pushed = false;
+        if (state.leaving) {
+          state.leaving = false;
+        } else if (typeof _yandrel_web_back_key === 'function') {
+          _yandrel_web_back_key();
+        }
+        state.schedule();
+      });
+    }
+    state.wanted = !!keep;
+    state.schedule();
+  },
+
   // Browsers keep audio silent until the user touches the page; the first tap, click or key
   // resumes every audio context the game has made.
   yandrel_page_watch_gestures__deps: ['$YandrelWeb'],

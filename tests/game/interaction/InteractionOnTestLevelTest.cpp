@@ -34,6 +34,8 @@
 #include "game/loca/LocaManager.h"
 #include "game/player/InputFilterBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/PlayerPathfindingBehaviour.h"
+#include "game/player/PlayerWalkingStateBehaviour.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/DecisionNodeModel.h"
@@ -200,11 +202,6 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
 
 // Taps that must start nothing, each from a state the fixture sets up.
 TEST_F(InteractionTest, TapsThatStartNoDialogue) {
-    const glm::vec3 start = player->object().transform().position();
-    ASSERT_TRUE(TapWorld(kTester));
-    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range";
-    EXPECT_EQ(player->object().transform().position(), start) << "a tap on a character does not walk there";
-
     ASSERT_TRUE(WalkTo(kNearTester));
     ASSERT_TRUE(tester->IsInteractable());
 
@@ -241,6 +238,34 @@ TEST_F(InteractionTest, TapsThatStartNoDialogue) {
 
     ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "and with all of that gone, the same tap talks";
+}
+
+// Out of range, a tap on the character walks the player into range and talks on arrival,
+// as far as the player's abilities let that tap move it.
+TEST_F(InteractionTest, ATapFromAfarWalksIntoRangeAndTalksOnArrival) {
+    const glm::vec3 start = player->object().transform().position();
+    PlayerPathfindingBehaviour* pathfinding = player->object().GetComponent<PlayerPathfindingBehaviour>();
+    PlayerWalkingStateBehaviour* walking = player->object().GetComponent<PlayerWalkingStateBehaviour>();
+    ASSERT_TRUE(pathfinding && walking);
+    for (engine::Component* ability : {static_cast<engine::Component*>(pathfinding),
+                                       static_cast<engine::Component*>(walking)}) {
+        ability->SetEnabled(false);
+        ASSERT_TRUE(TapWorld(kTester));
+        ASSERT_TRUE(Wait(3.0));
+        EXPECT_EQ(player->object().transform().position(), start) << ability->Describe() << " off: no walk";
+        EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
+        ability->SetEnabled(true);
+        ASSERT_TRUE(Wait(0.4));
+    }
+
+    ASSERT_TRUE(TapWorld(kTester));
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range: nothing opens at once";
+    ASSERT_TRUE(Wait(0.5));
+    EXPECT_NE(player->object().transform().position(), start) << "the player sets off";
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "nor on the way";
+    ASSERT_TRUE(Wait(3.0));
+    EXPECT_TRUE(tester->IsInteractable());
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "on arrival the dialogue opens";
 }
 
 TEST_F(InteractionTest, WhileAWindowIsOpenNoInteractableStartsAnother) {
