@@ -53,6 +53,11 @@ void SaveGameWindowBehaviour::Show() { Open(true); }
 
 void SaveGameWindowBehaviour::ShowFailed() { Open(false); }
 
+bool SaveGameWindowBehaviour::IsShown() const {
+    const engine::SceneObject* panel = _windowPanel.get();
+    return panel && panel->activeSelf();
+}
+
 void SaveGameWindowBehaviour::Open(bool saved) {
     if (engine::SceneObject* message = _savedMessage.get()) message->SetActive(saved);
     if (engine::SceneObject* message = _failedMessage.get()) message->SetActive(!saved);

@@ -29,6 +29,7 @@ public:
     void Show();
     // The same window saying that the game could not be saved.
     void ShowFailed();
+    bool IsShown() const;
 
 protected:
     // Takes the control-locking component of the parent object, adds the click sound to OK,
