@@ -26,7 +26,8 @@ public:
 private:
     void AddTree(const std::string& relativeFolder);
 
-    int fd_ = -1;
+    // The inotify descriptor; a build without inotify keeps it only for the layout.
+    [[maybe_unused]] int fd_ = -1;
     std::string root_;
     std::map<int, std::string> folders_;  // watch descriptor -> folder relative to the root
 };
