@@ -109,6 +109,9 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"start", 1, false, &ScriptRunner::Header},
         {"data-file", 2, false, &ScriptRunner::Header},
         {"trimmed", 0, false, &ScriptRunner::Header},
+        {"pseudo-loc", 0, false, &ScriptRunner::Header},
+        {"watched", 0, false, &ScriptRunner::Header},
+        {"crashed-run", 0, false, &ScriptRunner::Header},
     };
     return kCommands;
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Renders the front-end pictures from their SVG sources in tools/art/ into content/art/
-# (the in-game menu's sound switch into content/art/ui/).
+# (the in-game menu's sound switch into content/art/ui/, the portraits into content/art/portraits/).
 # The flags come in two pictures each: the normal one and, for the settings screen, the
 # unselected one (the same flag faded towards the screen's paper colour); the language screen
 # decodes all six before it is first shown, so they are stored with a palette (png-palette.py),
@@ -43,4 +43,9 @@ render_credits 8 CreditsThanks EN
 mkdir -p "$here/../content/art/ui"
 for picture in SoundOn SoundOff; do
   rsvg-convert -o "$here/../content/art/ui/$picture.png" "$art/$picture.svg"
+done
+# The portraits the dialogue window shows beside a speaker's name (Resources/Characters.json).
+mkdir -p "$here/../content/art/portraits"
+for portrait in "$art"/portraits/*.svg; do
+  rsvg-convert -o "$here/../content/art/portraits/$(basename "$portrait" .svg).png" "$portrait"
 done

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/reporting/Reporting.h"
@@ -371,4 +373,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
         engine::PersistentWrites::SetPendingCheck([] { return yandrel_storage_busy() != 0; });
     }
     if (ready) ready(ok != 0);
+}
+
+// The page's "Save a bug report" (web/site/page.js): the session's recording and log as one
+// report in the memory file system, which the page offers as a download. Returns the file's
+// size in bytes, or -1 when it cannot be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int yandrel_web_write_report() {
+    const std::string report = engine::RunRecording::CurrentReport();
+    std::FILE* out = std::fopen("/run-recording/report.yscript", "wb");
+    if (!out) return -1;
+    const bool written = std::fwrite(report.data(), 1, report.size(), out) == report.size();
+    return std::fclose(out) == 0 && written ? static_cast<int>(report.size()) : -1;
 }

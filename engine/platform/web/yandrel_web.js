@@ -106,6 +106,8 @@ mergeInto(LibraryManager.library, {
   // Opens an address in a new browser window. The address reaches window.open as a string
   // value, never as script text, and only an http or https address is opened: the game checks
   // that before it calls, and the page checks again with the browser's own address parser.
+  // A relative address (one of the game's documents, "docs/privacy.sk.html") is resolved
+  // against the page's own address and must stay on the page's own site.
   yandrel_page_open_url: function (urlPtr) {
     var text = UTF8ToString(urlPtr);
     var address;
@@ -113,6 +115,14 @@ mergeInto(LibraryManager.library, {
       address = new URL(text);
     } catch (error) {
       address = null;
+      if (/^[A-Za-z0-9_-][A-Za-z0-9._\/-]*$/.test(text)) {
+        try {
+          address = new URL(text, window.location.href);
+          if (address.origin !== new URL(window.location.href).origin) address = null;
+        } catch (error2) {
+          address = null;
+        }
+      }
     }
     if (!address || (address.protocol !== 'http:' && address.protocol !== 'https:')) {
       console.warn('Yandrel: refused to open an address that is not http or https');

@@ -218,6 +218,20 @@ TEST_F(UiTest, TextWrapsAtWordsAndAlignsInItsRectangle) {
     EXPECT_EQ(UiTextOf(*o), std::optional<std::string>("ab"));
 }
 
+// A J reaches left of its pen: a left-aligned line that begins with one moves right by that
+// much, so its ink stays in the box, on the first line and on a line the wrap begins alike.
+TEST_F(UiTest, ALeftAlignedLineKeepsTheInkOfItsFirstLetterInsideTheBox) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* o = MakeElement<Text>(canvas, "Label", {0, 0}, {150, 300});
+    auto* text = o->GetComponent<Text>();
+    text->SetText("Jasenová Jasenová Jasenová");
+    text->SetFontSize(32);
+    text->SetAlignment(TextAlignment::UpperLeft);
+    ASSERT_NE(text->Layout({150, 300}, 32), nullptr);
+    ASSERT_GT(text->lineCount(), 1);
+    for (const auto& g : text->glyphs()) EXPECT_GE(g.quad.x0, 0.0f);
+}
+
 TEST(Utf8, DecodesSlovakAndCzechLettersAndCountsUtf16Units) {
     const std::string s = "kůň Ž€";
     size_t i = 0;

@@ -52,6 +52,10 @@ protected:
         return FindOne<T>(path);
     }
     std::string ActiveScene() { return app->world().activeScene()->name(); }
+    // The address the platform gets for a shipped document (the headless one logs it).
+    static std::string DocumentUrl(const std::string& name) {
+        return "file://" + std::filesystem::canonical(YANDREL_CONTENT_DIR).string() + "/docs/" + name;
+    }
 };
 
 TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
@@ -66,6 +70,36 @@ TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << refused;
         EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Extensions.NavigateToUrl(): refused"))
             << refused;
+        EXPECT_FALSE(engine::Log::Contains("wanted")) << "reached the platform: " << refused;
+    }
+}
+
+// The consent screen's two documents are the shipped files of the chosen language, handed to
+// the platform by their file addresses and nothing else; names that would leave the documents
+// folder never reach it.
+TEST_F(FrontendScreensTest, ConsentDocumentsOpenTheShippedFileOfTheLanguage) {
+    const struct {
+        Language language;
+        const char* code;
+    } languages[] = {{Language::Slovak, "sk"}, {Language::Czech, "cz"}, {Language::English, "en"}};
+    for (const auto& l : languages) {
+        ChooseLanguage(l.language);
+        ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
+        for (const char* button : {"Panel/PrivacyPolicyButton", "Panel/TermsButton"}) {
+            engine::Log::ClearRecord();
+            ASSERT_TRUE(ClickButton(button));
+            ASSERT_TRUE(Frames(1));
+            const std::string name =
+                std::string(button == std::string("Panel/TermsButton") ? "terms." : "privacy.") + l.code + ".html";
+            EXPECT_TRUE(engine::Log::Contains("wanted " + DocumentUrl(name))) << name;
+            EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0) << name;
+            EXPECT_EQ(ActiveScene(), "Gdpr");
+        }
+    }
+    for (const char* refused : {"docs/../Resources/loca", "docs/missing", "docs/", "Resources/loca", "docs/a b"}) {
+        engine::Log::ClearRecord();
+        EXPECT_EQ(Extensions::NavigateToUrl(refused), std::string(refused) == "docs/missing") << refused;
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << refused;
         EXPECT_FALSE(engine::Log::Contains("wanted")) << "reached the platform: " << refused;
     }
 }
@@ -176,11 +210,11 @@ TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheL
     ASSERT_TRUE(loop->IsPlaying());
     ASSERT_TRUE(Load(SceneBuildIndex::Donate));
     EXPECT_FALSE(loop->IsPlaying());
-    EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "https://yandrel.example/cz/podpora");
+    EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "docs/support");
     engine::Log::ClearRecord();
     ASSERT_TRUE(ClickButton("Panel/DonateButton"));
     ASSERT_TRUE(Frames(1));
-    EXPECT_TRUE(engine::Log::Contains("wanted https://yandrel.example/cz/podpora"));
+    EXPECT_TRUE(engine::Log::Contains("wanted " + DocumentUrl("support.cz.html")));
     EXPECT_EQ(ActiveScene(), "Donate");
     ASSERT_TRUE(ClickButton("Panel/SkipButton"));
     ASSERT_TRUE(Frames(1));
