@@ -20,6 +20,7 @@ public:
     void SetLocalRotation(const glm::quat& r);
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;
 
     glm::vec3 position() const;
     glm::quat rotation() const;

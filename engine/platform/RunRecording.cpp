@@ -208,6 +208,12 @@ std::string RunRecording::Report(const std::string& folder) {
     return report;
 }
 
+std::string RunRecording::CurrentReport() {
+    State& s = S();
+    if (s.segment) std::fflush(s.segment);
+    return s.folder.empty() ? std::string() : Report(s.folder);
+}
+
 bool RunRecording::SaveCrashReport(std::string& path, std::string& error) {
     State& s = S();
     if (!s.crashPending) {

@@ -51,6 +51,8 @@ public:
     // The report of a recording folder: its header (with `trimmed` when its start is gone),
     // its segments in order, then its log, each line as a comment.
     static std::string Report(const std::string& folder);
+    // The current run's recording and log as one report (the page's download).
+    static std::string CurrentReport();
 
 private:
     static void Fail(const std::string& what);
