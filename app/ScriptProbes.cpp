@@ -185,9 +185,10 @@ std::string DetailsOf(const engine::SceneObject& o) {
 
 // The layout report with the game's own fallback: the text a view shows for an id that the
 // text tables lack.
-std::vector<std::string> LayoutProblems(const engine::World& world) {
+std::vector<std::string> LayoutProblems(const engine::World& world, const engine::FramePixels* scene) {
     engine::LayoutReportOptions options;
     options.fallbackTexts = {"Invalid locaId"};
+    options.scene = scene;
     std::vector<std::string> lines;
     for (const engine::LayoutProblem& p : engine::LayoutReport::Check(world, options))
         lines.push_back(p.path + ": " + p.message);
@@ -202,7 +203,7 @@ ScriptServices GameScriptServices(engine::World& world) {
     services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
     services.worldToTapPoint = &WorldToTapPoint;
     services.detailsOf = &DetailsOf;
-    services.layoutProblems = [&world] { return LayoutProblems(world); };
+    services.layoutProblems = [&world](const engine::FramePixels* scene) { return LayoutProblems(world, scene); };
     services.reachPointOf = [&world](const engine::SceneObject& o, std::string& why) {
         return ReachPointOf(world, o, why);
     };

@@ -16,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderFrame.h"
 
 namespace yandrel::app {
 namespace {
@@ -452,7 +453,19 @@ void ScriptRunner::CheckLayout(const Command& c) {
         Fail(c, "the layout report is not available in this build");
         return;
     }
-    const std::vector<std::string> problems = services_.layoutProblems();
+    // In a window the texts are judged against the rendered scene behind the interface too.
+    engine::FramePixels scene;
+    const engine::FramePixels* shown = nullptr;
+    if (engine::RenderDevice* device = platform_.Renderer()) {
+        engine::DrawSkippedFrame(platform_);
+        std::string error;
+        if (!device->ReadScenePixels(scene.rgbaTopDown, scene.size, error)) {
+            Fail(c, "cannot read the rendered scene back: " + error);
+            return;
+        }
+        shown = &scene;
+    }
+    const std::vector<std::string> problems = services_.layoutProblems(shown);
     if (problems.empty()) return;
     std::string message = std::to_string(problems.size()) + " problem(s) in the laid-out interface:";
     for (const std::string& p : problems) message += "\n  " + p;

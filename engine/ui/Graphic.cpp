@@ -20,7 +20,9 @@ YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Sel
                            ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
                            ::engine::MakeField<Self>("alignment", &Self::alignment_),
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
-                           ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_))
+                           ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_),
+                           ::engine::MakeField<Self>("plateColor", &Self::plateColor_),
+                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_))
 
 namespace engine {
 

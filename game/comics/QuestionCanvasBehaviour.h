@@ -1,7 +1,7 @@
 // The closing question of an ending comics: its background fades in, then the question
-// text; only then does the return button answer, and a click fades the text out and
-// finishes the comics screen (the canvas is a child of it). One click finishes it: the
-// button is let go at once.
+// text; only then does the finish button appear (authored inactive and transparent, it fades
+// in) and answer, and a click fades the text and the button out and finishes the comics
+// screen (the canvas is a child of it). One click finishes it: the button is let go at once.
 #pragma once
 
 #include "engine/content/Registry.h"
@@ -35,6 +35,8 @@ private:
     engine::Handle<FxColorAlphaAnimation> _animBg;
     engine::Handle<FxColorAlphaAnimation> _animText;
     engine::Handle<engine::Button> _returnButton;
+    engine::Handle<FxColorAlphaAnimation> _animButton;
+    engine::Handle<FxColorAlphaAnimation> _animButtonLabel;
     bool _waitingForReturn = false;
 };
 

@@ -1,9 +1,14 @@
 // The main menu: a new story, the tutorial, continue the saved game, settings and credits.
 // The back key (Escape on a desktop) opens and closes the quit confirmation. The start
 // buttons set the two start flags of the app context and enter the in-game scene; the load
-// button opens the load screen only when the profile holds a saved game.
+// button opens the load screen only when the profile holds a saved game, and without one it
+// looks disabled.
 #pragma once
 
+#include <array>
+#include <optional>
+
+#include "engine/base/Color.h"
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -11,6 +16,8 @@
 
 namespace engine {
 class Button;
+class Image;
+class Text;
 }
 
 namespace yandrel {
@@ -29,9 +36,12 @@ protected:
     void OnCreate() override;
     // Removes the handlers and stops every running tween (a quit window still scaling).
     void OnDestroy() override;
+    void OnUpdate() override;
 
 private:
     void StartGame(bool tutorial);
+    bool HasSavedGame() const;
+    void ShowWhetherThereIsAGameToContinue();
     void TryLoadGame();
     void NavigateToSettings();
     void NavigateToCredits();
@@ -42,6 +52,16 @@ private:
     engine::Handle<engine::Button> _settingsButton;
     engine::Handle<engine::Button> _authorsButton;
     engine::Handle<QuitWindowBehaviour> _quitWindow;
+    // The continue button's look: unset until first shown; its authored hover and press
+    // tints, fill and label colour.
+    std::optional<bool> _continueLooksAvailable;
+    std::array<engine::Color, 2> _continueTints{};
+    engine::Handle<engine::Image> _continueFill;
+    engine::Color _continueFillColor{};
+    engine::Handle<engine::Text> _continueLabel;
+    engine::Color _continueLabelColor{};
+    // An autosave is on record (read when the menu is made): Continue opens the load screen.
+    bool _autosaveOnRecord = false;
 };
 
 }  // namespace yandrel

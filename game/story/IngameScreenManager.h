@@ -45,6 +45,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    // Runs the game's play clock (AppContext::PlayedSeconds) while the story goes on.
+    void OnUpdate() override;
 
 private:
     // The reaction to OnScreenFinished: acts only on the finish of the current screen.
