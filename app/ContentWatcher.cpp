@@ -265,7 +265,6 @@ std::string ContentWatcher::RebuildCurrentLevel() {
 }
 
 void ContentWatcher::ShowFault(engine::World& world, const std::string& file, const std::string& fault) {
-    _shownFault = fault;
     engine::SceneObject* overlay = _overlay.get();
     if (!overlay) {
         overlay = world.CreateObject(OVERLAY_NAME);
@@ -298,7 +297,6 @@ void ContentWatcher::ShowFault(engine::World& world, const std::string& file, co
 }
 
 void ContentWatcher::HideFault(engine::World& world) {
-    _shownFault.clear();
     if (engine::SceneObject* overlay = _overlay.get()) world.Destroy(overlay);
     _overlay = {};
 }

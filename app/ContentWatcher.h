@@ -38,8 +38,6 @@ public:
 
     // Applies the changed files (paths relative to the content root, "/" between folders).
     void Apply(engine::World& world, const std::vector<std::string>& changed);
-    // The fault the overlay shows; empty while none does.
-    const std::string& ShownFault() const { return _shownFault; }
 
     static constexpr const char* OVERLAY_NAME = "ContentFault";
 
@@ -61,7 +59,6 @@ private:
     // Graphs replaced by a reload; an open decision window may still point at their nodes.
     std::vector<std::unique_ptr<DecisionTreeDefinition>> _retiredTrees;
     engine::Handle<engine::SceneObject> _overlay;
-    std::string _shownFault;
 };
 
 }  // namespace yandrel

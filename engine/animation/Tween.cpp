@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/SceneObject.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -185,17 +184,6 @@ Tween Tweens::To(Handle<Object> target, float from, float to, float duration,
     s.setter = std::move(setter);
     s.onComplete = nullptr;
     return Tween(index, s.generation);
-}
-
-Tween Tweens::FadeAlpha(Graphic& graphic, float alpha, float duration) {
-    Handle<Graphic> g(&graphic);
-    return To(Handle<Object>(g), graphic.color().a, alpha, duration, [g](float a) {
-        if (Graphic* live = g.get()) {
-            Color c = live->color();
-            c.a = a;
-            live->SetColor(c);
-        }
-    });
 }
 
 Tween Tweens::ScaleUniform(SceneObject& object, float scale, float duration) {

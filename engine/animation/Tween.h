@@ -15,7 +15,6 @@
 namespace engine {
 
 class Object;
-class Graphic;
 class SceneObject;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, OutBack };
@@ -52,8 +51,6 @@ public:
     // tween's life to it; pass an empty handle for a tween that belongs to nothing.
     static Tween To(Handle<Object> target, float from, float to, float duration,
                     std::function<void(float)> setter);
-    // A graphic's alpha from its current value to `alpha`; red, green and blue stay as they are.
-    static Tween FadeAlpha(Graphic& graphic, float alpha, float duration);
     // An object's local scale from its current x to a uniform `scale`.
     static Tween ScaleUniform(SceneObject& object, float scale, float duration);
 

@@ -6,7 +6,6 @@ namespace engine {
 namespace {
 
 struct RandomState {
-    uint64_t seed = 1;
     std::mt19937_64 engine{1};
 };
 
@@ -18,11 +17,8 @@ RandomState& State() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    State().seed = seed;
     State().engine.seed(seed);
 }
-
-uint64_t Random::CurrentSeed() { return State().seed; }
 
 float Random::Range(float min, float max) {
     if (!(max > min)) return min;
@@ -35,7 +31,5 @@ int Random::Range(int min, int max) {
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(State().engine);
 }
-
-float Random::Value() { return Range(0.0f, 1.0f); }
 
 }  // namespace engine

@@ -9,13 +9,10 @@ namespace engine {
 class Random {
 public:
     static void Seed(uint64_t seed);
-    static uint64_t CurrentSeed();
     // Uniform in [min, max].
     static float Range(float min, float max);
     // Uniform in [min, max), like an index draw; returns min when the range is empty.
     static int Range(int min, int max);
-    // Uniform in [0, 1].
-    static float Value();
 };
 
 }  // namespace engine

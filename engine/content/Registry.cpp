@@ -78,12 +78,6 @@ const EnumInfo* Registry::FindEnum(std::type_index type) {
     return it == T().enums.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> Registry::ComponentNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, info] : T().components) names.push_back(name);
-    return names;
-}
-
 std::string ShortTypeName(std::string_view qualified) {
     const size_t colon = qualified.rfind("::");
     return std::string(colon == std::string_view::npos ? qualified : qualified.substr(colon + 2));

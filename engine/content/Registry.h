@@ -55,7 +55,6 @@ public:
     static const ComponentInfo* FindComponent(std::type_index type);
     static const RecordInfo* FindRecord(std::type_index type);
     static const EnumInfo* FindEnum(std::type_index type);
-    static std::vector<std::string> ComponentNames();
 };
 
 // "yandrel::Definitions" -> "Definitions".

@@ -38,7 +38,6 @@ struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
     std::array<bool, static_cast<int>(Key::Count)> keyDown{};
     std::vector<Touch> touches;
-    bool pointerEvent = false;
     // The touch that ended last, which the next one may continue as a quick tap.
     double lastTouchEndTime = -1000.0;
     glm::vec2 lastTouchEndPosition{0.0f};
@@ -120,7 +119,6 @@ const Touch& Input::GetTouch(int index) {
 
 bool Input::GetKeyDown(Key key) { return S().keyDown[static_cast<int>(key)]; }
 bool Input::GetKey(Key key) { return S().keyHeld[static_cast<int>(key)] || S().keyDown[static_cast<int>(key)]; }
-bool Input::AnyPointerEventThisFrame() { return S().pointerEvent; }
 
 double Input::GetLastInterfacePressTime(int button) {
     return ValidButton(button) ? S().lastInterfacePress[button] : kNever;
@@ -206,7 +204,6 @@ void Apply(const RawEvent& e, double frameTime) {
         case EventKind::MouseButton:
             if (!ValidButton(e.code)) break;
             s.mouse = e.position;
-            s.pointerEvent = true;
             LogButton(e.code, e.down, e.position);
             if (e.down) {
                 s.down[e.code] = true;
@@ -219,7 +216,6 @@ void Apply(const RawEvent& e, double frameTime) {
             }
             break;
         case EventKind::TouchBegin: {
-            s.pointerEvent = true;
             const bool near = glm::length(e.position - s.lastTouchEndPosition) <= Input::TAP_SLOP;
             const bool soon = time - s.lastTouchEndTime <= Input::TAP_INTERVAL + 1e-6;
             Touch t;
@@ -245,7 +241,6 @@ void Apply(const RawEvent& e, double frameTime) {
         case EventKind::TouchEnd:
         case EventKind::TouchCancel:
             if (Touch* t = FindTouch(e.code)) {
-                s.pointerEvent = true;
                 t->phase = e.kind == EventKind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
                 t->position = e.position;
                 s.lastTouchEndTime = time;
@@ -274,7 +269,6 @@ void Input::BeginFrame(double unscaledTime) {
     s.down.fill(false);
     s.up.fill(false);
     s.keyDown.fill(false);
-    s.pointerEvent = false;
 
     // Touches that ended last frame leave; the rest become stationary until they move.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),

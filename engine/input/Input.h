@@ -83,7 +83,6 @@ public:
     static const Touch& GetTouch(int index);
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
-    static bool AnyPointerEventThisFrame();
 
     // ---- events from the backend, applied at the next snapshot
     // `time` is when the event happened, in seconds of the backend's own clock (SDL's ticks,

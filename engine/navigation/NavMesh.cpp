@@ -180,10 +180,6 @@ void NavMesh::AddOutline() {
     }
 }
 
-int NavMesh::walkableCellCount() const {
-    return static_cast<int>(std::count(walkable_.begin(), walkable_.end(), 1));
-}
-
 // ---------------------------------------------------------------- point and line tests
 
 bool NavMesh::OnGround(const glm::vec2& p, float slack) const {

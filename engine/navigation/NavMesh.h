@@ -51,11 +51,6 @@ public:
     float GroundHeight(const glm::vec2& p) const;
 
     const NavMeshBuildSettings& settings() const { return settings_; }
-    int gridWidth() const { return width_; }
-    int gridHeight() const { return height_; }
-    int walkableCellCount() const;
-    // What holds agents back: obstacles and the ground's outline, each grown by the agent radius.
-    const std::vector<Footprint>& blockers() const { return blockers_; }
 
 private:
     bool OnGround(const glm::vec2& p, float slack) const;

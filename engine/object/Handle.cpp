@@ -13,7 +13,6 @@ struct Slot {
 struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: index 0 means none
     std::vector<uint32_t> free;
-    uint32_t live = 0;
 };
 
 Table& TheTable() {
@@ -34,7 +33,6 @@ HandleId ObjectTable::Register(Object* object) {
         t.slots.push_back(Slot{});
     }
     t.slots[index].object = object;
-    ++t.live;
     return HandleId{index, t.slots[index].generation};
 }
 
@@ -47,7 +45,6 @@ void ObjectTable::Unregister(HandleId id) {
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     t.free.push_back(id.index);
-    --t.live;
 }
 
 Object* ObjectTable::Get(HandleId id) {
@@ -56,7 +53,5 @@ Object* ObjectTable::Get(HandleId id) {
     const Slot& slot = t.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
-
-uint32_t ObjectTable::LiveCount() { return TheTable().live; }
 
 }  // namespace engine

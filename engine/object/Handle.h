@@ -23,7 +23,6 @@ public:
     static HandleId Register(Object* object);
     static void Unregister(HandleId id);
     static Object* Get(HandleId id);
-    static uint32_t LiveCount();
 };
 
 template <class T>
@@ -41,7 +40,6 @@ public:
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool IsAlive() const { return get() != nullptr; }
     void reset() { id_ = {}; }
     HandleId id() const { return id_; }
 

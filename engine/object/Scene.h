@@ -19,9 +19,6 @@ public:
     int buildIndex() const { return buildIndex_; }
     World& world() const { return world_; }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-    bool IsUnloading() const { return unloading_; }
-
-    SceneObject* FindRoot(std::string_view name) const;
 
 private:
     friend class World;

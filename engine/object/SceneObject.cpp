@@ -38,14 +38,6 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-int SceneObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 bool SceneObject::IsPendingDestroy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (o->pendingDestroySelf_) return true;

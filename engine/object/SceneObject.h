@@ -39,7 +39,6 @@ public:
     // Re-parents keeping the world placement (worldPositionStays) or the local one.
     // A null parent makes the object a root of its scene.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
-    int SiblingIndex() const;
     // Appends a child to a tree that is still being built (not yet in a world).
     SceneObject* AddDetachedChild(std::unique_ptr<SceneObject> child);
     Scene* scene() const { return scene_; }

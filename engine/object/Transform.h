@@ -15,7 +15,6 @@ public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& r);
@@ -37,7 +36,6 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 forward() const { return TransformDirection({0, 0, 1}); }
     glm::vec3 right() const { return TransformDirection({1, 0, 0}); }
-    glm::vec3 up() const { return TransformDirection({0, 1, 0}); }
 
     SceneObject& object() const { return owner_; }
 

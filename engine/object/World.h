@@ -54,7 +54,6 @@ public:
 
     // Scenes by build index: names[i] is scene i.
     void SetSceneList(std::vector<std::string> names) { sceneNames_ = std::move(names); }
-    const std::vector<std::string>& sceneList() const { return sceneNames_; }
     void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
 
     // ---- frame loop

@@ -59,12 +59,6 @@ float OutsideSquared(const glm::vec3& local, const glm::vec3& half) {
 
 }  // namespace
 
-bool ObbContains(const Obb& box, const glm::vec3& point) {
-    const glm::vec3 local = ToLocal(box, point);
-    return std::abs(local.x) <= box.halfExtents.x && std::abs(local.y) <= box.halfExtents.y &&
-           std::abs(local.z) <= box.halfExtents.z;
-}
-
 bool RayObb(const glm::vec3& origin, const glm::vec3& dir, const Obb& box, float& t, glm::vec3& normal) {
     const glm::vec3 o = ToLocal(box, origin);
     float tmin = -std::numeric_limits<float>::infinity();

@@ -63,7 +63,6 @@ float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm:
                             const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
 // Squared distance from the segment p-q to the box (0 when they touch or cross).
 float SegmentObbDistanceSquared(const glm::vec3& p, const glm::vec3& q, const Obb& box);
-bool ObbContains(const Obb& box, const glm::vec3& point);
 
 }  // namespace geometry
 }  // namespace engine

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 #if defined(__linux__)
 
-bool FolderWatch::IsAvailable() { return true; }
-
 FolderWatch::~FolderWatch() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -83,7 +81,6 @@ std::vector<std::string> FolderWatch::TakeChanges() {
 
 #else
 
-bool FolderWatch::IsAvailable() { return false; }
 FolderWatch::~FolderWatch() = default;
 bool FolderWatch::Start(const std::string& root, std::string& error) {
     error = "cannot watch " + root + ": this build has no way to watch folders";

@@ -16,21 +16,18 @@ public:
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Whether this build can watch folders at all.
-    static bool IsAvailable();
-
     // Starts watching `root` and every folder below it; false, with `error` set, when it cannot.
     bool Start(const std::string& root, std::string& error);
     // The files (paths relative to the root, "/" between folders) whose writing was finished,
     // or that were moved into the tree, since the last call; each once, in the order first
     // seen. Never waits.
     std::vector<std::string> TakeChanges();
-    bool IsWatching() const { return fd_ >= 0; }
 
 private:
     void AddTree(const std::string& relativeFolder);
 
-    int fd_ = -1;
+    // The inotify descriptor; a build without inotify keeps it only for the layout.
+    [[maybe_unused]] int fd_ = -1;
     std::string root_;
     std::map<int, std::string> folders_;  // watch descriptor -> folder relative to the root
 };

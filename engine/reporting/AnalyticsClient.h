@@ -37,7 +37,6 @@ public:
 
     // Starts tracking with these settings; later calls change nothing.
     void Initialise(const std::string& projectToken, const std::string& appVersion, const std::string& apiBaseUrl);
-    bool IsInitialised() const { return initialised_; }
 
     // "session_start" / "session_end" (with its "duration" in seconds on the monotonic clock).
     void StartSession();

@@ -115,8 +115,6 @@ public:
         for (Finished& f : answers) f.done(f.response);
     }
 
-    int InFlight() const override { return static_cast<int>(transfers_.size() + finished_.size()); }
-
 private:
     struct Transfer {
         std::string body;

@@ -70,13 +70,10 @@ Loaded Load() {
 
 #endif
 
-bool gLoaded = false;
-
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get(std::string& error) {
     static const Loaded loaded = [] {
-        gLoaded = true;
         Loaded l = Load();
         if (l.ok && l.library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             l.ok = false;
@@ -86,10 +83,6 @@ const CurlLibrary* CurlLibrary::Get(std::string& error) {
     }();
     if (!loaded.ok) error = loaded.error;
     return loaded.ok ? &loaded.library : nullptr;
-}
-
-bool CurlLibrary::WasLoaded() {
-    return gLoaded;
 }
 
 }  // namespace engine

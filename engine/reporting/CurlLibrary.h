@@ -27,8 +27,6 @@ struct CurlLibrary {
     // The library, initialised once (curl_global_init); null with `error` set when it cannot
     // be loaded or lacks a function. Every call after the first gives the same answer.
     static const CurlLibrary* Get(std::string& error);
-    // Whether Get has loaded it in this run (whatever it answered).
-    static bool WasLoaded();
 };
 
 }  // namespace engine

@@ -39,8 +39,6 @@ public:
     virtual void Send(const HttpRequest& request, Done done) = 0;
     // Moves the requests under way on and delivers the answers that have come.
     virtual void Poll() = 0;
-    // Requests started and not yet answered.
-    virtual int InFlight() const = 0;
 
     // The transport of this build: libcurl natively, fetch in the browser.
     static std::unique_ptr<HttpTransport> CreateForPlatform();

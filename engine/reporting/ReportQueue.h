@@ -63,7 +63,6 @@ public:
     // From the player's consent on: loads what earlier runs left in the queue file (ahead of
     // what is in memory, which is newer) and keeps the file from now on.
     void EnablePersistence();
-    bool PersistenceEnabled() const { return persist_; }
 
     // The consent withdrawn: every analytics entry is dropped (a batch under way is let go, its
     // answer ignored), no more are sent, and the queue file is deleted; activations stay, in

@@ -109,7 +109,6 @@ struct NrbfValue {
     }
     bool AsBool() const { return bits != 0; }
     int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-    int64_t AsInt64() const { return static_cast<int64_t>(bits); }
 };
 
 struct NrbfObject {
@@ -153,11 +152,9 @@ public:
     NrbfDocument(NrbfDocument&&) = default;
     NrbfDocument& operator=(NrbfDocument&&) = default;
 
-    int32_t RootId() const { return rootId_; }
     const NrbfObject* Root() const { return Find(rootId_); }
     const NrbfObject* Find(int32_t id) const;
     const std::unordered_map<int32_t, std::string>& Libraries() const { return libraries_; }
-    size_t ObjectCount() const { return objects_.size(); }
 
 private:
     int32_t rootId_ = 0;

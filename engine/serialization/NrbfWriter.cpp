@@ -67,12 +67,6 @@ void NrbfWriter::WriteClassWithMembersAndTypes(int32_t objectId, const NrbfClass
     if (!info.isSystemClass) WriteInt32(info.libraryId);
 }
 
-void NrbfWriter::WriteClassWithId(int32_t objectId, int32_t metadataId) {
-    WriteRecordType(NrbfRecordType::ClassWithId);
-    WriteInt32(objectId);
-    WriteInt32(metadataId);
-}
-
 void NrbfWriter::WriteObjectString(int32_t objectId, std::string_view text) {
     WriteRecordType(NrbfRecordType::BinaryObjectString);
     WriteInt32(objectId);

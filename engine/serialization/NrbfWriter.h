@@ -26,7 +26,6 @@ public:
     // ClassWithMembersAndTypes, or SystemClassWithMembersAndTypes when info.isSystemClass.
     // The member values follow through the Write* calls below, in member order.
     void WriteClassWithMembersAndTypes(int32_t objectId, const NrbfClassInfo& info);
-    void WriteClassWithId(int32_t objectId, int32_t metadataId);
     void WriteObjectString(int32_t objectId, std::string_view text);
     // A string member or element value. The platform's runtime has a single object for every
     // empty string, so the first empty string is a new object and every later one a reference

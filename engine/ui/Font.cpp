@@ -21,14 +21,11 @@ struct CodeRange {
 // Basic Latin, Latin-1, Latin Extended-A, and dashes, quotes and the ellipsis.
 constexpr CodeRange kRanges[] = {{0x20, 0x7E}, {0xA0, 0x17F}, {0x2010, 0x2027}};
 
-std::string& DefaultPath() {
 #ifdef YANDREL_ASSETS_DIR
-    static std::string path = YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+constexpr const char* kDefaultPath = YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf";
 #else
-    static std::string path = "assets/fonts/DejaVuSans.ttf";
+constexpr const char* kDefaultPath = "assets/fonts/DejaVuSans.ttf";
 #endif
-    return path;
-}
 
 const bool kFontLoader = [] {
     Assets::RegisterLoader(typeid(Font), {".ttf"},
@@ -64,17 +61,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return font;
 }
 
-void Font::SetDefaultPath(std::string path) {
-    DefaultPath() = std::move(path);
-}
-
 std::shared_ptr<const Font> Font::Default() {
     static std::shared_ptr<const Font> font;
-    static std::string loadedFrom;
-    if (!font || loadedFrom != DefaultPath()) {
+    if (!font) {
         std::string error;
-        loadedFrom = DefaultPath();
-        font = Load(loadedFrom, error);
+        font = Load(kDefaultPath, error);
         if (!font) Log::Error("Font.Default(): " + error);
     }
     return font;

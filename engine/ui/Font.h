@@ -68,7 +68,6 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
     // DejaVu Sans from the build's assets (copied from the system fonts at build time).
     static std::shared_ptr<const Font> Default();
-    static void SetDefaultPath(std::string path);
 
     const std::string& name() const { return name_; }
     // The atlas for a pixel size (1..256), baked on first use.

@@ -23,8 +23,6 @@ public:
     // The question takes the back key and does nothing: it is answered through its button.
     bool TakesBackKey() const override;
     void OnBackKey() override;
-    // The return button answers clicks (the question text has faded in).
-    bool IsWaitingForReturn() const { return _waitingForReturn; }
 
 protected:
     void OnStart() override;

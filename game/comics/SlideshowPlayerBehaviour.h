@@ -39,8 +39,6 @@ public:
     engine::AssetRef<engine::Template> QuestionCanvas;
 
     const engine::AssetRef<SlideshowComicsData>& ComicsData() const { return _comicsData; }
-    // Text id number of the next slide (or of the question).
-    int SlideIndex() const { return _slideIndex; }
     // The comics' data was read anew while it plays (--watch): the slide on screen shows again
     // from `data` (its picture, sounds and text), and the slides after it come from `data`
     // too. Before the first slide, and once the slides are over, only the data is taken.

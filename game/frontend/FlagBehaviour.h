@@ -24,8 +24,6 @@ namespace yandrel {
 class FlagBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
-    Language FlagLanguage() const { return _flagLanguage; }
-    bool IsInSettingsScene() const { return _isInSettingsScene; }
     // On the settings screen or in the paused menu: a tap changes the language and stays.
     bool ChangesInPlace() const { return _isInSettingsScene || _isInPauseMenu; }
 

@@ -26,7 +26,6 @@ public:
     bool TakesBackKey() const override;
     void OnBackKey() override;
     void Show();
-    bool IsWindowVisible() const { return _isWindowVisible; }
 
 protected:
     void OnStart() override;

@@ -29,8 +29,6 @@ public:
     // The back key is the close button (a rejection "X"); the tutorial's closing message, which has none, keeps it.
     bool TakesBackKey() const override;
     void OnBackKey() override;
-    // The node shown; null until the first decision-started event.
-    const DecisionNodeModel* decisionNodeModel() const { return _decisionNodeModel; }
 
 protected:
     // Subscribes Init, then plays the opening sound.

@@ -39,9 +39,8 @@ public:
     void OnTextsShownAgain() override;
     // The dialogue's text id; empty until the first dialogue-started event.
     const std::string& locaId() const { return _locaId; }
-    // The pages shown and the one showing now (from 0).
+    // The pages shown.
     const std::vector<DialoguePage>& pages() const { return _pages; }
-    size_t pageIndex() const { return _pageIndex; }
 
     // Who speaks the pages the speaker list leaves to the dialogue point; the command sets it
     // before it raises the dialogue-started event.

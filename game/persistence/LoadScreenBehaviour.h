@@ -31,8 +31,6 @@ namespace yandrel {
 class LoadScreenBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
-    // The problems found with the saved game when the screen was made.
-    const std::vector<SavedGameProblem>& Problems() const { return _problems; }
     bool CanContinue() const { return _canContinue; }
     // The save the screen shows and continues (the autosave or the profile's); decided when the
     // screen is made, before its views.

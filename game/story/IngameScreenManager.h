@@ -40,8 +40,6 @@ public:
 
     IngameScreenBehaviour* CurrentScreen() const { return _currentScreen.get(); }
     const std::deque<engine::AssetRef<engine::Template>>& NextScreens() const { return _nextScreens; }
-    // Why the story of this in-game scene was stopped before it began; empty when it began.
-    const std::string& StartFault() const { return _startFault; }
 
 protected:
     void OnEnable() override;

@@ -26,12 +26,10 @@ public:
     // Called by the consent screen: takes the analytics client (none when the analytics are
     // not configured: tracking stays off for the run), initialises it and starts the session.
     void InitTrackerAndStartSession();
-    bool IsTracking() const { return _tracker != nullptr; }
     // Called by the settings screen when the player withdraws the consent: tracking stops at
     // once, without a session end, and the analytics' queue and id are deleted
     // (engine::Reporting::WithdrawConsent). Events and timers go on being processed and dropped.
     void WithdrawConsent();
-    const TrackModel* Model() const { return _model.get(); }
 
 protected:
     void OnCreate() override;

@@ -11,9 +11,6 @@ namespace yandrel {
 
 class TutorialKeyElementBehaviour : public engine::Component {
     YANDREL_REFLECT
-public:
-    TutorialAction ActionToAchieve() const { return _actionToAchieve; }
-
 protected:
     TutorialKeyElementBehaviour() = default;
     // Raises OnTutorialActionDone with this element's action.

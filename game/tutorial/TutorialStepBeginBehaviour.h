@@ -18,9 +18,6 @@ class TutorialEventHandlingProviderBehaviour;
 
 class TutorialStepBeginBehaviour : public engine::Component {
     YANDREL_REFLECT
-public:
-    TutorialAction StepGoal() const { return _stepGoal; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -16,11 +16,6 @@ namespace yandrel {
 class TutorialStepBeginBehaviour;
 
 class TutorialWindowBehaviour : public engine::Component {
-public:
-    // The step started last (for tests and tools); empty before the first.
-    TutorialStepBeginBehaviour* CurrentStep() const { return _currentTutorialStep.get(); }
-    size_t QueuedStepCount() const { return _tutorialSteps.size(); }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -163,19 +163,6 @@ void CollectLocaIds(const OrderedJson& value, std::vector<std::string>& steps, c
     }
 }
 
-std::vector<std::string> JsonFilesUnder(const std::string& folder) {
-    std::vector<std::string> files;
-    const fs::path root = engine::Content::Root();
-    std::error_code ec;
-    if (!fs::is_directory(root / folder, ec)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(fs::relative(entry.path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void NeedAuthoredIds(std::vector<NeededId>& out) {
     for (const char* folder : {"scenes", "templates"}) {
         for (const std::string& path : JsonFilesUnder(folder)) {
@@ -344,6 +331,19 @@ std::vector<NeededId> GatherNeededIds() {
 }
 
 }  // namespace
+
+std::vector<std::string> JsonFilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    const fs::path root = engine::Content::Root();
+    std::error_code ec;
+    if (!fs::is_directory(root / folder, ec)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 std::vector<std::string> NeededTextIds() {
     std::vector<std::string> ids;

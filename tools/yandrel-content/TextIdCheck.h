@@ -19,4 +19,7 @@ void CheckTextIds();
 // Every text id the game builds for this content or its scenes and templates name.
 std::vector<std::string> NeededTextIds();
 
+// The .json files below `folder` of the content root, as paths from the root, sorted.
+std::vector<std::string> JsonFilesUnder(const std::string& folder);
+
 }  // namespace yandrel::tools

@@ -28,24 +28,12 @@
 #include "game/story/StoryExtensions.h"
 #include "tools/yandrel-content/Roads.h"
 #include "tools/yandrel-content/Story.h"
+#include "tools/yandrel-content/TextIdCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace yandrel::tools {
 namespace {
-
-std::vector<std::string> JsonFilesUnder(const std::string& folder) {
-    std::vector<std::string> files;
-    const fs::path root = engine::Content::Root();
-    std::error_code ec;
-    if (!fs::is_directory(root / folder, ec)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(fs::relative(entry.path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 std::string WithoutExtension(const std::string& path) { return fs::path(path).replace_extension().generic_string(); }
 

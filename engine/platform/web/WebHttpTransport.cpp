@@ -75,8 +75,6 @@ public:
         for (Answer& a : answers) a.done(a.response);
     }
 
-    int InFlight() const override { return static_cast<int>(pending_.size() + answers_.size() + keepalive_.size()); }
-
     void KeepaliveDone(int id, int status) {
         for (size_t i = 0; i < keepalive_.size(); ++i) {
             if (keepalive_[i].id != id) continue;
