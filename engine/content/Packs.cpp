@@ -21,33 +21,37 @@ namespace {
 // Fetches a pack file (through the service worker, which keeps packs for offline play) and
 // writes its files under the content root: one line of JSON listing [path, bytes], then the
 // bytes in that order. Reports to yandrel_pack_fetched with the id it was given.
+// Written in the JavaScript of Emscripten's own library code (no arrow functions, no
+// destructuring), which its optimiser parses.
 EM_JS(void, yandrel_web_fetch_pack, (int id, const char* fileText, const char* rootText), {
-    const file = UTF8ToString(fileText);
-    const root = UTF8ToString(rootText);
-    const done = (ok) => Module['_yandrel_pack_fetched'](id, ok ? 1 : 0);
-    fetch(file).then((response) => {
+    var file = UTF8ToString(fileText);
+    var root = UTF8ToString(rootText);
+    function done(ok) { Module['_yandrel_pack_fetched'](id, ok ? 1 : 0); }
+    fetch(file).then(function(response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();
-    }).then((buffer) => {
-        const bytes = new Uint8Array(buffer);
-        const end = bytes.indexOf(10);
+    }).then(function(buffer) {
+        var bytes = new Uint8Array(buffer);
+        var end = bytes.indexOf(10);
         if (end < 0) throw new Error('no header');
-        const header = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
-        let at = end + 1;
-        const files = [];
-        for (const [path, size] of header.files) {
-            if (typeof path !== 'string' || path.startsWith('/') || path.includes('..') || at + size > bytes.length)
+        var header = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
+        var at = end + 1;
+        var files = [];
+        for (var i = 0; i < header.files.length; ++i) {
+            var path = header.files[i][0];
+            var size = header.files[i][1];
+            if (typeof path !== 'string' || path.charAt(0) === '/' || path.indexOf('..') >= 0 || at + size > bytes.length)
                 throw new Error('bad entry ' + path);
             files.push([path, bytes.subarray(at, at + size)]);
             at += size;
         }
-        for (const [path, data] of files) {
-            const target = root + '/' + path;
+        for (var k = 0; k < files.length; ++k) {
+            var target = root + '/' + files[k][0];
             FS.mkdirTree(target.substring(0, target.lastIndexOf('/')));
-            FS.writeFile(target, data);
+            FS.writeFile(target, files[k][1]);
         }
         done(true);
-    }).catch((error) => {
+    }).catch(function(error) {
         console.warn('yandrel: content pack ' + file + ': ' + (error.message || error));
         done(false);
     });
