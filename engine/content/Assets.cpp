@@ -16,11 +16,19 @@ namespace {
 struct LoaderEntry {
     std::vector<std::string> extensions;
     Assets::Loader loader;
+    Assets::Retention retention = Assets::Retention::KEPT;
+};
+
+// A kept asset is held; one shared while used is only watched, so that it goes with its last
+// holder and the next Load decodes it again.
+struct CacheEntry {
+    std::shared_ptr<const void> kept;
+    std::weak_ptr<const void> used;
 };
 
 struct AssetTables {
     std::map<std::type_index, LoaderEntry> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+    std::map<std::pair<std::type_index, std::string>, CacheEntry> cache;
 };
 
 AssetTables& A() {
@@ -63,14 +71,18 @@ std::string AssetNameFromPath(std::string_view path) {
 Template::Template(std::string path, std::shared_ptr<const nlohmann::json> root)
     : path_(std::move(path)), name_(AssetNameFromPath(path_)), root_(std::move(root)) {}
 
-void Assets::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-    A().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+void Assets::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader,
+                            Retention retention) {
+    A().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader), retention};
 }
 
 std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_view path, std::string& error) {
     auto& tables = A();
     const auto key = std::make_pair(type, std::string(path));
-    if (auto it = tables.cache.find(key); it != tables.cache.end()) return it->second;
+    if (auto it = tables.cache.find(key); it != tables.cache.end()) {
+        if (it->second.kept) return it->second.kept;
+        if (auto used = it->second.used.lock()) return used;
+    }
     auto loader = tables.loaders.find(type);
     if (loader == tables.loaders.end()) {
         error = "no loader for assets of this kind (\"" + std::string(path) + "\")";
@@ -82,7 +94,10 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
         return nullptr;
     }
     auto asset = loader->second.loader(file, error);
-    if (asset) tables.cache[key] = asset;
+    if (!asset) return asset;
+    CacheEntry& entry = tables.cache[key];
+    if (loader->second.retention == Retention::KEPT) entry.kept = asset;
+    else entry.used = asset;
     return asset;
 }
 

@@ -58,7 +58,7 @@ struct FieldType {
         Optional,   // std::optional of `element`; null reads as none
         Map,        // std::map from text to `element`; null reads as empty
         Reference,  // Handle to an object or a component of the same file, resolved later
-        Asset,      // AssetRef, loaded by path at once
+        Asset,      // AssetRef, loaded by path at once; AssetLink, its path kept for later
     };
 
     Kind kind = Kind::Record;
@@ -119,6 +119,10 @@ template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {
     using Asset = T;
 };
+template <class T>
+struct IsAssetLink : std::false_type {};
+template <class T>
+struct IsAssetLink<AssetLink<T>> : std::true_type {};
 
 template <class T>
 constexpr FieldType MakeFieldType();
@@ -205,6 +209,15 @@ constexpr FieldType MakeFieldType() {
             T& slot = *static_cast<T*>(f);
             slot = Assets::Load<typename IsAssetRef<T>::Asset>(path, &error);
             return static_cast<bool>(slot);
+        };
+    } else if constexpr (IsAssetLink<T>::value) {
+        // Only the path: the file may be in a content pack that is not here yet, and a missing
+        // one is reported where it is first used.
+        t.kind = Kind::Asset;
+        t.clear = [](void* f) { *static_cast<T*>(f) = {}; };
+        t.load = [](void* f, const std::string& path, std::string&) {
+            *static_cast<T*>(f) = T(path);
+            return true;
         };
     } else {
         // Anything else is a registered record (a JSON object of its fields).

@@ -53,8 +53,19 @@ void SlideshowPlayerBehaviour::OnStart() {
 }
 
 void SlideshowPlayerBehaviour::LoadSlides() {
-    // A copy: the data asset is shared and stays as authored.
-    _slides.assign(_comicsData->Slides.begin(), _comicsData->Slides.end());
+    // A copy: the data asset is shared and stays as authored. A picture or sound that cannot
+    // be loaded is reported and left out, as an empty one is.
+    _slides.clear();
+    const auto load = [this](const auto& link) {
+        std::string error;
+        auto asset = link.Load(&error);
+        if (link && !asset)
+            engine::Log::Error("SlideshowPlayerBehaviour.LoadSlides(): " + Describe() + ": " + error);
+        return asset;
+    };
+    for (const SlideshowComicsData::Slide& slide : _comicsData->Slides)
+        _slides.push_back(LoadedSlide{load(slide.BgImage), load(slide.SoundLoop), slide.ContinuePreviousLoop,
+                                      load(slide.SoundOneshot)});
 }
 
 void SlideshowPlayerBehaviour::PlayNextSlide() {
@@ -78,7 +89,7 @@ void SlideshowPlayerBehaviour::ReleasePlayButton() {
 }
 
 void SlideshowPlayerBehaviour::ShowNextSlide() {
-    const SlideshowComicsData::Slide slide = _slides.front();
+    const LoadedSlide slide = _slides.front();
     _slides.pop_front();
     SetComicsAsBgImageOrHideImage(slide);
     PlaySlideSound(slide);
@@ -116,7 +127,7 @@ std::string SlideshowPlayerBehaviour::GetNextLocaId() {
     return "loc_" + _comicsData.name() + "_slide_" + std::to_string(_slideIndex++);
 }
 
-void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide) {
+void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const LoadedSlide& slide) {
     engine::SpriteRenderer* image = _slideBackgroundImage.get();
     if (slide.BgImage) {
         if (image) {
@@ -129,7 +140,7 @@ void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const SlideshowComi
     engine::Log::Warning("SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics");
 }
 
-void SlideshowPlayerBehaviour::PlaySlideSound(const SlideshowComicsData::Slide& slide) {
+void SlideshowPlayerBehaviour::PlaySlideSound(const LoadedSlide& slide) {
     AppContext* context = Main::AppContext();
     SoundManager* sound = context ? context->SoundManager.get() : nullptr;
     if (!sound) return;  // a comics screen outside the game (tests) plays silently

@@ -51,8 +51,16 @@ private:
     bool IsEndingComics() const;
     void ShowEndQuestion();
     std::string GetNextLocaId();
-    void SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide);
-    void PlaySlideSound(const SlideshowComicsData::Slide& slide);
+    // A slide with its picture and sounds decoded: the comics' pictures are decoded when it
+    // starts and go with the screen (each once its slide has been replaced).
+    struct LoadedSlide {
+        engine::AssetRef<engine::Sprite> BgImage;
+        engine::AssetRef<engine::AudioClip> SoundLoop;
+        bool ContinuePreviousLoop = false;
+        engine::AssetRef<engine::AudioClip> SoundOneshot;
+    };
+    void SetComicsAsBgImageOrHideImage(const LoadedSlide& slide);
+    void PlaySlideSound(const LoadedSlide& slide);
     void ReleasePlayButton();
 
     engine::Handle<LocaBehaviour> _locaBehaviour;
@@ -60,7 +68,7 @@ private:
     engine::Handle<engine::SpriteRenderer> _slideBackgroundImage;
     engine::Handle<engine::Button> _playSlideButton;
     engine::AssetRef<SlideshowComicsData> _comicsData;
-    std::deque<SlideshowComicsData::Slide> _slides;
+    std::deque<LoadedSlide> _slides;
     int _slideIndex = 1;
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };

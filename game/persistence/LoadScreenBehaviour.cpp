@@ -39,7 +39,7 @@ void LoadScreenBehaviour::OnCreate() {
     if (engine::Image* image = _image.get()) {
         const std::string saved = profile && profile->SavedLevelId ? *profile->SavedLevelId : std::string();
         engine::AssetRef<engine::Sprite> picture;
-        if (levelList) picture = Extensions::FindScreenshot(saved, *levelList);
+        if (levelList) picture = Extensions::FindScreenshot(saved, *levelList).Load();
         image->SetSprite(picture);
         if (picture) {
             image->SetNativeSize();

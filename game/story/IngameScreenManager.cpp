@@ -2,12 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
+#include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/AuthoredLocation.h"
@@ -15,6 +17,7 @@
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/core/PhysicsLayerIndex.h"
+#include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/story/AcceptedDecisionsModel.h"
@@ -103,7 +106,108 @@ void IngameScreenManager::OnStart() {
         return;
     }
     EventAggregator::TrackEvents.OnStoryStarted.Raise();
-    _currentScreen = CreateNextScreen();
+    RequestPacksOfQueue();
+    ShowNextScreenWhenReady();
+}
+
+void IngameScreenManager::OnUpdate() {
+    if (_awaitedPack.empty()) return;
+    switch (engine::Packs::StateOf(_awaitedPack)) {
+        case engine::Packs::State::READY:
+            RemoveLoadingCard();
+            _awaitedPack.clear();
+            _currentScreen = CreateNextScreen();
+            return;
+        case engine::Packs::State::FAILED:
+            if (!_loadingCardFailed) ShowLoadingCard(true);
+            return;
+        case engine::Packs::State::LOADING:
+            if (_loadingCardFailed) ShowLoadingCard(false);
+            return;
+    }
+}
+
+std::string IngameScreenManager::PackOfQueued(size_t index) const {
+    if (index >= _nextScreens.size()) return {};
+    const Definitions* definitions = Main::Definitions();
+    const engine::AssetRef<engine::Template>& screen = _nextScreens[index];
+    if (definitions && screen == definitions->ComicsDefinitions.ComicsScreenPrefab) {
+        // The comics list runs parallel to the comics screens in the queue.
+        size_t comics = 0;
+        for (size_t i = 0; i < index; ++i) comics += _nextScreens[i] == screen ? 1 : 0;
+        const auto& data = definitions->ComicsDefinitions.ComicsData;
+        return comics < data.size() && data[comics] ? engine::Packs::OfComics(data[comics].name()) : std::string();
+    }
+    return screen ? engine::Packs::OfLevel(screen.name()) : std::string();
+}
+
+void IngameScreenManager::RequestPacksOfQueue() const {
+    for (size_t i = 0; i < _nextScreens.size(); ++i) {
+        const std::string pack = PackOfQueued(i);
+        if (!pack.empty()) engine::Packs::Request(pack);
+    }
+}
+
+void IngameScreenManager::ShowNextScreenWhenReady() {
+    const std::string pack = PackOfQueued(0);
+    if (pack.empty() || engine::Packs::Request(pack) == engine::Packs::State::READY) {
+        _currentScreen = CreateNextScreen();
+        return;
+    }
+    _awaitedPack = pack;
+    ShowLoadingCard(engine::Packs::StateOf(pack) == engine::Packs::State::FAILED);
+}
+
+void IngameScreenManager::RemoveLoadingCard() {
+    if (engine::SceneObject* card = _loadingCard.get()) world().Destroy(card);
+    _loadingCard = {};
+}
+
+void IngameScreenManager::ShowLoadingCard(bool failed) {
+    RemoveLoadingCard();
+    _loadingCardFailed = failed;
+    const auto text = [](const char* id) {
+        return AppContext::LocaManager ? AppContext::LocaManager->Get(id) : std::string(id);
+    };
+    engine::World& w = world();
+    engine::SceneObject* card = w.CreateObject(failed ? "PackRetryCard" : "PackLoadingCard", &object());
+    _loadingCard = engine::Handle<engine::SceneObject>(card);
+    auto* canvas = card->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->sortOrder = 90;
+    card->AddComponent<engine::Image>()->SetColor(engine::Color{0.09f, 0.10f, 0.12f, 1.0f});
+    const auto addText = [&](engine::SceneObject* parent, const char* name, std::string line, float size,
+                             glm::vec2 anchorMin, glm::vec2 anchorMax) {
+        engine::SceneObject* o = w.CreateObject(name, parent);
+        o->SetLayer(ToInt(PhysicsLayerIndex::Ui));
+        auto* rect = o->AddComponent<engine::RectTransform>();
+        rect->anchorMin = anchorMin;
+        rect->anchorMax = anchorMax;
+        rect->sizeDelta = {-48.0f, 0.0f};
+        auto* view = o->AddComponent<engine::Text>();
+        view->SetText(std::move(line));
+        view->SetFontSize(size);
+        view->SetColor(engine::Color{0.94f, 0.92f, 0.86f, 1.0f});
+        view->SetAlignment(engine::TextAlignment::MiddleCenter);
+        return o;
+    };
+    if (!failed) {
+        addText(card, "Text", text("loc_pack_loading_text"), 34.0f, {0.0f, 0.4f}, {1.0f, 0.6f});
+        return;
+    }
+    addText(card, "Text", text("loc_pack_failed_text"), 30.0f, {0.0f, 0.5f}, {1.0f, 0.7f});
+    engine::SceneObject* button = w.CreateObject("RetryButton", card);
+    button->SetLayer(ToInt(PhysicsLayerIndex::Ui));
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0.5f, 0.3f};
+    rect->anchorMax = {0.5f, 0.3f};
+    rect->sizeDelta = {320.0f, 96.0f};
+    button->AddComponent<engine::Image>()->SetColor(engine::Color{0.80f, 0.55f, 0.25f, 1.0f});
+    const std::string pack = _awaitedPack;
+    button->AddComponent<engine::Button>()->onClick.AddListener([pack] { engine::Packs::Retry(pack); });
+    addText(button, "Label", text("loc_pack_retry_button"), 32.0f, {0.0f, 0.0f}, {1.0f, 1.0f})
+        ->GetComponent<engine::Text>()
+        ->SetColor(engine::Color{0.09f, 0.10f, 0.12f, 1.0f});
 }
 
 std::string IngameScreenManager::BuildInitialQueue() {
@@ -264,7 +368,9 @@ void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
         engine::Instantiate(world(), definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
         return;
     }
-    _currentScreen = CreateNextScreen();
+    _currentScreen = {};
+    RequestPacksOfQueue();
+    ShowNextScreenWhenReady();
 }
 
 std::string IngameScreenManager::GetCurrentScreenName() const {

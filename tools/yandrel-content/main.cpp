@@ -148,11 +148,11 @@ void CheckIngameScene() {
     std::string why;
     const auto list = yandrel::Extensions::LoadLevelList(why);
     if (list) {
-        for (const auto& info : list->Levels) needsRow(info.Level, "the level list");
+        for (const auto& info : list->Levels) needsRow(info.Level.Load(), "the level list");
         // A row of a level the game never shows is a level the list lost or an id mistyped.
         std::set<std::string> known;
         for (const auto& info : list->Levels) {
-            if (info.Level) known.insert(yandrel::LevelIdParser::Parse(info.Level->name()));
+            if (info.Level) known.insert(yandrel::LevelIdParser::Parse(info.Level.name()));
         }
         for (const auto* level : {&d.InitialLevelDefinitions.InitialLevelStage1,
                                   &d.InitialLevelDefinitions.TutorialLevelStage1}) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/content/Codec.h"
 #include "engine/content/Content.h"
@@ -24,10 +25,36 @@ engine::AssetRef<engine::Template> Level(const std::string& name) {
     return engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(path, json), path);
 }
 
-engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
-    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}),
-                                            "art/" + name + ".png");
+// A list entry names its level by path; the level loads from there when it is found.
+engine::AssetLink<engine::Template> LevelLink(const std::string& name) {
+    return engine::AssetLink<engine::Template>("templates/" + name);
 }
+
+engine::AssetLink<engine::Sprite> Picture(const std::string& name) {
+    return engine::AssetLink<engine::Sprite>("Resources/LevelScreenshots/" + name);
+}
+
+// A content root of empty level templates, the current one while it lives.
+class TemplateRoot {
+public:
+    explicit TemplateRoot(std::initializer_list<const char*> names)
+        : root_(std::filesystem::temp_directory_path() / ("levels-" + std::to_string(::getpid()))),
+          previous_(engine::Content::Root()) {
+        std::filesystem::create_directories(root_ / "templates");
+        for (const char* name : names) std::ofstream(root_ / "templates" / (std::string(name) + ".json")) << "{}";
+        engine::Content::SetRoot(root_.string());
+        engine::Assets::ClearCache();
+    }
+    ~TemplateRoot() {
+        engine::Content::SetRoot(previous_);
+        engine::Assets::ClearCache();
+        std::filesystem::remove_all(root_);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::string previous_;
+};
 
 engine::AssetRef<engine::Material> Look(float red) {
     auto m = std::make_shared<engine::Material>();
@@ -65,9 +92,10 @@ protected:
 }  // namespace
 
 TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
+    const TemplateRoot content({"Lvl_001A_Shadow", "Lvl_002A_Forest", "Lvl_002A_Town", "Lvl_003", "Lv"});
     LevelList list;
     for (const char* name : {"Lvl_001A_Shadow", "Lvl_002A_Forest", "Lvl_002A_Town", "Lvl_003", "Lv"}) {
-        list.Levels.push_back({Level(name), {}, false, {}});
+        list.Levels.push_back({LevelLink(name), {}, false, {}});
     }
     struct Case {
         const char* prefix;
@@ -89,8 +117,8 @@ TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
 
 TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
     LevelList list;
-    list.Levels.push_back({Level("Lvl_002A"), {}, false, {}});
-    list.Levels.push_back({Level("Lvl_003B"), {}, false, Picture("Lvl_003B")});
+    list.Levels.push_back({LevelLink("Lvl_002A"), {}, false, {}});
+    list.Levels.push_back({LevelLink("Lvl_003B"), {}, false, Picture("Lvl_003B")});
     EXPECT_EQ(Extensions::FindScreenshot("Lvl_003B", list).name(), "Lvl_003B");
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_003", list));
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list))
