@@ -148,6 +148,11 @@ const CommandLine::Option kOptions[] = {
      .argument = "FILE",
      .help = "drive the game with a script of inputs and checks (docs/SCRIPTING.md)",
      .set = &Keep<&C::script>},
+    {.name = "--record",
+     .argument = "FILE",
+     .help = "write the run's inputs and frame steps to FILE, a script whose replay\n"
+             "with --script reaches the same state (a bug report)",
+     .set = &Keep<&C::record>},
     {.name = "--keep-running",
      .help = "keep the game running after the script's last line",
      .set = &Set<&C::keepRunning>},
@@ -203,6 +208,11 @@ const CommandLine::Option kOptions[] = {
      .help = "every text in the pseudo-language: the English accented and 40 % longer,\n"
              "to find text that a translation would make overflow (docs/CONTENT.md)",
      .set = &Set<&C::pseudoLoc>},
+    {.name = "--watch",
+     .help = "apply changes of the content folder while the game runs: texts, levels,\n"
+             "story files, comics, pictures, sounds; a change that fails its checks\n"
+             "is shown on screen (docs/CONTENT.md); sends no analytics (not in the browser)",
+     .set = &Set<&C::watch>},
     {.name = "--log-level",
      .argument = "LEVEL",
      .help = "error, warning, info or debug (default info)",

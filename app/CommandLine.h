@@ -18,6 +18,8 @@ struct CommandLine {
     double frameTime = 1.0 / 60.0;
     bool frameTimeGiven = false;
     std::string script;
+    // --record FILE: the run's inputs and steps as a script that replays it (app/Recording.h).
+    std::string record;
     bool keepRunning = false;
     bool traceEvents = false;
     // --stats: print the start-up time, frame times and peak memory when the run ends.
@@ -39,6 +41,8 @@ struct CommandLine {
     std::string gotoTarget;
     // --pseudo-loc: every text accented and 40 % longer, to find overflow before a translation.
     bool pseudoLoc = false;
+    // --watch: the content folder is watched and its changes applied while the game runs.
+    bool watch = false;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

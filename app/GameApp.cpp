@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Goto.h"
+#include "app/Recording.h"
 #include "app/ScriptProbes.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/FolderWatch.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
@@ -22,7 +25,9 @@
 #include "engine/services/Application.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/Reporting.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/core/AppContext.h"
+#include "app/ContentWatcher.h"
 #include "game/core/DevelopmentStarter.h"
 #include "game/core/Event.h"
 #include "game/core/GameShutdown.h"
@@ -67,18 +72,32 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     if (!options_.dataDir.empty()) engine::PersistentDataFolder::SetPath(options_.dataDir);
     engine::Log::Info("Player data in " + engine::PersistentDataFolder::Path());
 
+    if (options_.watch) {
+        // An author's run that changes content as it goes is no play to count.
+        engine::ServiceSettings::UseNone();
+        folderWatch_ = std::make_unique<engine::FolderWatch>();
+        std::string error;
+        if (!folderWatch_->Start(engine::Content::Root(), error)) {
+            std::fprintf(stderr, "yandrel: --watch: %s\n", error.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+        contentWatcher_ = std::make_unique<ContentWatcher>();
+        engine::Log::Info("Watching " + engine::Content::Root() + " for changes (--watch)");
+    }
+
     platform_ = std::move(platform);
     engine::Application::SetPlatform(platform_.get());
     engine::Log::Info(std::string("Backend ") + platform_->BackendName() + ", " +
                       engine::PlatformKindName(platform_->Kind()) + ", " + engine::DeviceKindName(platform_->Device()) +
                       " device, version " + engine::Application::Version());
 
+    if (!StartRecording(seed)) return false;
+
     world_ = std::make_unique<engine::World>();
     // The backend reports pause and focus here, and only while this world exists.
     engine::AppEventHandlers appEvents;
-    appEvents.pause = [this](bool paused) {
-        if (world_) world_->SendAppPause(paused);
-    };
+    appEvents.pause = [this](bool paused) { AppPaused(paused); };
     appEvents.focus = [this](bool focused) {
         if (world_) world_->SendAppFocus(focused);
     };
@@ -100,6 +119,7 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
         auto runner = std::make_unique<ScriptRunner>(*world_, *platform_, platform_->Device(), options_.frameTime);
         runner->SetKeepRunning(options_.keepRunning);
         runner->SetServices(GameScriptServices(*world_));
+        runner->SetPauseHandler([this](bool paused) { AppPaused(paused); });
         return runner;
     };
     if (!options_.script.empty()) {
@@ -152,6 +172,37 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     return true;
 }
 
+void GameApp::AppPaused(bool paused) {
+    if (recorder_) recorder_->AppPaused(paused);
+    if (world_) world_->SendAppPause(paused);
+}
+
+bool GameApp::StartRecording(unsigned long long seed) {
+    const std::string header =
+        RecordingHeader(options_, seed, platform_->ScreenSize(), platform_->Device(),
+                        ContentHash(engine::Content::Root()), StartingDataFiles(engine::PersistentDataFolder::Path()));
+    if (!options_.record.empty()) {
+        recordFile_ = std::fopen(options_.record.c_str(), "wb");
+        if (!recordFile_ || std::fputs(header.c_str(), recordFile_) < 0) {
+            std::fprintf(stderr, "yandrel: --record: cannot write %s\n", options_.record.c_str());
+            exitCode_ = 1;
+            return false;
+        }
+    }
+#ifdef __EMSCRIPTEN__
+    // The page's storage is written back as a whole; the session's recording stays in memory.
+    const std::string base = "/run-recording";
+#else
+    const std::string base = engine::PersistentDataFolder::Path();
+#endif
+    std::string error;
+    if (!engine::RunRecording::Start(base, header, error)) engine::Log::Warning("RunRecording: " + error);
+    if (engine::RunRecording::CrashReportPending())
+        engine::Log::Warning("The run before this one ended abnormally; its report can be saved from the first screen");
+    recorder_ = std::make_unique<engine::InputRecorder>(platform_->ScreenSize());
+    return true;
+}
+
 bool GameApp::Frame() {
     if (!world_ || shutDown_) return false;
     const double frameStartMs = stats_ ? RunStats::SinceLaunchMs() : 0.0;
@@ -167,7 +218,23 @@ bool GameApp::Frame() {
             return false;
         }
     }
-    world_->Step(platform_->FrameDelta());
+    // Between two frames, so that the frame about to run is the first to show a change.
+    if (contentWatcher_) {
+        const std::vector<std::string> changed = folderWatch_->TakeChanges();
+        if (!changed.empty()) contentWatcher_->Apply(*world_, changed);
+    }
+    double delta = platform_->FrameDelta();
+    // A replayed recording runs each frame with the step the run had.
+    if (script_) delta = script_->StepDelta().value_or(delta);
+    if (recorder_) {
+        const std::string& lines = recorder_->Frame(delta, platform_->ScreenSize());
+        if (recordFile_) {
+            std::fputs(lines.c_str(), recordFile_);
+            std::fflush(recordFile_);
+        }
+        engine::RunRecording::Frame(lines, delta);
+    }
+    world_->Step(delta);
     if (frames_ == 0 && runOptions_.SkipsFrontEnd()) {
         // The first scene has set up the app-wide holder and read the profile; go straight
         // on into the in-game scene instead of the front-end screens, before the scene it
@@ -257,6 +324,8 @@ int GameApp::Shutdown() {
         world_->SendAppQuit();
         world_.reset();
     }
+    contentWatcher_.reset();
+    folderWatch_.reset();
     GameShutdown::ReleaseStatics();
     // After the teardown, whose session end is the last report: the queue file is written.
     engine::Reporting::EndOfRun();
@@ -266,6 +335,10 @@ int GameApp::Shutdown() {
     runOptions_ = RunOptions{};
     engine::Application::SetPlatform(nullptr);
     platform_.reset();
+    recorder_.reset();
+    if (recordFile_) std::fclose(recordFile_);
+    recordFile_ = nullptr;
+    engine::RunRecording::End();
     engine::Log::Info("Yandrel ended after " + std::to_string(frames_) + " frames");
     if (stats_) {
         std::printf("%s\n", stats_->Report().c_str());

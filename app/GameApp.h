@@ -4,6 +4,7 @@
 // in one fixed order (see GameApp::Shutdown); nothing is left to the destruction of statics.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -11,8 +12,16 @@
 #include "app/RunStats.h"
 #include "app/ScriptRunner.h"
 #include "engine/object/World.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Platform.h"
 #include "game/core/RunOptions.h"
+
+namespace engine {
+class FolderWatch;
+}
+namespace yandrel {
+class ContentWatcher;
+}
 
 namespace yandrel::app {
 
@@ -36,6 +45,8 @@ public:
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
     ScriptRunner* script() { return script_.get(); }
+    // With --watch: what applies the content folder's changes; null otherwise.
+    ContentWatcher* contentWatcher() { return contentWatcher_.get(); }
     // Hooks for the presentation modules to complete the script commands.
     void SetScriptServices(ScriptServices services);
 
@@ -50,6 +61,16 @@ private:
     std::unique_ptr<ScriptRunner> afterGoto_;
     bool goingTo_ = false;
     std::unique_ptr<RunStats> stats_;  // with --stats
+    // With --watch: the content folder's changes, applied between frames.
+    std::unique_ptr<engine::FolderWatch> folderWatch_;
+    std::unique_ptr<ContentWatcher> contentWatcher_;
+    // Every run records itself (engine/platform/RunRecording.h); --record also writes here.
+    std::unique_ptr<engine::InputRecorder> recorder_;
+    std::FILE* recordFile_ = nullptr;
+    // Starts the recordings once the backend and the data folder are known.
+    bool StartRecording(unsigned long long seed);
+    // The app was paused or resumed, by the backend or by a replay.
+    void AppPaused(bool paused);
     long long frames_ = 0;
     int exitCode_ = 0;
     bool shutDown_ = false;

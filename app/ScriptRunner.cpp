@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/render/Presentation.h"
 #include "engine/services/AtomicFile.h"
 
@@ -89,6 +90,25 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"profile", 2, false, &ScriptRunner::SetProfile},
         {"expect-profile", 2, false, &ScriptRunner::ExpectProfile},
         {"quit", 0, false, &ScriptRunner::Quit},
+        {"press", 4, false, &ScriptRunner::PressPointer},
+        {"release", 4, false, &ScriptRunner::ReleasePointer},
+        {"cancel", 4, false, &ScriptRunner::CancelPointer},
+        {"hold", 3, false, &ScriptRunner::HoldPointer},
+        {"keydown", 1, false, &ScriptRunner::KeyDown},
+        {"keyup", 1, false, &ScriptRunner::KeyUp},
+        {"resize", 2, false, &ScriptRunner::Resize},
+        {"pause", 0, false, &ScriptRunner::Pause},
+        {"resume", 0, false, &ScriptRunner::Resume},
+        {"step", 1, false, &ScriptRunner::StepFrame},
+        {"save-report", 0, false, &ScriptRunner::SaveReport},
+        {"recording", 1, false, &ScriptRunner::Header},
+        {"seed", 1, false, &ScriptRunner::Header},
+        {"size", 2, false, &ScriptRunner::Header},
+        {"device", 1, false, &ScriptRunner::Header},
+        {"content", 1, false, &ScriptRunner::Header},
+        {"start", 1, false, &ScriptRunner::Header},
+        {"data-file", 2, false, &ScriptRunner::Header},
+        {"trimmed", 0, false, &ScriptRunner::Header},
     };
     return kCommands;
 }
@@ -458,6 +478,152 @@ void ScriptRunner::Quit(const Command&) {
     wantsExit_ = true;
 }
 
+// ---- the commands of a recording (app/Recording.h writes them)
+
+std::optional<glm::vec2> ScriptRunner::PointerPointOf(const Command& c, int at) {
+    glm::vec2 p{0.0f};
+    if (!ParseFloat(c.args[at], p.x) || !ParseFloat(c.args[at + 1], p.y)) {
+        Fail(c, "wants a screen point X Y, not " + c.args[at] + " " + c.args[at + 1]);
+        return std::nullopt;
+    }
+    return p;
+}
+
+// A pointer event's time: the backend's clock as the run saw it, or "frame" for an event that
+// took the clock of the frame that applied it.
+bool ScriptRunner::EventTimeOf(const Command& c, std::optional<double>& time) {
+    const std::string& word = c.args[3];
+    if (word == "frame") {
+        time.reset();
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double t = std::strtod(word.c_str(), &end);
+    if (word.empty() || !end || *end != '\0' || errno != 0 || !std::isfinite(t)) {
+        Fail(c, "wants a time in seconds or \"frame\", not " + word);
+        return false;
+    }
+    time = t;
+    return true;
+}
+
+std::optional<engine::InputRecorder::Pointer> ScriptRunner::PointerOf(const Command& c) {
+    auto pointer = engine::InputRecorder::ParsePointer(c.args[0]);
+    if (!pointer) Fail(c, "unknown pointer \"" + c.args[0] + "\" (mouse, mouse-right, mouse-middle or finger-N)");
+    return pointer;
+}
+
+void ScriptRunner::PointerEvent(const Command& c, PointerAction action) {
+    const auto pointer = PointerOf(c);
+    if (!pointer) return;
+    const auto p = PointerPointOf(c, 1);
+    if (!p) return;
+    std::optional<double> time;
+    if (action != PointerAction::Hold && !EventTimeOf(c, time)) return;
+    if (action == PointerAction::Hold) {
+        if (pointer->finger) {
+            engine::Input::QueueTouchMove(pointer->code, *p);
+        } else {
+            engine::Input::QueueMouseMove(*p);
+        }
+    } else if (pointer->finger) {
+        if (action == PointerAction::Press) {
+            engine::Input::QueueTouchBegin(pointer->code, *p, time);
+        } else {
+            engine::Input::QueueTouchEnd(pointer->code, *p, action == PointerAction::Cancel, time);
+        }
+    } else if (action == PointerAction::Cancel) {
+        Fail(c, "a mouse button is released, not cancelled");
+    } else {
+        engine::Input::QueueMouseButton(pointer->code, action == PointerAction::Press, *p, time);
+    }
+}
+
+void ScriptRunner::PressPointer(const Command& c) {
+    PointerEvent(c, PointerAction::Press);
+}
+
+void ScriptRunner::ReleasePointer(const Command& c) {
+    PointerEvent(c, PointerAction::Release);
+}
+
+void ScriptRunner::CancelPointer(const Command& c) {
+    PointerEvent(c, PointerAction::Cancel);
+}
+
+void ScriptRunner::HoldPointer(const Command& c) {
+    PointerEvent(c, PointerAction::Hold);
+}
+
+void ScriptRunner::KeyEvent(const Command& c, bool down) {
+    const engine::Key key = engine::KeyFromName(c.args[0]);
+    if (key == engine::Key::Unknown) {
+        Fail(c, "unknown key \"" + c.args[0] + "\"");
+        return;
+    }
+    engine::Input::QueueKey(key, down);
+}
+
+void ScriptRunner::KeyDown(const Command& c) {
+    KeyEvent(c, true);
+}
+
+void ScriptRunner::KeyUp(const Command& c) {
+    KeyEvent(c, false);
+}
+
+void ScriptRunner::Resize(const Command& c) {
+    char* end = nullptr;
+    const long w = std::strtol(c.args[0].c_str(), &end, 10);
+    const bool wOk = end && *end == '\0';
+    const long h = std::strtol(c.args[1].c_str(), &end, 10);
+    if (!wOk || !end || *end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384) {
+        Fail(c, "wants a size W H in pixels, 1 to 16384, not " + c.args[0] + " " + c.args[1]);
+        return;
+    }
+    if (!platform_.SetScreenSize({static_cast<int>(w), static_cast<int>(h)})) {
+        Fail(c, std::string("the ") + platform_.BackendName() + " backend cannot change its size");
+    }
+}
+
+void ScriptRunner::Pause(const Command&) {
+    if (pauseHandler_) pauseHandler_(true);
+}
+
+void ScriptRunner::Resume(const Command&) {
+    if (pauseHandler_) pauseHandler_(false);
+}
+
+void ScriptRunner::StepFrame(const Command& c) {
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(c.args[0].c_str(), &end);
+    if (!end || *end != '\0' || errno != 0 || !(seconds >= 0.0) || seconds > 1.0) {
+        Fail(c, "wants the frame's step in seconds, 0 to 1, not " + c.args[0]);
+        return;
+    }
+    stepDelta_ = seconds;
+    framesLeft_ = 1;
+    step_ = Step::WaitFrames;
+}
+
+void ScriptRunner::SaveReport(const Command& c) {
+    std::string path, error;
+    if (!engine::RunRecording::SaveCrashReport(path, error)) {
+        Fail(c, error);
+        return;
+    }
+    std::printf("report %s\n", path.c_str());
+    std::fflush(stdout);
+}
+
+// The header of a recording is read before the game starts (app/Recording.h); in the run it
+// only has to stand before the first frame, where it belongs.
+void ScriptRunner::Header(const Command& c) {
+    if (framesRun_ > 0) Fail(c, "belongs to a recording's header, before the first frame");
+}
+
 void ScriptRunner::BeforeFrame() {
     while (!finished_) {
         switch (step_) {
@@ -527,6 +693,8 @@ void ScriptRunner::BeforeFrame() {
 }
 
 void ScriptRunner::AfterFrame() {
+    ++framesRun_;
+    stepDelta_.reset();
     if ((step_ == Step::WaitFrames || step_ == Step::WaitWalk) && framesLeft_ > 0) --framesLeft_;
 }
 

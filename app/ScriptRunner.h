@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -74,6 +75,10 @@ public:
 
     void SetServices(ScriptServices services) { services_ = std::move(services); }
     void SetKeepRunning(bool keep) { keepRunning_ = keep; }
+    // Where `pause` and `resume` report the app's pause (as the backend does); unset drops them.
+    void SetPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+    // The step of the coming frame that a `step` command gives; empty to use the backend's.
+    std::optional<double> StepDelta() const { return stepDelta_; }
 
     // Runs commands that need no frame, and queues the input of the coming frame.
     void BeforeFrame();
@@ -117,6 +122,25 @@ private:
     void SetProfile(const Command& c);
     void ExpectProfile(const Command& c);
     void Quit(const Command& c);
+    void PressPointer(const Command& c);
+    void ReleasePointer(const Command& c);
+    void CancelPointer(const Command& c);
+    void HoldPointer(const Command& c);
+    void KeyDown(const Command& c);
+    void KeyUp(const Command& c);
+    void Resize(const Command& c);
+    void Pause(const Command& c);
+    void Resume(const Command& c);
+    void StepFrame(const Command& c);
+    void Header(const Command& c);
+    void SaveReport(const Command& c);
+
+    enum class PointerAction { Press, Release, Cancel, Hold };
+    void PointerEvent(const Command& c, PointerAction action);
+    void KeyEvent(const Command& c, bool down);
+    std::optional<engine::InputRecorder::Pointer> PointerOf(const Command& c);
+    std::optional<glm::vec2> PointerPointOf(const Command& c, int at);
+    bool EventTimeOf(const Command& c, std::optional<double>& time);
 
     // Shared by the handlers above: the point a tap command aims at (nothing after a failure).
     std::optional<glm::vec2> ScreenPointOf(const Command& c);
@@ -137,6 +161,9 @@ private:
     size_t next_ = 0;
     ScriptServices services_;
     bool keepRunning_ = false;
+    std::function<void(bool)> pauseHandler_;
+    std::optional<double> stepDelta_;
+    long long framesRun_ = 0;
 
     Step step_ = Step::Idle;
     long long framesLeft_ = 0;

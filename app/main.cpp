@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/Recording.h"
 #include "engine/services/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
 int main(int argc, char** argv) {
     CommandLine options;
     if (std::optional<int> done = ParseCommandLine(argc, argv, options)) return *done;
+    // A recording replays from its own start: seed, size, device, data folder.
+    if (const int refused = yandrel::app::PrepareReplay(options)) return refused;
     std::string error;
 
     std::unique_ptr<engine::Platform> platform;

@@ -103,6 +103,41 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
 
 void Assets::ClearCache() { A().cache.clear(); }
 
+Assets::Forgotten Assets::Forget(std::string_view contentPath) {
+    const std::string file(contentPath);
+    const bool folder = !file.empty() && file.back() == '/';
+    const std::string stem = std::filesystem::path(file).replace_extension().generic_string();
+    Forgotten forgotten;
+    auto& cache = A().cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        const std::string& asked = it->first.second;
+        const bool match = folder ? asked.rfind(file, 0) == 0 : asked == file || asked == stem;
+        if (match) {
+            // A picture or sound nobody holds any more has nothing to put back.
+            if (auto asset = it->second.kept ? it->second.kept : it->second.used.lock())
+                forgotten.entries.emplace_back(it->first, std::move(asset));
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return forgotten;
+}
+
+void Assets::Restore(Forgotten forgotten) {
+    auto& tables = A();
+    for (auto& [key, asset] : forgotten.entries) {
+        // Put back as it was held: a kept asset kept, one shared while used only watched again,
+        // so that it still goes with its last holder.
+        const auto loader = tables.loaders.find(key.first);
+        const bool kept = loader == tables.loaders.end() || loader->second.retention == Retention::KEPT;
+        CacheEntry& entry = tables.cache[key];
+        entry = CacheEntry{};
+        if (kept) entry.kept = std::move(asset);
+        else entry.used = asset;
+    }
+}
+
 void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_ptr<void>()> make) {
     Assets::RegisterLoader(
         type, {".json"}, [type, make](const std::string& file, std::string& error) -> std::shared_ptr<const void> {

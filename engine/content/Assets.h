@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -84,6 +85,17 @@ public:
     }
     static std::shared_ptr<const void> LoadRaw(std::type_index type, std::string_view path, std::string& error);
     static void ClearCache();
+
+    // Cache entries taken out by Forget, to be put back by Restore.
+    struct Forgotten {
+        std::vector<std::pair<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>> entries;
+    };
+    // Drops the cached assets made from the content file `contentPath` ("templates/Lvl_001A.json",
+    // asked for with or without its extension; a path ending in "/" names every file under that
+    // folder), so that the next Load reads the file again. Holders of the old asset keep it.
+    static Forgotten Forget(std::string_view contentPath);
+    // Puts forgotten assets back in place of whatever was loaded since (a reload that failed).
+    static void Restore(Forgotten forgotten);
 };
 
 template <class T>

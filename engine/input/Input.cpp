@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kNever = -std::numeric_limits<double>::infinity();
 
+// In the order of QueuedInput::Kind, which the observer gets.
 enum class EventKind { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
 
 struct RawEvent {
@@ -47,6 +48,7 @@ struct InputState {
 // Outside the state, with nothing to destroy: the game's input manager may clear it while the
 // program ends, after the state is gone.
 Input::InterfaceTest gInterfaceTest = nullptr;
+Input::QueueObserver gQueueObserver = nullptr;
 
 InputState& S() {
     static InputState state;
@@ -127,23 +129,38 @@ double Input::GetMouseButtonDownTime(int button) {
     return ValidButton(button) && S().down[button] ? S().downTime[button] : 0.0;
 }
 
+namespace {
+
+void Push(const RawEvent& e) {
+    S().queue.push_back(e);
+    if (gQueueObserver) {
+        gQueueObserver(QueuedInput{static_cast<QueuedInput::Kind>(e.kind), e.code, e.down, e.position, e.time});
+    }
+}
+
+}  // namespace
+
+void Input::SetQueueObserver(QueueObserver observer) {
+    gQueueObserver = observer;
+}
+
 void Input::QueueMouseMove(glm::vec2 p) {
-    S().queue.push_back({EventKind::MouseMove, 0, false, p, {}});
+    Push(RawEvent{EventKind::MouseMove, 0, false, p, {}});
 }
 void Input::QueueMouseButton(int button, bool down, glm::vec2 p, std::optional<double> time) {
-    S().queue.push_back({EventKind::MouseButton, button, down, p, time});
+    Push(RawEvent{EventKind::MouseButton, button, down, p, time});
 }
 void Input::QueueTouchBegin(int id, glm::vec2 p, std::optional<double> time) {
-    S().queue.push_back({EventKind::TouchBegin, id, true, p, time});
+    Push(RawEvent{EventKind::TouchBegin, id, true, p, time});
 }
 void Input::QueueTouchMove(int id, glm::vec2 p) {
-    S().queue.push_back({EventKind::TouchMove, id, true, p, {}});
+    Push(RawEvent{EventKind::TouchMove, id, true, p, {}});
 }
 void Input::QueueTouchEnd(int id, glm::vec2 p, bool canceled, std::optional<double> time) {
-    S().queue.push_back({canceled ? EventKind::TouchCancel : EventKind::TouchEnd, id, false, p, time});
+    Push(RawEvent{canceled ? EventKind::TouchCancel : EventKind::TouchEnd, id, false, p, time});
 }
 void Input::QueueKey(Key key, bool down) {
-    S().queue.push_back({EventKind::Key, static_cast<int>(key), down, {}, {}});
+    Push(RawEvent{EventKind::Key, static_cast<int>(key), down, {}, {}});
 }
 
 void Input::SetInterfaceTest(InterfaceTest test) {

@@ -51,6 +51,17 @@ enum class Key {
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+// One raw event as a backend or the script runner queued it, before any snapshot applied it
+// (what a recording of the run writes down).
+struct QueuedInput {
+    enum class Kind { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
+    Kind kind = Kind::MouseMove;
+    int code = 0;  // button, finger id or key
+    bool down = false;
+    glm::vec2 position{0.0f};
+    std::optional<double> time;
+};
+
 class Input {
 public:
     static constexpr float TAP_INTERVAL = 0.3f;
@@ -85,6 +96,10 @@ public:
     static void QueueTouchEnd(int fingerId, glm::vec2 position, bool canceled = false,
                               std::optional<double> time = {});
     static void QueueKey(Key key, bool down);
+    // Sees every event as it is queued, in order, whoever queued it (a recording of the run);
+    // null for none. Reset() keeps it: the recording outlives a reset of the input state.
+    using QueueObserver = void (*)(const QueuedInput& event);
+    static void SetQueueObserver(QueueObserver observer);
 
     // Whether a press at a screen point goes to the interface rather than into the world (the
     // game installs its answer while a scene with gameplay input runs; none means never).

@@ -48,6 +48,13 @@ public:
     // Size of the drawable area in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
 
+    // Changes the screen size (a replayed recording resizes as the run's window did); false
+    // where the backend cannot.
+    virtual bool SetScreenSize(glm::ivec2 size) {
+        (void)size;
+        return false;
+    }
+
     // Turns pending window events into Input events and app events; false once the user
     // closed the window.
     virtual bool PumpEvents() = 0;

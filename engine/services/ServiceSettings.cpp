@@ -118,6 +118,8 @@ const ServiceSettings& ServiceSettings::Current() {
 
 void ServiceSettings::Reset() { Slot().reset(); }
 
+void ServiceSettings::UseNone() { Slot() = std::make_unique<ServiceSettings>(); }
+
 bool ServiceSettings::IsUuidText(const std::string& text) {
     if (text.size() != 36) return false;
     for (size_t i = 0; i < text.size(); ++i) {

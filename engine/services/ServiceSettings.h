@@ -38,6 +38,9 @@ struct ServiceSettings {
     // next call read them again (the end of a run, tests).
     static const ServiceSettings& Current();
     static void Reset();
+    // Until the next Reset(), this run reports to nobody, whatever the environment and the
+    // settings file say (an author's run that reloads content as it changes).
+    static void UseNone();
 
     // A project token in its 36-character text form: 8-4-4-4-12 hexadecimal digits.
     static bool IsUuidText(const std::string& text);

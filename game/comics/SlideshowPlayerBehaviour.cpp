@@ -1,5 +1,7 @@
 #include "game/comics/SlideshowPlayerBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
@@ -52,10 +54,28 @@ void SlideshowPlayerBehaviour::OnStart() {
     PlayNextSlide();
 }
 
+void SlideshowPlayerBehaviour::ShowCurrentSlideAgain(const engine::AssetRef<SlideshowComicsData>& data) {
+    if (!data) return;
+    _comicsData = data;
+    if (SlideshowStylizerSetupBehaviour* stylizer = _slideshowStylizerSetupBehaviour.get())
+        stylizer->TrySetupStylizerFrom(*_comicsData);
+    const size_t shown = static_cast<size_t>(std::max(0, _slideIndex - 1));
+    const auto& slides = _comicsData->Slides;
+    if (shown == 0 || shown > slides.size()) return;
+    _slides.assign(slides.begin() + static_cast<std::ptrdiff_t>(shown - 1), slides.end());
+    _upcoming.reset();
+    _slideIndex = static_cast<int>(shown);
+    ShowNextSlide();
+}
+
 void SlideshowPlayerBehaviour::LoadSlides() {
-    // A copy: the data asset is shared and stays as authored. A picture or sound that cannot
-    // be loaded is reported and left out, as an empty one is.
-    _slides.clear();
+    // A copy: the data asset is shared and stays as authored.
+    _slides.assign(_comicsData->Slides.begin(), _comicsData->Slides.end());
+    _upcoming.reset();
+}
+
+SlideshowPlayerBehaviour::LoadedSlide SlideshowPlayerBehaviour::Decode(const SlideshowComicsData::Slide& slide) const {
+    // A picture or sound that cannot be loaded is reported and left out, as an empty one is.
     const auto load = [this](const auto& link) {
         std::string error;
         auto asset = link.Load(&error);
@@ -63,9 +83,8 @@ void SlideshowPlayerBehaviour::LoadSlides() {
             engine::Log::Error("SlideshowPlayerBehaviour.LoadSlides(): " + Describe() + ": " + error);
         return asset;
     };
-    for (const SlideshowComicsData::Slide& slide : _comicsData->Slides)
-        _slides.push_back(LoadedSlide{load(slide.BgImage), load(slide.SoundLoop), slide.ContinuePreviousLoop,
-                                      load(slide.SoundOneshot)});
+    return LoadedSlide{load(slide.BgImage), load(slide.SoundLoop), slide.ContinuePreviousLoop,
+                       load(slide.SoundOneshot)};
 }
 
 void SlideshowPlayerBehaviour::PlayNextSlide() {
@@ -89,10 +108,15 @@ void SlideshowPlayerBehaviour::ReleasePlayButton() {
 }
 
 void SlideshowPlayerBehaviour::ShowNextSlide() {
-    const LoadedSlide slide = _slides.front();
+    // Only the slide shown and the one after it are decoded: the next is decoded while this
+    // one shows, so a press shows it at once, and the one before goes with its picture.
+    LoadedSlide slide = _upcoming ? std::move(*_upcoming) : Decode(_slides.front());
+    _upcoming.reset();
     _slides.pop_front();
     SetComicsAsBgImageOrHideImage(slide);
     PlaySlideSound(slide);
+    slide = {};
+    if (!_slides.empty()) _upcoming = Decode(_slides.front());
     if (LocaBehaviour* text = _locaBehaviour.get()) {
         text->SetLocaId(GetNextLocaId());
     } else {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/content/Assets.h"
@@ -37,6 +38,10 @@ public:
     const engine::AssetRef<SlideshowComicsData>& ComicsData() const { return _comicsData; }
     // Text id number of the next slide (or of the question).
     int SlideIndex() const { return _slideIndex; }
+    // The comics' data was read anew while it plays (--watch): the slide on screen shows again
+    // from `data` (its picture, sounds and text), and the slides after it come from `data`
+    // too. Before the first slide, and once the slides are over, only the data is taken.
+    void ShowCurrentSlideAgain(const engine::AssetRef<SlideshowComicsData>& data);
 
 protected:
     void OnCreate() override;
@@ -51,14 +56,15 @@ private:
     bool IsEndingComics() const;
     void ShowEndQuestion();
     std::string GetNextLocaId();
-    // A slide with its picture and sounds decoded: the comics' pictures are decoded when it
-    // starts and go with the screen (each once its slide has been replaced).
+    // A slide with its picture and sounds decoded: a comics decodes its slides one ahead of
+    // the one shown, and each goes once its slide has been replaced.
     struct LoadedSlide {
         engine::AssetRef<engine::Sprite> BgImage;
         engine::AssetRef<engine::AudioClip> SoundLoop;
         bool ContinuePreviousLoop = false;
         engine::AssetRef<engine::AudioClip> SoundOneshot;
     };
+    LoadedSlide Decode(const SlideshowComicsData::Slide& slide) const;
     void SetComicsAsBgImageOrHideImage(const LoadedSlide& slide);
     void PlaySlideSound(const LoadedSlide& slide);
     void ReleasePlayButton();
@@ -68,7 +74,8 @@ private:
     engine::Handle<engine::SpriteRenderer> _slideBackgroundImage;
     engine::Handle<engine::Button> _playSlideButton;
     engine::AssetRef<SlideshowComicsData> _comicsData;
-    std::deque<LoadedSlide> _slides;
+    std::deque<SlideshowComicsData::Slide> _slides;
+    std::optional<LoadedSlide> _upcoming;  // the decoded front of _slides
     int _slideIndex = 1;
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };

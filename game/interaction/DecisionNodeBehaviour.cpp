@@ -29,7 +29,9 @@ void DecisionNodeBehaviour::OnCreate() {
     _rendererBehaviour = object().GetComponent<InteractableRendererBehaviour>();
 }
 
-void DecisionNodeBehaviour::OnStart() {
+void DecisionNodeBehaviour::OnStart() { BindNode(); }
+
+void DecisionNodeBehaviour::BindNode() {
     const Definitions* definitions = Main::Definitions();
     // Without its graph the in-game scene does not start its story (IngameScreenManager).
     if (!definitions || !definitions->DecisionTree) return;
@@ -42,6 +44,8 @@ void DecisionNodeBehaviour::OnStart() {
                            " will not move the story on");
         return;
     }
+    trigger->NextLevelScreen = {};
+    trigger->SlideshowComicsData = {};
     if (!Model->NextLevelScreenId.empty()) {
         const std::string prefix = CapitaliseFirstLetter(Model->NextLevelScreenId);
         if (const auto levelList = engine::Resources::Load<LevelList>("LevelList"))

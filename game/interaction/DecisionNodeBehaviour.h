@@ -25,6 +25,10 @@ public:
     const std::string& Id() const { return _id; }
 
     void StartInteraction() override;
+    // Binds the node of _id in the current graph and fills the next-level trigger from it;
+    // before the first frame, and again when the story files were read anew while the level
+    // is on screen. An unknown id throws the graph's exception, with nothing changed.
+    void BindNode();
 
     // "L" followed by the level id without its first character, whatever that character is.
     static std::string CapitaliseFirstLetter(const std::string& levelName);

@@ -15,6 +15,10 @@ void LocaBehaviour::SetLocaId(const std::string& locaId) {
     Apply(locaId);
 }
 
+void LocaBehaviour::ShowAgain() {
+    if (!_shownLocaId.empty()) Apply(_shownLocaId);
+}
+
 void LocaBehaviour::OnStart() {
     if (IsLocaIdFilledManually()) Apply(_locaId);
 }
@@ -32,6 +36,7 @@ void LocaBehaviour::Apply(const std::string& locaId) {
                            " cannot show " + locaId);
         return;
     }
+    _shownLocaId = locaId;
     textView->SetText(loca->Get(locaId));
 }
 

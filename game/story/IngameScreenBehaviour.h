@@ -24,6 +24,11 @@ public:
     // Raises OnScreenFinished for this screen; later calls do nothing.
     void Finish();
     bool IsFinished() const { return _finished; }
+    // Whether the screen has reported its start.
+    bool HasStarted() const { return _started; }
+    // This screen was made again in place of one that had reported its start (content
+    // reloaded while the game runs): it is the same screen, so it reports no start of its own.
+    void ContinueStartedScreen() { _started = true; }
 
     // The screen whose Finish() is raising OnScreenFinished right now; null during a raise
     // that does not come from a screen.

@@ -1,5 +1,6 @@
 #include "game/story/IngameScreenManager.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/content/Packs.h"
@@ -371,6 +372,22 @@ void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
     _currentScreen = {};
     RequestPacksOfQueue();
     ShowNextScreenWhenReady();
+}
+
+IngameScreenBehaviour* IngameScreenManager::RebuildCurrentScreen(std::unique_ptr<engine::SceneObject> copy) {
+    IngameScreenBehaviour* old = _currentScreen.get();
+    if (!old || !copy || !_startFault.empty()) return nullptr;
+    YANDREL_ASSERT_OR_RETURN(copy->GetComponent<IngameScreenBehaviour>() != nullptr,
+                             "a rebuilt screen must be a screen", nullptr);
+    const bool started = old->HasStarted();
+    // The old copy leaves the hub before the new one joins it, so no listener hears twice.
+    world().Destroy(&old->object());
+    world().FlushEndOfFrame();
+    engine::SceneObject* attached = world().Attach(std::move(copy), &object());
+    IngameScreenBehaviour* screen = attached->GetComponent<IngameScreenBehaviour>();
+    if (started) screen->ContinueStartedScreen();
+    _currentScreen = screen;
+    return screen;
 }
 
 std::string IngameScreenManager::GetCurrentScreenName() const {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/content/Assets.h"
@@ -35,6 +36,11 @@ public:
     void TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen);
     // Destroys the current screen and shows the next one, or the final evaluation screen.
     void DestroyCurrentScreenAndLoadNext();
+    // Puts `copy` (a detached copy of the current screen's reloaded template, with an
+    // IngameScreenBehaviour on its root) in place of the current screen: the old one goes at
+    // once, the new one is current and counts as the same screen (no start is reported, no
+    // finish is raised, the queue stays). Null, with nothing changed, without a current screen.
+    IngameScreenBehaviour* RebuildCurrentScreen(std::unique_ptr<engine::SceneObject> copy);
     // The current screen's object name (a level screen's is its level id); empty without one.
     std::string GetCurrentScreenName() const;
 

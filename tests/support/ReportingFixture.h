@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/ReportQueue.h"
 #include "engine/services/Reporting.h"
+#include "tests/support/JsonProbe.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace test {
@@ -75,18 +75,19 @@ protected:
     std::string BatchPath() const { return std::string("/track/v2/projects/") + kTestToken + "/batch"; }
 
     // The commands of the batches the server took (answered 2xx), in the order it took them.
-    std::vector<nlohmann::ordered_json> AcceptedCommands() const {
-        std::vector<nlohmann::ordered_json> commands;
+    std::vector<yandrel::test::JsonProbe> AcceptedCommands() const {
+        std::vector<yandrel::test::JsonProbe> commands;
         for (const ReceivedRequest& r : server.Requests()) {
             if (r.path != BatchPath() || r.answered < 200 || r.answered >= 300) continue;
-            const nlohmann::ordered_json body = nlohmann::ordered_json::parse(r.body);
-            for (const auto& c : body["commands"]) commands.push_back(c);
+            const yandrel::test::JsonProbe body(r.body);
+            for (size_t i = 0; i < body.Size("/commands"); ++i)
+                commands.push_back(body.At("/commands/" + std::to_string(i)));
         }
         return commands;
     }
     std::vector<std::string> AcceptedEventTypes() const {
         std::vector<std::string> types;
-        for (const auto& c : AcceptedCommands()) types.push_back(c["data"]["event_type"].get<std::string>());
+        for (const auto& c : AcceptedCommands()) types.push_back(c.Text("/data/event_type"));
         return types;
     }
     bool FileExists(const char* name) const { return std::filesystem::exists(dataDir / name); }

@@ -95,6 +95,11 @@ public:
         return {std::max(w, 1), std::max(h, 1)};
     }
     RenderDevice* Renderer() override { return renderer_.get(); }
+    // The window's size in screen units; with a high-density display the drawable grows with it.
+    bool SetScreenSize(glm::ivec2 size) override {
+        SDL_SetWindowSize(window_, size.x, size.y);
+        return true;
+    }
     bool WantsSoundOutput() const override { return true; }
 
     bool PumpEvents() override {

@@ -17,6 +17,10 @@ public:
     PlatformKind Kind() const override { return PlatformKind::Desktop; }
     DeviceKind Device() const override { return device_; }
     glm::ivec2 ScreenSize() const override { return size_; }
+    bool SetScreenSize(glm::ivec2 size) override {
+        size_ = size;
+        return true;
+    }
     bool PumpEvents() override { return true; }
     double FrameDelta() override;
 

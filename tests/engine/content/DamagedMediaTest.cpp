@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
-#include "engine/content/Codec.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Renderers.h"
 #include "tests/PresentationFixture.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace engine;
 
@@ -16,14 +16,14 @@ class DamagedMedia : public test::PresentationFixture {};
 TEST_F(DamagedMedia, GiveOneErrorNamingTheFileAndTheGameGoesOn) {
     // audio/Damaged.ogg is Hum.ogg with its comment count raised to 2^29 (its page checksum no
     // longer matches); sprites/Damaged.png has a flipped bit in its pixel data.
-    const Template tpl("templates/Radio.json", std::make_shared<const Json>(Json::parse(R"({
+    const Template tpl = yandrel::test::TemplateFromText("templates/Radio.json", R"({
         "name": "Radio",
         "components": [ { "type": "AudioSource", "clip": "audio/Damaged", "playOnAwake": true, "loop": true } ],
         "children": [
             { "name": "Dial", "components": [ { "type": "SpriteRenderer", "sprite": "sprites/Damaged" } ] },
             { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "audio/Hum", "playOnAwake": true } ] }
         ]
-    })")));
+    })");
     SceneObject* radio = Instantiate(world(), tpl);
     ASSERT_NE(radio, nullptr);
     Step(3);

@@ -35,7 +35,7 @@ protected:
     }
     std::vector<int> AcceptedNumbers() const {
         std::vector<int> numbers;
-        for (const auto& c : AcceptedCommands()) numbers.push_back(c["data"]["properties"]["i"].get<int>());
+        for (const auto& c : AcceptedCommands()) numbers.push_back(static_cast<int>(c.Number("/data/properties/i")));
         return numbers;
     }
     static std::vector<int> Range(int from, int to) {
@@ -65,20 +65,18 @@ TEST_F(ReportingClientTest, AnEventGoesAsOneCommandWithItsPropertiesInOrderAndTh
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, BatchPath());
     EXPECT_EQ(requests[0].contentType, "application/json");
-    const auto body = nlohmann::ordered_json::parse(requests[0].body);
-    ASSERT_EQ(body["commands"].size(), 1u);
-    const auto& command = body["commands"][0];
-    EXPECT_EQ(command["name"], "customers/events");
-    EXPECT_EQ(command["data"]["customer_ids"]["cookie"], client.CookieId());
-    EXPECT_EQ(command["data"]["event_type"], "decision_accepted");
-    EXPECT_TRUE(command["data"]["timestamp"].is_number_float());
-    const auto& properties = command["data"]["properties"];
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : properties.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"game_version", "timestamp", "screen_name", "decision_name", "total_seconds"}));
-    EXPECT_DOUBLE_EQ(properties["timestamp"].get<double>(), 1767225600.25);
-    EXPECT_TRUE(properties["screen_name"].is_null());
-    EXPECT_DOUBLE_EQ(properties["total_seconds"].get<double>(), 2.5);
+    const yandrel::test::JsonProbe body(requests[0].body);
+    ASSERT_EQ(body.Size("/commands"), 1u);
+    const yandrel::test::JsonProbe command = body.At("/commands/0");
+    EXPECT_EQ(command.Text("/name"), "customers/events");
+    EXPECT_EQ(command.Text("/data/customer_ids/cookie"), client.CookieId());
+    EXPECT_EQ(command.Text("/data/event_type"), "decision_accepted");
+    EXPECT_TRUE(command.IsDecimal("/data/timestamp"));
+    EXPECT_EQ(command.Keys("/data/properties"),
+              (std::vector<std::string>{"game_version", "timestamp", "screen_name", "decision_name", "total_seconds"}));
+    EXPECT_DOUBLE_EQ(command.Number("/data/properties/timestamp"), 1767225600.25);
+    EXPECT_TRUE(command.Has("/data/properties/screen_name") && command.IsNull("/data/properties/screen_name"));
+    EXPECT_DOUBLE_EQ(command.Number("/data/properties/total_seconds"), 2.5);
 }
 
 TEST_F(ReportingClientTest, TheCookieIdIsMadeOnceAndKeptInTheDataFolder) {
@@ -95,7 +93,7 @@ TEST_F(ReportingClientTest, BatchesCarryAtMostFiftyCommandsInTheOrderTracked) {
     ASSERT_TRUE(PollUntil(QueueEmpty));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 3u);
-    for (const auto& r : requests) EXPECT_LE(nlohmann::json::parse(r.body)["commands"].size(), ReportQueue::MAX_BATCH);
+    for (const auto& r : requests) EXPECT_LE(yandrel::test::JsonProbe(r.body).Size("/commands"), ReportQueue::MAX_BATCH);
     EXPECT_EQ(AcceptedNumbers(), Range(0, 120));
 }
 
@@ -202,12 +200,9 @@ TEST_F(ReportingClientTest, AQueuedEventKeepsItsPropertyOrderAcrossARestart) {
     ASSERT_TRUE(PollUntil(QueueEmpty));
     const auto commands = AcceptedCommands();
     ASSERT_EQ(commands.size(), 1u);
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : commands[0]["data"]["properties"].items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"game_version", "timestamp", "screen_name", "decision_name", "rejection_type"}));
-    keys.clear();
-    for (const auto& [key, value] : commands[0]["data"].items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"customer_ids", "event_type", "timestamp", "properties"}));
+    EXPECT_EQ(commands[0].Keys("/data/properties"),
+              (std::vector<std::string>{"game_version", "timestamp", "screen_name", "decision_name", "rejection_type"}));
+    EXPECT_EQ(commands[0].Keys("/data"), (std::vector<std::string>{"customer_ids", "event_type", "timestamp", "properties"}));
 }
 
 // The two services are independent: either failing (500 for ever) leaves the other's reports

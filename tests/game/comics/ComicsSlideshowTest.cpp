@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "app/GameApp.h"
@@ -36,6 +35,7 @@
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LoadNextLevelCommand.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -60,51 +60,35 @@ public:
     void Finished() { lines.push_back("finish"); }
 };
 
-class ComicsSlideshowTest : public ::testing::Test {
+class ComicsSlideshowTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("yandrel-comics-" + std::to_string(::getpid()));
-        previousRoot = engine::Content::Root();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(YANDREL_CONTENT_DIR, root / "content", fs::copy_options::recursive);
-        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "comics", root / "content",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        engine::Assets::ClearCache();
+        CopyContent(fs::path(YANDREL_TEST_DATA_DIR) / "comics");
         engine::Log::ClearRecord();
-        options = test::HeadlessOptions((root / "data").string());
-        options.contentDir = (root / "content").string();
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        ASSERT_TRUE(app->Frame());
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(1));
         EventAggregator::OnScreenFinished.Subscribe<&FinishCounter::On>(&finishes);
     }
     void TearDown() override {
         EventAggregator::OnScreenFinished.Unsubscribe<&FinishCounter::On>(&finishes);
-        app.reset();
-        engine::Assets::ClearCache();
-        engine::Content::SetRoot(previousRoot);  // the game set it to the copy, which goes now
-        fs::remove_all(root);
+        HeadlessGameTest::TearDown();
     }
 
     // A new game whose opening comics is `comics` ("" keeps the authored one), optionally on
     // another comics screen template; returns once the first slide is shown.
-    void StartNewGame(const std::string& comics, const std::string& screen = "") {
+    ::testing::AssertionResult StartNewGame(const std::string& comics, const std::string& screen = "") {
         AppContext::Load = false;
         AppContext::Tutorial = false;
         app->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
-        Frames(1);  // the scene is built; the screen manager's first frame comes next
+        YANDREL_RETURN_IF_FAILED(Frames(1));  // the scene is built; the screen manager's first frame comes next
         ComicsDefinitions& definitions = Main::Definitions()->ComicsDefinitions;
         if (!comics.empty())
             definitions.InitialComics =
                 engine::Assets::Load<SlideshowComicsData>("Resources/Comics/" + comics);
         if (!screen.empty()) definitions.ComicsScreenPrefab = engine::Assets::Load<engine::Template>(screen);
-        Frames(2);  // the comics screen is made, then the slideshow's first frame
+        return Frames(2);  // the comics screen is made, then the slideshow's first frame
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
-    }
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    [[nodiscard]] ::testing::AssertionResult Run(double seconds) { return Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     std::vector<engine::SceneObject*> All(const std::string& path) {
         return app->world().FindByPath(path, false);
     }
@@ -115,16 +99,6 @@ protected:
     }
     std::string SlideText() { return engine::UiTextOf(Find("SlideText")).value_or("(none)"); }
     std::string QuestionText() { return engine::UiTextOf(Find("QuestionText")).value_or("(none)"); }
-    // A mouse click on the UI element at `path`: pressed in one frame, released in the next.
-    void Click(const std::string& path) {
-        const auto at = engine::UiClickPoint(Find(path));
-        ASSERT_TRUE(at) << path << " is not on screen";
-        engine::Input::QueueMouseMove(*at);
-        engine::Input::QueueMouseButton(0, true, *at);
-        Frames(1);
-        engine::Input::QueueMouseButton(0, false, *at);
-        Frames(1);
-    }
     std::string Current() { return Main::ScreenManager()->GetCurrentScreenName(); }
     engine::AudioSource& Source(bool loop) {
         SoundManager& sound = *Main::AppContext()->SoundManager;
@@ -132,10 +106,6 @@ protected:
                     ->GetComponent<engine::AudioSource>();
     }
 
-    fs::path root;
-    std::string previousRoot;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
     FinishCounter finishes;
 };
 
@@ -159,29 +129,29 @@ TEST_F(ComicsSlideshowTest, SlidesShowTheirTextsThenTheComicsFinishesOrAsks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comics);
         finishes.count = 0;
-        StartNewGame(c.comics);
+        ASSERT_TRUE(StartNewGame(c.comics));
         if (c.slides > 0) {
             EXPECT_EQ(Find(c.comics).name(), c.comics) << "the screen takes the comics' name";
             for (int k = 1; k <= c.slides; ++k) {
                 EXPECT_EQ(SlideText(),
                           Missing("loc_" + std::string(c.comics) + "_slide_" + std::to_string(k)));
                 EXPECT_EQ(finishes.count, 0);
-                Click("PlayButton");
+                ASSERT_TRUE(TapUi("PlayButton"));
             }
         }
         if (!c.question) {
             EXPECT_EQ(finishes.count, 1);
-            Frames(1);
+            ASSERT_TRUE(Frames(1));
             EXPECT_EQ(Current(), "Lvl_001A");
             continue;
         }
         EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
         EXPECT_EQ(QuestionText(), Missing(c.question));
         EXPECT_EQ(finishes.count, 0) << "the question comes before the finish";
-        Run(2.1);  // background, then text, fade in
-        Click("ReturnButton");
+        ASSERT_TRUE(Run(2.1));  // background, then text, fade in
+        ASSERT_TRUE(TapUi("ReturnButton"));
         EXPECT_EQ(finishes.count, 0) << "the text fades out first";
-        Run(1.1);
+        ASSERT_TRUE(Run(1.1));
         EXPECT_EQ(finishes.count, 1);
         EXPECT_EQ(Current(), "Lvl_001A");
     }
@@ -190,15 +160,15 @@ TEST_F(ComicsSlideshowTest, SlidesShowTheirTextsThenTheComicsFinishesOrAsks) {
 // Once the slides are through, the play button is let go: pressing it again asks no second
 // question (with the next text id) and finishes nothing; one answer finishes the screen once.
 TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
-    StartNewGame("end_a");
-    for (int i = 0; i < 3; ++i) Click("PlayButton");
+    ASSERT_TRUE(StartNewGame("end_a"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_3"));
     // The question's background covers the play button; these are presses that still
     // reach it (the button is what must not answer).
     engine::Button& play = *Find("PlayButton").GetComponent<engine::Button>();
     play.onClick.Invoke(&play);
     play.onClick.Invoke(&play);
-    Run(2.1);
+    ASSERT_TRUE(Run(2.1));
     EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
     EXPECT_EQ(finishes.count, 0);
     EXPECT_EQ(QuestionText(), Missing("loc_end_a_slide_4"));
@@ -206,9 +176,9 @@ TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
     engine::Button& answer = *Find("ReturnButton").GetComponent<engine::Button>();
     answer.onClick.Invoke(&answer);
     answer.onClick.Invoke(&answer);
-    Run(1.1);
+    ASSERT_TRUE(Run(1.1));
     EXPECT_EQ(finishes.count, 1);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty()) << "the story goes on";
 }
@@ -220,8 +190,8 @@ TEST_F(ComicsSlideshowTest, AComicsWithoutSlidesStartsBeforeItFinishes) {
     ScreenTrace trace;
     EventAggregator::TrackEvents.OnScreenStarted.Subscribe<&ScreenTrace::Started>(&trace);
     EventAggregator::OnScreenFinished.Subscribe<&ScreenTrace::Finished>(&trace);
-    StartNewGame("empty");
-    Frames(1);
+    ASSERT_TRUE(StartNewGame("empty"));
+    ASSERT_TRUE(Frames(1));
     EventAggregator::TrackEvents.OnScreenStarted.Unsubscribe<&ScreenTrace::Started>(&trace);
     EventAggregator::OnScreenFinished.Unsubscribe<&ScreenTrace::Finished>(&trace);
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"start empty", "finish", "start Lvl_001A"}));
@@ -229,16 +199,16 @@ TEST_F(ComicsSlideshowTest, AComicsWithoutSlidesStartsBeforeItFinishes) {
 }
 
 TEST_F(ComicsSlideshowTest, TheReturnButtonDoesNothingBeforeTheQuestionHasFadedIn) {
-    StartNewGame("end_empty");
-    Run(0.5);
-    Click("ReturnButton");  // while the background fades in
-    Run(1.0);
-    Click("ReturnButton");  // while the text fades in
-    Run(2.0);
+    ASSERT_TRUE(StartNewGame("end_empty"));
+    ASSERT_TRUE(Run(0.5));
+    ASSERT_TRUE(TapUi("ReturnButton"));  // while the background fades in
+    ASSERT_TRUE(Run(1.0));
+    ASSERT_TRUE(TapUi("ReturnButton"));  // while the text fades in
+    ASSERT_TRUE(Run(2.0));
     EXPECT_EQ(finishes.count, 0);
     EXPECT_EQ(Current(), "end_empty");
-    Click("ReturnButton");
-    Run(1.1);
+    ASSERT_TRUE(TapUi("ReturnButton"));
+    ASSERT_TRUE(Run(1.1));
     EXPECT_EQ(finishes.count, 1);
 }
 
@@ -246,12 +216,12 @@ TEST_F(ComicsSlideshowTest, TheReturnButtonDoesNothingBeforeTheQuestionHasFadedI
 // finish raised from no screen or from another screen is heard (analytics count it) but
 // changes nothing.
 TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
-    StartNewGame("c01");
+    ASSERT_TRUE(StartNewGame("c01"));
     struct StrayScreen : IngameScreenBehaviour {};
     engine::SceneObject* stray = app->world().CreateObject("Stray");
     stray->AddComponent<StrayScreen>()->Finish();
     EventAggregator::OnScreenFinished.Raise();
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(finishes.count, 2);
     EXPECT_EQ(Current(), "c01");
     EXPECT_EQ(Main::ScreenManager()->NextScreens().size(), 1u);
@@ -262,7 +232,7 @@ TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
     comics.Finish();
     comics.Finish();
     EXPECT_EQ(finishes.count, 3);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty())
         << "a second finish would have ended the story";
@@ -271,8 +241,8 @@ TEST_F(ComicsSlideshowTest, OnlyTheCurrentScreensFirstFinishMovesTheStoryOn) {
 // A decision accepted twice on one level (two clicks in one frame) queues its screens once:
 // the second command belongs to a screen that has finished.
 TEST_F(ComicsSlideshowTest, AFinishedScreenQueuesNothingMore) {
-    StartNewGame("empty");  // finishes in its first frame: the first level follows
-    Frames(1);
+    ASSERT_TRUE(StartNewGame("empty"));  // finishes in its first frame: the first level follows
+    ASSERT_TRUE(Frames(1));
     IngameScreenBehaviour* level = Main::ScreenManager()->CurrentScreen();
     ASSERT_EQ(Current(), "Lvl_001A");
     const auto next = engine::Assets::Load<engine::Template>("templates/Lvl_999A");
@@ -303,13 +273,13 @@ TEST(IngameScreenBehaviour, APartBelongsToTheOutermostScreen) {
 // A comics screen whose template names its comics plays that one and leaves the shared queue
 // (and the comics' own slides) as they were.
 TEST_F(ComicsSlideshowTest, AuthoredComicsDataLeavesTheQueueAlone) {
-    StartNewGame("c01", "templates/AuthoredComics");
+    ASSERT_TRUE(StartNewGame("c01", "templates/AuthoredComics"));
     EXPECT_EQ(Current(), "end_a");
     EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_1"));
     const auto& queue = Main::Definitions()->ComicsDefinitions.ComicsData;
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue.front().name(), "c01");
-    for (int i = 0; i < 3; ++i) Click("PlayButton");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_EQ(engine::Assets::Load<SlideshowComicsData>("Resources/Comics/end_a")->Slides.size(), 3u);
 }
 
@@ -317,13 +287,13 @@ TEST_F(ComicsSlideshowTest, AuthoredComicsDataLeavesTheQueueAlone) {
 // used); every slide replaces the one-shot, also with none. A slide without a picture hides
 // the picture and says so.
 TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
-    StartNewGame("sounds");
+    ASSERT_TRUE(StartNewGame("sounds"));
     const auto& picture = *Find("Picture").GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(Source(true).clip().name(), "DuskWind");
     EXPECT_EQ(Source(false).clip().name(), "DistantBell");
     EXPECT_TRUE(picture.isActiveAndEnabled());
 
-    Click("PlayButton");
+    ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_EQ(Source(true).clip().name(), "DuskWind") << "the loop goes on";
     EXPECT_TRUE(Source(true).isPlaying());
     EXPECT_FALSE(Source(false).clip());
@@ -331,7 +301,7 @@ TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
                                       "SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics"));
 
-    Click("PlayButton");
+    ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_FALSE(Source(true).clip()) << "a slide with no loop of its own silences it";
     EXPECT_EQ(Source(false).clip().name(), "LampClink");
     EXPECT_TRUE(picture.isActiveAndEnabled());
@@ -340,7 +310,7 @@ TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
 // The shipped opening comics as a new game starts: its stylizer on the comics camera, its
 // three slides in the profile's language, then the first level.
 TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) {
-    StartNewGame("");
+    ASSERT_TRUE(StartNewGame(""));
     EXPECT_EQ(Current(), "com_001_opening");
     const auto& stylizer = *Find("com_001_opening/Camera").GetComponent<engine::Stylizer>();
     EXPECT_TRUE(stylizer.dither);
@@ -348,10 +318,10 @@ TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) 
     EXPECT_FALSE(stylizer.palette.empty());
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(SlideText().rfind("Invalid", 0), std::string::npos) << SlideText();
-        Click("PlayButton");
+        ASSERT_TRUE(TapUi("PlayButton"));
     }
     EXPECT_EQ(finishes.count, 1);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(All("com_001_opening").empty());
 }
@@ -409,12 +379,11 @@ TEST(ComicsLetterboxBehaviour, KeepsTheWholePictureInViewAtItsAspect) {
     };
     for (const Case& c : cases) {
         engine::World world;
-        const auto tpl = engine::Template("tests/Letterbox",
-                                          std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+        const auto tpl = test::TemplateFromText("tests/Letterbox", R"({
             "name": "Screen", "children": [
               { "name": "Picture", "position": [0, 0, 10], "components": [ { "type": "SpriteRenderer" } ] },
               { "name": "Camera", "components": [ { "type": "Camera" },
-                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62 } ] } ] })")));
+                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62 } ] } ] })");
         engine::SceneObject* screen = engine::Instantiate(world, tpl);
         ASSERT_NE(screen, nullptr);
         auto& camera = *screen->FindChild("Camera")->GetComponent<engine::Camera>();
@@ -457,17 +426,17 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
         ASSERT_TRUE(comics);
         EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, ""))
             << "a picture or sound failed to load";
-        const nlohmann::json authored = nlohmann::json::parse(std::ifstream(entry.path()));
-        ASSERT_EQ(comics->Slides.size(), authored["Slides"].size());
+        const test::JsonProbe authored = test::JsonProbe::FromFile(entry.path());
+        ASSERT_EQ(comics->Slides.size(), authored.Size("/Slides"));
         if (story.count(id)) {
             EXPECT_EQ(static_cast<int>(comics->Slides.size()), story.at(id));
         }
         for (size_t i = 0; i < comics->Slides.size(); ++i) {
             const auto& slide = comics->Slides[i];
             EXPECT_TRUE(slide.BgImage) << "slide " << i + 1;
-            EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored["Slides"][i]["SoundLoop"].is_string());
-            EXPECT_EQ(static_cast<bool>(slide.SoundOneshot),
-                      authored["Slides"][i]["SoundOneshot"].is_string());
+            const std::string authoredSlide = "/Slides/" + std::to_string(i);
+            EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored.IsText(authoredSlide + "/SoundLoop"));
+            EXPECT_EQ(static_cast<bool>(slide.SoundOneshot), authored.IsText(authoredSlide + "/SoundOneshot"));
         }
         const size_t texts = comics->Slides.size() + (id.rfind("end", 0) == 0 ? 1 : 0);
         for (const char* language : {"SK", "CZ", "EN"}) {

@@ -23,33 +23,19 @@
 
 using namespace yandrel;
 
-class CompositionRootTest : public ::testing::Test {
+class CompositionRootTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("yandrel-root-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         Arrange();
-        options = test::HeadlessOptions(dataDir);
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        ASSERT_TRUE(app->Frame());
-    }
-    void TearDown() override {
-        app.reset();
-        std::filesystem::remove_all(dataDir);
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(1));
     }
     // Lets a test put files into the data folder before the game starts.
     virtual void Arrange() {}
-    void Load(SceneBuildIndex index) {
+    ::testing::AssertionResult Load(SceneBuildIndex index) {
         app->world().LoadScene(ToInt(index));
-        ASSERT_TRUE(app->Frame());
+        return Frames(1);
     }
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
 };
 
 TEST_F(CompositionRootTest, HolderGathersItsManagersAndSurvivesSceneLoads) {
@@ -63,7 +49,7 @@ TEST_F(CompositionRootTest, HolderGathersItsManagersAndSurvivesSceneLoads) {
     EXPECT_TRUE(context->SaveManager);
     EXPECT_TRUE(AppContext::LanguageManager);
     EXPECT_NE(AppContext::LocaManager, nullptr);
-    Load(SceneBuildIndex::MainMenu);
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
     EXPECT_EQ(app->world().FindFirst<AppContext>(), context);
     std::vector<AppContext*> all;
     app->world().FindAll(all, true);
@@ -73,7 +59,7 @@ TEST_F(CompositionRootTest, HolderGathersItsManagersAndSurvivesSceneLoads) {
 TEST_F(CompositionRootTest, IngameSceneFillsTheRegistryAndANewOneReplacesIt) {
     AppContext::Load = true;
     AppContext::Tutorial = true;
-    Load(SceneBuildIndex::Ingame);
+    ASSERT_TRUE(Load(SceneBuildIndex::Ingame));
     ASSERT_NE(Main::Definitions(), nullptr) << "set when Main is created";
     EXPECT_EQ(Main::AppContext(), app->world().FindFirst<AppContext>());
     EXPECT_EQ(Main::Definitions()->LevelDefinitions.get(), Main::Definitions()->object().GetComponent<LevelDefinitions>());
@@ -83,8 +69,8 @@ TEST_F(CompositionRootTest, IngameSceneFillsTheRegistryAndANewOneReplacesIt) {
     EXPECT_EQ(Main::ControlsManager(), Main::Definitions()->object().GetComponent<ControlsManager>());
     const Models* firstModels = Main::Models();
 
-    Load(SceneBuildIndex::MainMenu);
-    Load(SceneBuildIndex::Ingame);
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
+    ASSERT_TRUE(Load(SceneBuildIndex::Ingame));
     EXPECT_NE(Main::Models(), firstModels);
     EXPECT_EQ(Main::Models()->CurrentLevelModel, nullptr);
     EXPECT_TRUE(AppContext::Load) << "only the menu's buttons write the start flags";

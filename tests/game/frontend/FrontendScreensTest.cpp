@@ -29,22 +29,11 @@
 
 using namespace yandrel;
 
-class FrontendScreensTest : public ::testing::Test {
+class FrontendScreensTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("yandrel-frontend-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        options = test::HeadlessOptions(dataDir);
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        ASSERT_TRUE(app->Frame());
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        app.reset();
-        std::filesystem::remove_all(dataDir);
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(1));
     }
     // The profile as a returning player's, in `language`, with the tables loaded for it.
     void ChooseLanguage(Language language) {
@@ -53,24 +42,16 @@ protected:
         profile->ChosenLanguage = language;
         AppContext::LocaManager->InitializeLocaDefinitions();
     }
-    void Load(SceneBuildIndex index) {
+    // Loaded at the end of the first frame, then its own first frame.
+    ::testing::AssertionResult Load(SceneBuildIndex index) {
         app->world().LoadScene(ToInt(index));
-        ASSERT_TRUE(app->Frame());  // loaded at the end of this frame
-        ASSERT_TRUE(app->Frame());  // its first frame
+        return Frames(2);
     }
     template <class T = engine::SceneObject>
     T* Get(const std::string& path) {
-        return test::FindOne<T>(app->world(), path);
+        return FindOne<T>(path);
     }
-    void Click(const std::string& path) { test::ClickButton(app->world(), path); }
     std::string ActiveScene() { return app->world().activeScene()->name(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
-    }
-
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
 };
 
 TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
@@ -91,7 +72,7 @@ TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
 
 TEST_F(FrontendScreensTest, OnlyAcceptAndDeclineOfTheConsentScreenClick) {
     ChooseLanguage(Language::Slovak);
-    Load(SceneBuildIndex::Gdpr);
+    ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
     ASSERT_EQ(ActiveScene(), "Gdpr");
     // The click sound is a handler of its own, added before the screen's.
     EXPECT_EQ(Get<engine::Button>("Panel/AcceptButton")->onClick.listenerCount(), 2u);
@@ -106,19 +87,19 @@ TEST_F(FrontendScreensTest, StartButtonsEnterTheGameAndDifferOnlyInTheTutorialFl
         bool tutorial;
     } cases[] = {{"Menu/NewGameButton", false}, {"Menu/TutorialButton", true}};
     for (const auto& c : cases) {
-        Load(SceneBuildIndex::MainMenu);
+        ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
         AppContext::Load = true;
         AppContext::Tutorial = !c.tutorial;
-        Click(c.button);
+        ASSERT_TRUE(ClickButton(c.button));
         EXPECT_FALSE(AppContext::Load) << c.button;
         EXPECT_EQ(AppContext::Tutorial, c.tutorial) << c.button;
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
         EXPECT_EQ(ActiveScene(), "Ingame") << c.button;
     }
 }
 
 TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsScaling) {
-    Load(SceneBuildIndex::MainMenu);
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
     auto* window = Get<QuitWindowBehaviour>("Canvas/QuitWindow");
     auto* blocker = Get<engine::Image>("QuitWindow/Blocker");
     auto* quit = Get<engine::Button>("QuitWindow/Window/QuitButton");
@@ -128,9 +109,9 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     EXPECT_FALSE(quit->enabled()) << "a hidden window takes no taps";
     const auto press = [&] {
         engine::Input::QueueKey(engine::Key::Escape, true);
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
         engine::Input::QueueKey(engine::Key::Escape, false);
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
     };
     press();
     EXPECT_TRUE(window->IsWindowVisible());
@@ -142,13 +123,13 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     EXPECT_FALSE(quit->enabled());
     press();
     ASSERT_GT(engine::Tweens::ActiveCount(), 0);
-    Load(SceneBuildIndex::Settings);
+    ASSERT_TRUE(Load(SceneBuildIndex::Settings));
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
 TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames) {
     ChooseLanguage(Language::English);
-    Load(SceneBuildIndex::Credits);
+    ASSERT_TRUE(Load(SceneBuildIndex::Credits));
     auto* credits = Get<CreditsWindowBehaviour>("Credits");
     auto* picture = Get<engine::Image>("Panel/Picture");
     ASSERT_TRUE(credits && picture);
@@ -158,7 +139,7 @@ TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames)
     std::vector<int> changedAt;
     int last = credits->SequencePlayedIndex();
     for (int frame = 1; frame <= 30; ++frame) {
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
         if (credits->SequencePlayedIndex() != last) changedAt.push_back(frame);
         last = credits->SequencePlayedIndex();
     }
@@ -172,15 +153,15 @@ TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames)
 
 TEST_F(FrontendScreensTest, SettingsFlagsShowTheCurrentLanguageAsTheSelectedOne) {
     ChooseLanguage(Language::English);
-    Load(SceneBuildIndex::Settings);
+    ASSERT_TRUE(Load(SceneBuildIndex::Settings));
     const auto shown = [&](const char* flag) {
         return Get<engine::Image>(std::string("Flags/") + flag)->sprite().name();
     };
     EXPECT_EQ(shown("English"), "FlagEnglish");
     EXPECT_EQ(shown("Slovak"), "FlagSlovakUnselected");
     EXPECT_EQ(shown("Czech"), "FlagCzechUnselected");
-    Click("Flags/Slovak");
-    Frames(1);
+    ASSERT_TRUE(ClickButton("Flags/Slovak"));
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(ActiveScene(), "Settings");
     EXPECT_EQ(shown("Slovak"), "FlagSlovak");
     EXPECT_EQ(shown("English"), "FlagEnglishUnselected");
@@ -193,15 +174,15 @@ TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheL
     sound->PlaySound(engine::Assets::Load<engine::AudioClip>("audio/Meadow"), true);
     engine::AudioSource* loop = sound->GetAudioSourceFromObject(sound->AudioSourceLoopObject.get());
     ASSERT_TRUE(loop->isPlaying());
-    Load(SceneBuildIndex::Donate);
+    ASSERT_TRUE(Load(SceneBuildIndex::Donate));
     EXPECT_FALSE(loop->isPlaying());
     EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "https://yandrel.example/cz/podpora");
     engine::Log::ClearRecord();
-    Click("Panel/DonateButton");
-    Frames(1);
+    ASSERT_TRUE(ClickButton("Panel/DonateButton"));
+    ASSERT_TRUE(Frames(1));
     EXPECT_TRUE(engine::Log::Contains("wanted https://yandrel.example/cz/podpora"));
     EXPECT_EQ(ActiveScene(), "Donate");
-    Click("Panel/SkipButton");
-    Frames(1);
+    ASSERT_TRUE(ClickButton("Panel/SkipButton"));
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/core/PhysicsLayerIndex.h"
 #include "game/interaction/InteractableDetectorBehaviour.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -113,13 +113,12 @@ TEST_F(DetectorTest, SwitchedOffEveryInteractableInRangeLeavesAndSwitchedOnItEnt
 // Two decision points in one level: accepting a decision acts only on the point that offers it.
 TEST(NextLevelTriggerBehaviour, OnlyThePointOfTheAcceptedDecisionFinishesTheScreen) {
     engine::World world;
-    const engine::Template points("tests/Points",
-                                  std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+    const engine::Template points = test::TemplateFromText("tests/Points", R"({
         "name": "Level", "children": [
           { "name": "First", "components": [ { "type": "DecisionNodeBehaviour", "_id": "dec_001" },
                                               { "type": "NextLevelTriggerBehaviour" } ] },
           { "name": "Second", "components": [ { "type": "DecisionNodeBehaviour", "_id": "dec_002" },
-                                               { "type": "NextLevelTriggerBehaviour" } ] } ] })")));
+                                               { "type": "NextLevelTriggerBehaviour" } ] } ] })");
     ASSERT_NE(engine::Instantiate(world, points), nullptr);
     world.Step(1.0 / 60.0);
 

@@ -3,11 +3,10 @@
 // (the test level is reached by no decision, so its story nodes are the shipped graph's).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "engine/audio/AudioSource.h"
@@ -43,6 +42,7 @@
 #include "game/story/LevelScreenBehaviour.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -61,18 +61,14 @@ constexpr glm::vec3 kPoint{3.0f, 0.0f, 1.5f};
 constexpr glm::vec3 kPointTap{3.0f, 0.9f, 1.5f};
 constexpr glm::vec3 kNearPoint{2.0f, 0.0f, 1.0f};
 
-class InteractionTest : public ::testing::Test {
+class InteractionTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("yandrel-interaction-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options = test::HeadlessOptions(dataDir);
-        options.contentDir = YANDREL_CONTENT_DIR;
         options.level = "Lvl_999A";
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        Wait(0.5);
+        // A tap is never the second of a double tap here.
+        pauseBeforeTap = 0.4;
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Wait(0.5));
         player = app->world().FindFirst<PlayerBehaviour>();
         ASSERT_NE(player, nullptr);
         level = &app->world().FindFirst<LevelScreenBehaviour>()->object();
@@ -88,46 +84,12 @@ protected:
     void TearDown() override {
         EventTrace::SetSink(nullptr);
         AppContext::Tutorial = false;
-        app.reset();
-        engine::Time::SetTimeScale(1.0f);
-        std::filesystem::remove_all(dataDir);
+        HeadlessGameTest::TearDown();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
-    }
-    void Wait(double seconds) {
-        const double until = engine::Time::UnscaledTime() + seconds - 1e-6;
-        while (engine::Time::UnscaledTime() < until) ASSERT_TRUE(app->Frame());
-    }
-    glm::vec2 ScreenPointOf(glm::vec3 world) const {
-        const glm::vec3 target = engine::Camera::main()->WorldToScreenPoint(world);
-        return glm::vec2(target) / Main::Definitions()->CameraProjectionScaleDefinition;
-    }
-    // A press in one frame and its release in the next, after time enough that it is not
-    // the second of a double tap. Nothing runs after the release frame, so what a click set
-    // off at the end of its frame (a window destroyed, a screen changed) can be looked at
-    // before the next frame goes on with it.
-    void Tap(glm::vec2 at) {
-        Wait(0.4);
-        engine::Input::QueueMouseMove(at);
-        engine::Input::QueueMouseButton(0, true, at);
-        Frames(1);
-        engine::Input::QueueMouseButton(0, false, at);
-        Frames(1);
-    }
-    void TapWorld(glm::vec3 world) { Tap(ScreenPointOf(world)); }
-    void WalkTo(glm::vec3 world) {
-        TapWorld(world);
-        Wait(2.5);
-    }
-    // The centre of a UI element, as the script command `click` finds it.
-    void Click(const std::string& path) {
-        const auto found = app->world().FindByPath(path, false);
-        ASSERT_EQ(found.size(), 1u) << path;
-        const auto point = engine::UiClickPoint(*found.front());
-        ASSERT_TRUE(point.has_value()) << path;
-        Tap(*point);
+    ::testing::AssertionResult WalkTo(glm::vec3 world) {
+        YANDREL_RETURN_IF_FAILED(TapWorld(world));
+        return Wait(2.5);
     }
     engine::SceneObject* Find(const std::string& path, bool includeInactive = false) const {
         const auto found = app->world().FindByPath(path, includeInactive);
@@ -151,28 +113,20 @@ protected:
     // A decision point on the interactable layer with its collider and look on a child: a post
     // with two material slots and a cap with one.
     DecisionNodeBehaviour* AddDecisionPoint(const std::string& id, glm::vec3 at = kPoint) {
-        const nlohmann::json tree = {
-            {"name", "Point_" + id},
-            {"layer", 9},
-            {"position", {at.x, at.y, at.z}},
-            {"components",
-             {{{"type", "DecisionNodeBehaviour"}, {"_id", id}},
-              {{"type", "NextLevelTriggerBehaviour"}},
-              {{"type", "InteractableRendererBehaviour"}}}},
-            {"children",
-             {{{"name", "Post"},
-               {"layer", 9},
-               {"position", {0, 0.75, 0}},
-               {"components",
-                {{{"type", "BoxCollider"}, {"size", {0.6, 1.5, 0.6}}},
-                 {{"type", "MeshRenderer"},
-                  {"mesh", "Box"},
-                  {"materials", {"materials/Bark", "materials/Stone"}}}}}},
-              {{"name", "Cap"},
-               {"position", {0, 1.6, 0}},
-               {"components",
-                {{{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"materials", {"materials/Stone"}}}}}}}}};
-        const engine::Template point("tests/Point_" + id, std::make_shared<const nlohmann::json>(tree));
+        char position[96];
+        std::snprintf(position, sizeof position, "[%.9g, %.9g, %.9g]", at.x, at.y, at.z);
+        const engine::Template point = test::TemplateFromText("tests/Point_" + id, R"({
+            "name": "Point_)" + id + R"(", "layer": 9, "position": )" + position + R"(,
+            "components": [ { "type": "DecisionNodeBehaviour", "_id": ")" + id + R"(" },
+                            { "type": "NextLevelTriggerBehaviour" },
+                            { "type": "InteractableRendererBehaviour" } ],
+            "children": [
+              { "name": "Post", "layer": 9, "position": [0, 0.75, 0],
+                "components": [ { "type": "BoxCollider", "size": [0.6, 1.5, 0.6] },
+                                { "type": "MeshRenderer", "mesh": "Box",
+                                  "materials": ["materials/Bark", "materials/Stone"] } ] },
+              { "name": "Cap", "position": [0, 1.6, 0],
+                "components": [ { "type": "MeshRenderer", "mesh": "Sphere", "materials": ["materials/Stone"] } ] } ] })");
         engine::SceneObject* made = engine::Instantiate(app->world(), point, level);
         EXPECT_NE(made, nullptr);
         if (made) made->SetName("Point_" + id);  // not "(Clone)": the tests find it by name
@@ -182,12 +136,11 @@ protected:
         return Main::Definitions()->DecisionTree->Get(id);
     }
     // Opens the decision window of a new point for `id` by walking there and tapping it.
-    DecisionNodeBehaviour* OpenDecision(const std::string& id) {
-        DecisionNodeBehaviour* point = AddDecisionPoint(id);
-        Frames(1);  // its set-up binds the node
-        WalkTo(kNearPoint);
-        TapWorld(kPointTap);
-        return point;
+    ::testing::AssertionResult OpenDecision(const std::string& id) {
+        if (!AddDecisionPoint(id)) return ::testing::AssertionFailure() << "no decision point for " << id;
+        YANDREL_RETURN_IF_FAILED(Frames(1));  // its set-up binds the node
+        YANDREL_RETURN_IF_FAILED(WalkTo(kNearPoint));
+        return TapWorld(kPointTap);
     }
     DecisionWindowBehaviour* DecisionWindow() const {
         return app->world().FindFirst<DecisionWindowBehaviour>();
@@ -197,9 +150,6 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
     PlayerBehaviour* player = nullptr;
     engine::SceneObject* level = nullptr;
     DialogueInteractable* tester = nullptr;
@@ -213,10 +163,10 @@ const std::string kDialogue = "DialogueWindow(Clone)/Frame/Panel/";
 // ---- dialogue points
 
 TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed) {
-    WalkTo(kNearTester);
+    ASSERT_TRUE(WalkTo(kNearTester));
     ASSERT_TRUE(tester->IsInteractable());
     Events();
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(
         Events(),
         (std::vector<std::string>{
@@ -241,7 +191,7 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
     EXPECT_EQ(TextOf(kDialogue + "Body"), said);
     Events();
 
-    Click(kDialogue + "CloseButton");
+    ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
     EXPECT_EQ(Events(), (std::vector<std::string>{"[event] OnDialogueEnded (no listeners)",
                                                   "[event] OnWindowPopupHide"}));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
@@ -251,11 +201,11 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
 // Taps that must start nothing, each from a state the fixture sets up.
 TEST_F(InteractionTest, TapsThatStartNoDialogue) {
     const glm::vec3 start = player->object().transform().position();
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range";
     EXPECT_EQ(player->object().transform().position(), start) << "a tap on a character does not walk there";
 
-    WalkTo(kNearTester);
+    ASSERT_TRUE(WalkTo(kNearTester));
     ASSERT_TRUE(tester->IsInteractable());
 
     // Something standing in front of the character takes the ray.
@@ -264,11 +214,11 @@ TEST_F(InteractionTest, TapsThatStartNoDialogue) {
     wall->AddComponent<engine::BoxCollider>()->size = {3, 3, 0.1f};
     const glm::vec3 camera = engine::Camera::main()->transform().position();
     wall->transform().SetPosition(kTester + glm::normalize(camera - kTester) * 1.5f);
-    Frames(1);
-    TapWorld(kTester);
+    ASSERT_TRUE(Frames(1));
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "another object first on the ray";
     app->world().Destroy(wall);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
 
     // An interface element over the character.
     engine::SceneObject* canvas = app->world().CreateObject("Overlay");
@@ -276,34 +226,34 @@ TEST_F(InteractionTest, TapsThatStartNoDialogue) {
     engine::SceneObject* cover = app->world().CreateObject("Cover", canvas);
     cover->SetLayer(5);
     cover->AddComponent<engine::Image>();
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "through the interface";
     app->world().Destroy(canvas);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
 
     // The tutorial's filter marks another object: taps elsewhere are held back.
     engine::SceneObject* marked = app->world().CreateObject("Marked", level);
     marked->AddComponent<InputFilterBehaviour>();
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "blocked by the input filter";
     app->world().Destroy(marked);
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
 
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "and with all of that gone, the same tap talks";
 }
 
 TEST_F(InteractionTest, WhileAWindowIsOpenNoInteractableStartsAnother) {
-    WalkTo(kNearTester);
-    TapWorld(kTester);
+    ASSERT_TRUE(WalkTo(kNearTester));
+    ASSERT_TRUE(TapWorld(kTester));
     ASSERT_EQ(Count<DialogueWindowBehaviour>(), 1);
     Events();
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "the blocker takes the tap";
     // Even a window without its blocker keeps every interactable from starting.
     Find("DialogueWindow(Clone)/Blocker")->SetActive(false);
     Find("DialogueWindow(Clone)/Frame")->SetActive(false);
-    TapWorld(kTester);
+    ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1);
     EXPECT_TRUE(Events().empty());
 }
@@ -312,7 +262,7 @@ TEST_F(InteractionTest, WhileAWindowIsOpenNoInteractableStartsAnother) {
 
 TEST_F(InteractionTest, ComingInRangeGivesTheExploredLookWhichStays) {
     DecisionNodeBehaviour* point = AddDecisionPoint("dec_000");
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     const auto glowing = Main::Models()->CurrentLevelModel->DecisionExploredMaterial;
     ASSERT_TRUE(glowing);
     const auto talkedTo =
@@ -325,12 +275,12 @@ TEST_F(InteractionTest, ComingInRangeGivesTheExploredLookWhichStays) {
     ring->SetMaterials({ring->material(), post->material()});
     const auto ringSecond = ring->materials()[1];
 
-    WalkTo(kNearPoint);
+    ASSERT_TRUE(WalkTo(kNearPoint));
     EXPECT_TRUE(point->IsInteractable());
     EXPECT_EQ(post->materials(), (std::vector{glowing, glowing})) << "every slot of every renderer";
     EXPECT_EQ(cap->materials(), (std::vector{glowing}));
 
-    WalkTo(kNearTester);
+    ASSERT_TRUE(WalkTo(kNearTester));
     EXPECT_FALSE(point->IsInteractable());
     EXPECT_EQ(post->materials(), (std::vector{glowing, glowing})) << "walking away keeps the look";
     EXPECT_TRUE(tester->IsInteractable());
@@ -361,7 +311,7 @@ TEST_F(InteractionTest, ADecisionPointFindsItsNextLevelWithACapitalL) {
         Node("dec_000").NextLevelScreenId = c.nextLevelId;
         NextLevelTriggerBehaviour* trigger =
             AddDecisionPoint("dec_000")->object().GetComponent<NextLevelTriggerBehaviour>();
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
         EXPECT_EQ(trigger->NextLevelScreen && trigger->NextLevelScreen->name() == "Lvl_999A", c.found)
             << c.nextLevelId;
         app->world().Destroy(&trigger->object());
@@ -372,14 +322,14 @@ TEST_F(InteractionTest, ADecisionPointFindsItsNextLevelWithACapitalL) {
         AddDecisionPoint("dec_000")->object().GetComponent<NextLevelTriggerBehaviour>();
     const auto kept = engine::Resources::Load<engine::Template>("templates/Lvl_999A");
     trigger->NextLevelScreen = kept;
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(trigger->NextLevelScreen, kept);
 
     // Without a trigger the point cannot move the story on: said once, naming the point.
     engine::Log::ClearRecord();
     DecisionNodeBehaviour* lone = AddDecisionPoint("dec_000");
     app->world().Destroy(lone->object().GetComponent<NextLevelTriggerBehaviour>());
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_TRUE(
         engine::Log::Contains("DecisionNodeBehaviour.Start(): Ingame/Lvl_999A/Point_dec_000 "
                               "(DecisionNodeBehaviour) has no NextLevelTriggerBehaviour"));
@@ -388,7 +338,7 @@ TEST_F(InteractionTest, ADecisionPointFindsItsNextLevelWithACapitalL) {
 // ---- the decision window
 
 TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndCloses) {
-    OpenDecision("dec_000");
+    ASSERT_TRUE(OpenDecision("dec_000"));
     ASSERT_NE(DecisionWindow(), nullptr);
     EXPECT_TRUE(Active(kWindow + "AcceptedPanel"));
     EXPECT_FALSE(Active(kWindow + "BlockedPanel"));
@@ -401,7 +351,7 @@ TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndClo
     EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_allowed_part_1"));
     Events();
 
-    Click(kWindow + "AcceptedPanel/AcceptButton");
+    ASSERT_TRUE(TapUi(kWindow + "AcceptedPanel/AcceptButton"));
     const std::vector<std::string> events = Events();
     const std::vector<std::string> accepted(events.begin(),
                                             events.begin() + std::min<size_t>(2, events.size()));
@@ -417,9 +367,9 @@ TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndClo
 }
 
 TEST_F(InteractionTest, DecliningReportsNoAndAcceptsNothing) {
-    OpenDecision("dec_000");
+    ASSERT_TRUE(OpenDecision("dec_000"));
     Events();
-    Click(kWindow + "AcceptedPanel/DeclineButton");
+    ASSERT_TRUE(TapUi(kWindow + "AcceptedPanel/DeclineButton"));
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"NO\"",
                             "[event] OnWindowPopupHide",
@@ -434,7 +384,7 @@ TEST_F(InteractionTest, DecliningReportsNoAndAcceptsNothing) {
 TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
     for (const std::string button : {"BlockedPanel/OkButton", "CloseButton"}) {
         Node("dec_000").WasAccepted = true;
-        OpenDecision("dec_000");
+        ASSERT_TRUE(OpenDecision("dec_000"));
         ASSERT_NE(DecisionWindow(), nullptr) << button;
         EXPECT_FALSE(Active(kWindow + "AcceptedPanel"));
         EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
@@ -442,7 +392,7 @@ TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
         EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_dec_000_blocked_part_2"));
         EXPECT_EQ(TextOf(kWindow + "BlockedPanel/OkButton/Label"), Loca("loc_button_ok"));
         Events();
-        Click(kWindow + button);
+        ASSERT_TRUE(TapUi(kWindow + button));
         EXPECT_EQ(Events(), (std::vector<std::string>{
                                 "[event] TrackEvents.OnDecisionRejected \"dec_000\" \"X\"",
                                 "[event] OnWindowPopupHide",
@@ -451,7 +401,7 @@ TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
         EXPECT_EQ(DecisionWindow(), nullptr);
         EXPECT_TRUE(AcceptedDecisionsModel::AcceptedDecisionsId.empty());
         app->world().Destroy(Find("Point_dec_000"));
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
     }
 }
 
@@ -459,10 +409,10 @@ TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
 // OK accepts it.
 TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMessageWhoseOkAccepts) {
     AppContext::Tutorial = true;
-    OpenDecision("dec_000");
+    ASSERT_TRUE(OpenDecision("dec_000"));
     ASSERT_NE(DecisionWindow(), nullptr);
     Events();
-    Click(kWindow + "AcceptedPanel/AcceptButton");
+    ASSERT_TRUE(TapUi(kWindow + "AcceptedPanel/AcceptButton"));
     EXPECT_EQ(Events(),
               std::vector<std::string>{"[event] TrackEvents.OnDecisionAccepted \"dec_000\""});
     ASSERT_NE(DecisionWindow(), nullptr) << "the window stays, with the closing message";
@@ -473,7 +423,7 @@ TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMes
     EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_tutorial_end_part_1"));
     EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_tutorial_end_part_2"));
 
-    Click(kWindow + "BlockedPanel/OkButton");
+    ASSERT_TRUE(TapUi(kWindow + "BlockedPanel/OkButton"));
     const std::vector<std::string> events = Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "[event] OnDecisionAccept \"dec_000\"")
@@ -485,11 +435,11 @@ TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMes
 TEST_F(InteractionTest, InTheTutorialOkAcceptsTheFirstDecisionShownBlocked) {
     AppContext::Tutorial = true;
     Node("dec_000").WasAccepted = true;
-    OpenDecision("dec_000");
+    ASSERT_TRUE(OpenDecision("dec_000"));
     ASSERT_NE(DecisionWindow(), nullptr);
     EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
     Events();
-    Click(kWindow + "BlockedPanel/OkButton");
+    ASSERT_TRUE(TapUi(kWindow + "BlockedPanel/OkButton"));
     const std::vector<std::string> events = Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "[event] OnDecisionAccept \"dec_000\"");

@@ -18,6 +18,7 @@
 #include "game/loca/LocaManager.h"
 #include "game/persistence/ProfileSerializer.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
+#include "tests/support/HeadlessGame.h"
 #include "tests/support/ReferenceFiles.h"
 
 using namespace yandrel;
@@ -34,27 +35,15 @@ std::string InfoText(const char* code) {
     return Shipped(code, "dynamic_loca", "loc_lvl_999A_info_text");
 }
 
-class LocaOnTestLevel : public ::testing::Test {
+class LocaOnTestLevel : public test::HeadlessGameTest {
 protected:
-    void Boot(double frameTime = 1.0 / 60.0) {
+    ::testing::AssertionResult Start(double frameTime = 1.0 / 60.0) {
         engine::Log::ClearRecord();
-        options.dataDir = dataDir.Path().string();
-        options.headless = true;
-        options.seed = 1;
         options.level = "Lvl_999A";
         options.frameTime = frameTime;
-        options.logLevel = engine::LogLevel::Error;
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
+        YANDREL_RETURN_IF_FAILED(Boot());
         // Frame 0 runs the Init scene; the level is created in frame 1.
-        Frames(2);
-    }
-    void TearDown() override {
-        app.reset();
-        engine::Time::SetTimeScale(1.0f);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+        return Frames(2);
     }
     engine::SceneObject& Find(const std::string& path) {
         auto found = app->world().FindByPath(path, true);
@@ -77,17 +66,13 @@ protected:
         EXPECT_EQ(read.outcome, ProfileSerializer::ReadResult::Outcome::Profile) << read.error;
         return read.profile.value_or(PlayerProfileModel{});
     }
-
-    test::TempDir dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
 };
 
 }  // namespace
 
 TEST_F(LocaOnTestLevel, ANewProfileGetsTheSlovakTables) {
-    Boot();
-    Frames(1);  // the button's label takes its text before its own first frame
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(1));  // the button's label takes its text before its own first frame
     EXPECT_EQ(AppContext::LocaManager->Definitions().LoadedLanguage(), "SK");
     EXPECT_EQ(InfoTextView().text(), InfoText("SK"));
     EXPECT_EQ(Find("TestButton/Label").GetComponent<engine::Text>()->text(),
@@ -96,7 +81,7 @@ TEST_F(LocaOnTestLevel, ANewProfileGetsTheSlovakTables) {
 }
 
 TEST_F(LocaOnTestLevel, ChoosingALanguageSavesTheProfileAtOnceAndReloadsTheTables) {
-    Boot();
+    ASSERT_TRUE(Start());
     LanguageManager* languages = AppContext::LanguageManager.get();
     ASSERT_NE(languages, nullptr);
     EXPECT_FALSE(languages->LanguageExists());
@@ -125,44 +110,44 @@ TEST_F(LocaOnTestLevel, ChoosingALanguageSavesTheProfileAtOnceAndReloadsTheTable
 // level's first frame; the count then reads 1, 2 and 3 s, and the fourth frame asks for the
 // fade-out, which keeps playing.
 TEST_F(LocaOnTestLevel, TheInformationTextFadesOutInTheFourthFrameAfterItsFadeIn) {
-    Boot(1.0);
+    ASSERT_TRUE(Start(1.0));
     for (int frame = 1; frame <= 3; ++frame) {
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
         EXPECT_EQ(InfoTextState(), "FX_Fade_In") << "frame " << frame;
     }
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(InfoTextState(), "FX_Fade_Out");
-    Frames(3);
+    ASSERT_TRUE(Frames(3));
     EXPECT_EQ(InfoTextState(), "FX_Fade_Out");
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(LocaOnTestLevel, APopupHidesTheTextAndHoldsTheCountUntilItCloses) {
-    Boot(1.0);
-    Frames(1);  // counted: 1 s
+    ASSERT_TRUE(Start(1.0));
+    ASSERT_TRUE(Frames(1));  // counted: 1 s
     engine::SceneObject* window = app->world().CreateObject("Window");
     window->AddComponent<GameplayControlsTriggerBehaviour>();
     EXPECT_FALSE(InfoTextView().enabled());
     EXPECT_TRUE(Find("LevelInfoText").activeInHierarchy()) << "the object stays, so its animation goes on";
-    Frames(5);  // the game clock stands still
+    ASSERT_TRUE(Frames(5));  // the game clock stands still
     EXPECT_EQ(InfoTextState(), "FX_Fade_In");
 
     app->world().Destroy(window);
-    Frames(1);  // the window goes at the end of this frame, which is still frozen
+    ASSERT_TRUE(Frames(1));  // the window goes at the end of this frame, which is still frozen
     EXPECT_TRUE(InfoTextView().enabled());
-    Frames(2);  // counted: 2 s, 3 s
+    ASSERT_TRUE(Frames(2));  // counted: 2 s, 3 s
     EXPECT_EQ(InfoTextState(), "FX_Fade_In");
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(InfoTextState(), "FX_Fade_Out");
 }
 
 TEST_F(LocaOnTestLevel, ATextViewWithoutAnAuthoredIdWaitsForOne) {
-    Boot();
+    ASSERT_TRUE(Start());
     engine::SceneObject& sign = Inactive("Sign");
     sign.AddComponent<engine::Text>()->SetText("as authored");
     LocaBehaviour* loca = sign.AddComponent<LocaBehaviour>();
     sign.SetActive(true);
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     EXPECT_EQ(sign.GetComponent<engine::Text>()->text(), "as authored");
 
     loca->SetLocaId("loc_test_button");
@@ -172,7 +157,7 @@ TEST_F(LocaOnTestLevel, ATextViewWithoutAnAuthoredIdWaitsForOne) {
 }
 
 TEST_F(LocaOnTestLevel, TheLoadScreenTextFollowsTheSavedLevel) {
-    Boot();
+    ASSERT_TRUE(Start());
     const std::pair<const char*, std::string> cases[] = {
         {"Lvl_999A", InfoText("SK")},
         {"lvl_999A", InfoText("SK")},  // only the first character is replaced
@@ -188,14 +173,14 @@ TEST_F(LocaOnTestLevel, TheLoadScreenTextFollowsTheSavedLevel) {
         view.SetActive(true);
         EXPECT_EQ(view.GetComponent<engine::Text>()->text(), shown) << savedLevel;
         app->world().Destroy(&view);
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
     }
     EXPECT_EQ(LevelInfoPureTextBehaviour::InfoTextIdOf(std::nullopt), std::nullopt);
     EXPECT_EQ(LevelInfoPureTextBehaviour::InfoTextIdOf(std::string()), std::nullopt);
 }
 
 TEST_F(LocaOnTestLevel, ALanguagePictureIsChosenWhenCreatedAndKeptAfterAChange) {
-    Boot();
+    ASSERT_TRUE(Start());
     std::vector<engine::AssetRef<engine::Sprite>> pictures;
     for (const char* name : {"sk", "cz", "en"}) {
         pictures.emplace_back(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}), name);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -16,6 +15,7 @@
 #include "game/loca/PseudoLanguage.h"
 #include "game/story/StoryExtensions.h"
 #include "tests/support/ReferenceFiles.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -201,15 +201,19 @@ TEST(LocaExtensions, ToLanguageString) {
 
 namespace {
 
-// Every authored text id ("_locaId") in a content file.
-void CollectLocaIds(const nlohmann::json& value, std::set<std::string>& ids) {
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key() == "_locaId" && it->is_string() && !it->get<std::string>().empty()) ids.insert(*it);
-            CollectLocaIds(*it, ids);
+// Every authored text id ("_locaId") in a content file, from the value at `path` down.
+void CollectLocaIds(const test::JsonProbe& file, const std::string& path, std::set<std::string>& ids) {
+    if (file.IsObject(path)) {
+        for (const std::string& key : file.Keys(path)) {
+            // A member name in a JSON path has "~" and "/" escaped.
+            std::string escaped;
+            for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+            const std::string member = path + "/" + escaped;
+            if (key == "_locaId" && file.IsText(member) && !file.Text(member).empty()) ids.insert(file.Text(member));
+            CollectLocaIds(file, member, ids);
         }
-    } else if (value.is_array()) {
-        for (const auto& v : value) CollectLocaIds(v, ids);
+    } else if (file.IsList(path)) {
+        for (size_t i = 0; i < file.Size(path); ++i) CollectLocaIds(file, path + "/" + std::to_string(i), ids);
     }
 }
 
@@ -224,15 +228,17 @@ TEST(ShippedLocaTable, HoldsEveryTextIdTheContentUsesInEveryLanguage) {
     std::set<std::string> ids;
     for (const char* folder : {"scenes", "templates"}) {
         for (const auto& entry : fs::directory_iterator(content / folder)) {
-            CollectLocaIds(nlohmann::json::parse(test::ReadText(entry.path())), ids);
+            CollectLocaIds(test::JsonProbe::FromFile(entry.path()), "", ids);
         }
     }
-    const auto ingame = nlohmann::json::parse(test::ReadText(content / "scenes" / "Ingame.json"));
-    for (const auto& component : ingame["objects"][0]["components"]) {
-        if (component["type"] != "LevelDefinitions") continue;
-        for (const auto& row : component["_levelDataInspectorView"]) {
-            ids.insert("loc_" + Extensions::ToLowercaseFirstLetter(row["LevelName"].get<std::string>()) +
-                       "_info_text");
+    const auto ingame = test::JsonProbe::FromFile(content / "scenes" / "Ingame.json");
+    for (size_t c = 0; c < ingame.Size("/objects/0/components"); ++c) {
+        const std::string component = "/objects/0/components/" + std::to_string(c);
+        if (ingame.Text(component + "/type") != "LevelDefinitions") continue;
+        const std::string rows = component + "/_levelDataInspectorView";
+        for (size_t r = 0; r < ingame.Size(rows); ++r) {
+            const std::string level = ingame.Text(rows + "/" + std::to_string(r) + "/LevelName");
+            ids.insert("loc_" + Extensions::ToLowercaseFirstLetter(level) + "_info_text");
         }
     }
     ASSERT_TRUE(ids.count("loc_lvl_999A_info_text"));

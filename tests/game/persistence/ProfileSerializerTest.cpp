@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/serialization/NrbfWriter.h"
+#include "tests/support/JsonProbe.h"
 #include "tests/support/ReferenceFiles.h"
 #include "tests/support/StreamBuilder.h"
 
@@ -22,25 +22,29 @@ struct Expected {
 
 // The .json beside each reference file, decoded independently of the code under test.
 Expected LoadExpected(const std::string& name) {
-    const auto json = nlohmann::json::parse(test::ReadText(ReferenceDir() / (name + ".json")));
-    const auto& fields = json.at("fields");
+    const auto json = test::JsonProbe::FromFile(ReferenceDir() / (name + ".json"));
     Expected expected;
     PlayerProfileModel& p = expected.profile;
-    p.HasAcceptedGdpr = fields.at("HasAcceptedGdpr").get<bool>();
-    p.HasChosenLanguage = fields.at("HasChosenLanguage").get<bool>();
-    p.ChosenLanguage = static_cast<Language>(fields.at("ChosenLanguage").get<int>());
-    p.HasSavedInTutorial = fields.at("HasSavedInTutorial").get<bool>();
-    if (!fields.at("SavedLevelId").is_null()) p.SavedLevelId = fields.at("SavedLevelId").get<std::string>();
-    if (!fields.at("AcceptedDecisionsId").is_null()) {
-        for (const auto& entry : fields.at("AcceptedDecisionsId")) {
-            expected.entries.push_back(
-                entry.is_null() ? std::nullopt : std::optional<std::string>(entry.get<std::string>()));
+    p.HasAcceptedGdpr = json.Flag("/fields/HasAcceptedGdpr");
+    p.HasChosenLanguage = json.Flag("/fields/HasChosenLanguage");
+    p.ChosenLanguage = static_cast<Language>(json.Integer("/fields/ChosenLanguage"));
+    p.HasSavedInTutorial = json.Flag("/fields/HasSavedInTutorial");
+    EXPECT_TRUE(json.Has("/fields/SavedLevelId")) << name;
+    if (!json.IsNull("/fields/SavedLevelId")) p.SavedLevelId = json.Text("/fields/SavedLevelId");
+    EXPECT_TRUE(json.Has("/fields/AcceptedDecisionsId")) << name;
+    if (!json.IsNull("/fields/AcceptedDecisionsId")) {
+        const std::string entries = "/fields/AcceptedDecisionsId";
+        EXPECT_TRUE(json.IsList(entries)) << name;
+        for (size_t i = 0; i < json.Size(entries); ++i) {
+            const std::string entry = entries + "/" + std::to_string(i);
+            expected.entries.push_back(json.IsNull(entry) ? std::nullopt
+                                                          : std::optional<std::string>(json.Text(entry)));
         }
         StringListData list;
         list.items = expected.entries;
-        EXPECT_EQ(json.at("list_count").get<size_t>(), list.items.size());
-        list.capacity = json.at("list_capacity").get<int32_t>();
-        list.version = json.at("list_version").get<int32_t>();
+        EXPECT_EQ(static_cast<size_t>(json.Integer("/list_count")), list.items.size());
+        list.capacity = static_cast<int32_t>(json.Integer("/list_capacity"));
+        list.version = static_cast<int32_t>(json.Integer("/list_version"));
         p.AcceptedDecisionsId = list;
     }
     return expected;

@@ -39,33 +39,23 @@ public:
     void Heard() { ++heard; }
 };
 
-class SaveGameTest : public ::testing::Test {
+class SaveGameTest : public test::HeadlessGameTest {
 protected:
-    void Start(const std::string& level) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("yandrel-savegame-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The game on `level` with a data folder as a first start has it.
+    ::testing::AssertionResult Start(const std::string& level) {
         std::filesystem::remove_all(dataDir);
-        options = test::HeadlessOptions(dataDir);
         options.level = level;
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        Frames(30);
+        YANDREL_RETURN_IF_FAILED(Boot());
+        return Frames(30);
     }
     void TearDown() override {
         engine::AudioListener::SetVolume(1.0f);
-        engine::Input::Reset();
-        app.reset();
-        std::filesystem::remove_all(dataDir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
+        HeadlessGameTest::TearDown();
     }
     template <class T = engine::SceneObject>
     T* Get(const std::string& path) {
-        return test::FindOne<T>(app->world(), path);
+        return FindOne<T>(path);
     }
-    void Click(const std::string& path) { test::ClickButton(app->world(), path); }
     PlayerProfileModel& Profile() { return *app->world().FindFirst<AppContext>()->GameManager->PlayerProfile(); }
     // The profile as the file holds it.
     std::unique_ptr<PlayerProfileModel> FileProfile() {
@@ -73,21 +63,17 @@ protected:
             app->world().FindFirst<AppContext>()->SaveManager->Load(Constants::PLAYER_PROFILE_FILENAME);
         return std::unique_ptr<PlayerProfileModel>(dynamic_cast<PlayerProfileModel*>(loaded.release()));
     }
-    void Save() {
-        Click("PauseButton");
-        Click("SaveButton");
-        Click("SaveGameWindow/Window/Panel/OkButton");
+    ::testing::AssertionResult Save() {
+        YANDREL_RETURN_IF_FAILED(ClickButton("PauseButton"));
+        YANDREL_RETURN_IF_FAILED(ClickButton("SaveButton"));
+        return ClickButton("SaveGameWindow/Window/Panel/OkButton");
     }
-
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
 };
 
 TEST_F(SaveGameTest, TheSavedDecisionsAreACopyAndEverySaveReplacesTheLast) {
-    Start("Lvl_002A");
+    ASSERT_TRUE(Start("Lvl_002A"));
     AcceptedDecisionsModel::AcceptedDecisionsId = {"dec_000"};
-    Save();
+    ASSERT_TRUE(Save());
     AcceptedDecisionsModel::AcceptedDecisionsId.push_back("dec_002");
     ASSERT_TRUE(Profile().AcceptedDecisionsId);
     EXPECT_EQ(Profile().AcceptedDecisionsId->items, (std::vector<std::optional<std::string>>{"dec_000"}))
@@ -96,7 +82,7 @@ TEST_F(SaveGameTest, TheSavedDecisionsAreACopyAndEverySaveReplacesTheLast) {
     ASSERT_TRUE(file && file->AcceptedDecisionsId);
     EXPECT_EQ(file->AcceptedDecisionsId->Count(), 1u);
 
-    Save();
+    ASSERT_TRUE(Save());
     file = FileProfile();
     ASSERT_TRUE(file && file->AcceptedDecisionsId);
     EXPECT_EQ(file->AcceptedDecisionsId->items, (std::vector<std::optional<std::string>>{"dec_000", "dec_002"}));
@@ -111,9 +97,9 @@ TEST_F(SaveGameTest, OnlyATutorialGameOnTheFirstLevelSavesAsTheTutorials) {
         bool savedInTutorial;
     } cases[] = {{true, "Lvl_001A", true}, {false, "Lvl_001A", false}, {true, "Lvl_002A", false}};
     for (const auto& c : cases) {
-        Start(c.level);
+        ASSERT_TRUE(Start(c.level));
         AppContext::Tutorial = c.tutorial;
-        Save();
+        ASSERT_TRUE(Save());
         auto file = FileProfile();
         ASSERT_TRUE(file) << c.level;
         EXPECT_EQ(file->HasSavedInTutorial, c.savedInTutorial) << c.level << (c.tutorial ? " tutorial" : "");
@@ -130,7 +116,7 @@ TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
     } cases[] = {{1.0f, "SoundOn"}, {0.0f, "SoundOff"}, {0.5f, "SoundOff"}};
     for (const auto& c : cases) {
         engine::AudioListener::SetVolume(c.volume);
-        Start("Lvl_001A");
+        ASSERT_TRUE(Start("Lvl_001A"));
         auto* picture = Get<engine::Image>("PausedMenu/Window/Panel/SoundRow/SoundButton");
         ASSERT_TRUE(picture && picture->sprite());
         EXPECT_EQ(picture->sprite().name(), c.picture) << "volume " << c.volume;
@@ -139,7 +125,7 @@ TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
 }
 
 TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
-    Start("Lvl_001A");
+    ASSERT_TRUE(Start("Lvl_001A"));
     engine::SceneObject* pause = Get("IngameMenu(Clone)/PauseCanvas/PauseButton");
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->activeSelf());
@@ -150,29 +136,29 @@ TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
     EXPECT_TRUE(pause->activeSelf());
 
     // Paused, the menu is left only through its own buttons.
-    Click("PauseButton");
+    ASSERT_TRUE(ClickButton("PauseButton"));
     EXPECT_FALSE(pause->activeSelf());
     EXPECT_TRUE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
-    Click("PausedMenu/Window/Panel/ReturnToGameButton");
+    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/ReturnToGameButton"));
     EXPECT_TRUE(pause->activeSelf());
     EXPECT_FALSE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
 }
 
 TEST_F(SaveGameTest, LeavingForTheMainMenuReportsTheQuitToItsListenersAndSavesNothing) {
-    Start("Lvl_001A");
+    ASSERT_TRUE(Start("Lvl_001A"));
     auto* listener = app->world().CreateObject("Analytics")->AddComponent<QuitListener>();
     EventAggregator::TrackEvents.OnStoryQuit.Subscribe<&QuitListener::Heard>(listener);
-    Click("PauseButton");
-    Click("PausedMenu/Window/Panel/MainMenuButton");
+    ASSERT_TRUE(ClickButton("PauseButton"));
+    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/MainMenuButton"));
     EXPECT_EQ(listener->heard, 1);
     EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe<&QuitListener::Heard>(listener);
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
     EXPECT_FALSE(std::filesystem::exists(dataDir / Constants::PLAYER_PROFILE_FILENAME));
 }
 
 TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame) {
-    Start("Lvl_001A");
+    ASSERT_TRUE(Start("Lvl_001A"));
     const struct {
         const char* what;
         std::optional<std::string> level;
@@ -198,28 +184,28 @@ TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame
         profile.AcceptedDecisionsId.reset();
         if (c.decisions) profile.AcceptedDecisionsId = StringListData::CopyOf(*c.decisions);
         app->world().LoadScene(ToInt(SceneBuildIndex::Load));
-        Frames(2);
+        ASSERT_TRUE(Frames(2));
         ASSERT_EQ(app->world().activeScene()->name(), "Load") << c.what;
         const engine::SceneObject* cannot = Get<engine::SceneObject>("Load/Canvas/Panel/CannotContinue");
         ASSERT_NE(cannot, nullptr);
         EXPECT_EQ(cannot->activeSelf(), c.level && c.decisions && !c.continues) << c.what;
         AppContext::Load = false;
         AppContext::Tutorial = c.tutorialBefore;
-        Click("Picture/LoadButton");
+        ASSERT_TRUE(ClickButton("Picture/LoadButton"));
         EXPECT_EQ(AppContext::Load, c.continues) << c.what;
         EXPECT_EQ(AppContext::Tutorial, c.tutorialAfter) << c.what;
-        Frames(2);
+        ASSERT_TRUE(Frames(2));
         EXPECT_EQ(app->world().activeScene()->name(), c.continues ? "Ingame" : "Load") << c.what;
     }
 }
 
 TEST_F(SaveGameTest, TheLoadScreenShowsThePictureAtItsScaleOrAnEmptyFrame) {
-    Start("Lvl_001A");
+    ASSERT_TRUE(Start("Lvl_001A"));
     PlayerProfileModel& profile = Profile();
     profile.SavedLevelId = "Lvl_002B";
     profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_001"});
     app->world().LoadScene(ToInt(SceneBuildIndex::Load));
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     auto* picture = Get<engine::Image>("Load/Canvas/Panel/Picture");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->sprite());
@@ -231,13 +217,13 @@ TEST_F(SaveGameTest, TheLoadScreenShowsThePictureAtItsScaleOrAnEmptyFrame) {
     // The same screen for a level the list holds no picture of.
     profile.SavedLevelId = "Lvl_002";
     app->world().LoadScene(ToInt(SceneBuildIndex::Load));
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     picture = Get<engine::Image>("Load/Canvas/Panel/Picture");
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->sprite());
     EXPECT_FALSE(app->world().FindFirst<LoadScreenBehaviour>()->CanContinue()) << "no level Lvl_002 exists";
-    Click("Load/Canvas/Panel/BackButton");
-    Frames(2);
+    ASSERT_TRUE(ClickButton("Load/Canvas/Panel/BackButton"));
+    ASSERT_TRUE(Frames(2));
     EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
 }
 

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
@@ -30,6 +28,7 @@
 #include "game/player/PlayerWalkingStateBehaviour.h"
 #include "game/player/TapBehaviour.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -41,27 +40,17 @@ bool Near(glm::vec3 a, glm::vec3 b) {
 }
 
 // The real game started on the test level, headless.
-class TestLevel : public ::testing::Test {
+class TestLevel : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("yandrel-controls-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options = test::HeadlessOptions(dataDir);
-        options.contentDir = YANDREL_CONTENT_DIR;  // whatever an earlier test pointed the content at
         options.level = "Lvl_999A";
         options.device = device;
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->Frame());
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(3));
         player = app->world().FindFirst<PlayerBehaviour>(true);
         ASSERT_NE(player, nullptr);
         // Far enough from time 0 that the first click is not the second of a double click.
-        Wait(0.5);
-    }
-    void TearDown() override {
-        app.reset();
-        engine::Time::SetTimeScale(1.0f);
-        std::filesystem::remove_all(dataDir);
+        ASSERT_TRUE(Wait(0.5));
     }
     template <class T>
     T* On() const {
@@ -73,41 +62,11 @@ protected:
         return marker && marker->object().GetComponent<engine::MeshRenderer>()->enabled();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
-    }
-    // Frames until `seconds` of unscaled time have passed.
-    void Wait(double seconds) {
-        const double until = engine::Time::UnscaledTime() + seconds - 1e-6;
-        while (engine::Time::UnscaledTime() < until) ASSERT_TRUE(app->Frame());
-    }
-    // The window pixel whose tap ray goes through a world point, as the scripts' tapworld.
-    glm::vec2 ScreenPointOf(glm::vec3 world) const {
-        const glm::vec3 target = engine::Camera::main()->WorldToScreenPoint(world);
-        return glm::vec2(target) / Main::Definitions()->CameraProjectionScaleDefinition;
-    }
-    // A press in one frame and its release in the next, with the mouse or a finger.
-    void Tap(glm::vec2 at) {
-        if (device == engine::DeviceKind::Handheld) {
-            engine::Input::QueueTouchBegin(0, at);
-        } else {
-            engine::Input::QueueMouseMove(at);
-            engine::Input::QueueMouseButton(0, true, at);
-        }
-        Frames(1);
-        if (device == engine::DeviceKind::Handheld) {
-            engine::Input::QueueTouchEnd(0, at);
-        } else {
-            engine::Input::QueueMouseButton(0, false, at);
-        }
-        Frames(1);
-    }
-    void TapWorld(glm::vec3 world) { Tap(ScreenPointOf(world)); }
     // Two taps whose presses are 0.1 s apart.
-    void DoubleTapWorld(glm::vec3 world) {
-        TapWorld(world);
-        Wait(0.1 - 2 * options.frameTime);
-        TapWorld(world);
+    ::testing::AssertionResult DoubleTapWorld(glm::vec3 world) {
+        YANDREL_RETURN_IF_FAILED(TapWorld(world));
+        YANDREL_RETURN_IF_FAILED(Wait(0.1 - 2 * options.frameTime));
+        return TapWorld(world);
     }
     engine::SceneObject* OpenWindow() {
         engine::SceneObject* window = app->world().CreateObject("Window");
@@ -116,9 +75,6 @@ protected:
     }
 
     engine::DeviceKind device = engine::DeviceKind::Desktop;
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
     PlayerBehaviour* player = nullptr;
 };
 
@@ -278,16 +234,16 @@ TEST(ColliderScalerBehaviour, StopsAtAColliderKindItCannotScale) {
 
 TEST_F(TestLevel, FloorTapsWhileAWindowIsOpenSetNoDestinationAndShowNoMarker) {
     engine::SceneObject* window = OpenWindow();
-    TapWorld({2, 0, 1});
-    Frames(5);
+    ASSERT_TRUE(TapWorld({2, 0, 1}));
+    ASSERT_TRUE(Frames(5));
     EXPECT_EQ(Agent()->destination(), glm::vec3(0.0f));
     EXPECT_FALSE(MarkerShown());
 
     app->world().Destroy(window);
-    Frames(30);
+    ASSERT_TRUE(Frames(30));
     EXPECT_EQ(player->transform().position(), glm::vec3(0.0f)) << "nothing was left to walk to";
     EXPECT_FALSE(MarkerShown());
-    TapWorld({2, 0, 1});
+    ASSERT_TRUE(TapWorld({2, 0, 1}));
     EXPECT_TRUE(Near(Agent()->destination(), {2, 0, 1})) << "after the window, taps walk again";
     EXPECT_TRUE(MarkerShown());
 }
@@ -295,13 +251,13 @@ TEST_F(TestLevel, FloorTapsWhileAWindowIsOpenSetNoDestinationAndShowNoMarker) {
 // The window stood for a second of real time while the game clock stood still.
 TEST_P(TestLevelOnEachDevice, TheFirstTapAfterAWindowClosesWalks) {
     SprintCounter counter;
-    TapWorld({2, 0, 1});
-    Wait(0.05);
+    ASSERT_TRUE(TapWorld({2, 0, 1}));
+    ASSERT_TRUE(Wait(0.05));
     engine::SceneObject* window = OpenWindow();
-    Wait(1.0);
+    ASSERT_TRUE(Wait(1.0));
     app->world().Destroy(window);
-    Frames(1);
-    TapWorld({2, 0, 1.5});
+    ASSERT_TRUE(Frames(1));
+    ASSERT_TRUE(TapWorld({2, 0, 1.5}));
     EXPECT_EQ(counter.sprints, 0);
     EXPECT_EQ(Agent()->speed, 3.0f);
 }
@@ -319,34 +275,34 @@ TEST_P(TestLevelOnEachDevice, ATapOnTheInterfaceIsNotTheFirstHalfOfADoubleTapOnT
     panel->AddComponent<engine::Image>();
     SprintCounter counter;
 
-    Tap(floor - glm::vec2(40, 0));
+    ASSERT_TRUE(Tap(floor - glm::vec2(40, 0)));
     EXPECT_EQ(Agent()->destination(), glm::vec3(0.0f)) << "the tap went to the panel";
-    Wait(0.1 - 2 * options.frameTime);
-    Tap(floor - glm::vec2(15, 0));  // within the touch slop of the first tap
+    ASSERT_TRUE(Wait(0.1 - 2 * options.frameTime));
+    ASSERT_TRUE(Tap(floor - glm::vec2(15, 0)));  // within the touch slop of the first tap
     EXPECT_EQ(counter.sprints, 0);
     EXPECT_EQ(Agent()->speed, 3.0f);
 }
 
 TEST_F(TestLevel, ASingleTapWhileRunningBlendsDownToWalkingAndADoubleTapDuringTheBlendRunsAgain) {
     SprintCounter counter;
-    DoubleTapWorld({0, 0, -5.5});
+    ASSERT_TRUE(DoubleTapWorld({0, 0, -5.5}));
     EXPECT_EQ(counter.sprints, 1);
     EXPECT_EQ(Agent()->speed, 6.0f);
-    Wait(0.4);
-    TapWorld({0, 0, 5.5});
+    ASSERT_TRUE(Wait(0.4));
+    ASSERT_TRUE(TapWorld({0, 0, 5.5}));
     const float blendStart = Agent()->speed;
     EXPECT_LT(blendStart, 6.0f);
     EXPECT_GT(blendStart, 5.5f) << "a blend, not a jump";
-    Wait(0.5);
+    ASSERT_TRUE(Wait(0.5));
     const float halfway = Agent()->speed;
     EXPECT_LT(halfway, blendStart);
     EXPECT_GT(halfway, 3.0f);
-    DoubleTapWorld({0, 0, 5.5});
+    ASSERT_TRUE(DoubleTapWorld({0, 0, 5.5}));
     EXPECT_EQ(counter.sprints, 2);
     EXPECT_EQ(Agent()->speed, 6.0f) << "running cuts the blend short";
-    Wait(0.5);
+    ASSERT_TRUE(Wait(0.5));
     EXPECT_EQ(Agent()->speed, 6.0f) << "and the blend does not come back";
-    Wait(2.0);
+    ASSERT_TRUE(Wait(2.0));
     EXPECT_TRUE(Near(player->transform().position(), {0, 0, 5.5}));
     EXPECT_EQ(Agent()->speed, 0.0f);
 }
@@ -368,9 +324,9 @@ TEST_F(TestLevel, WithWalkingOrRunningSwitchedOffTheOtherTapStillActs) {
         events.OnPlayerRunningSet.Raise(walkingOff);
         SprintCounter counter;
         if (c.doubleTap) {
-            DoubleTapWorld({2, 0, 1});
+            ASSERT_TRUE(DoubleTapWorld({2, 0, 1}));
         } else {
-            TapWorld({2, 0, 1});
+            ASSERT_TRUE(TapWorld({2, 0, 1}));
         }
         const std::string what = std::string(c.off) + " off, " + (c.doubleTap ? "double tap" : "tap");
         EXPECT_TRUE(Near(Agent()->destination(), c.expectedDestination)) << what;
@@ -379,7 +335,7 @@ TEST_F(TestLevel, WithWalkingOrRunningSwitchedOffTheOtherTapStillActs) {
         // Back to the start, and long enough after the last tap, for the next case.
         Agent()->Warp(glm::vec3(0.0f));
         Agent()->SetDestination(glm::vec3(0.0f));
-        Wait(0.5);
+        ASSERT_TRUE(Wait(0.5));
     }
 }
 
@@ -387,8 +343,7 @@ namespace {
 
 // A camera rig copied in from a template built here, under the level's screen.
 engine::SceneObject* AddRig(engine::World& world, const char* json) {
-    const engine::Template rig("tests/Rig",
-                               std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+    const engine::Template rig = test::TemplateFromText("tests/Rig", json);
     return engine::Instantiate(world, rig, world.FindByPath("Lvl_999A", false)[0]);
 }
 
@@ -405,7 +360,7 @@ TEST_F(TestLevel, TheCameraFollowsThePlayerOrTheObjectItWasGiven) {
 
     player->transform().SetPosition({1, 0, -2});
     marker->transform().SetPosition({-3, 0, 2});
-    Frames(1);
+    ASSERT_TRUE(Frames(1));
     EXPECT_EQ(levelRig->transform().position(), glm::vec3(1, 0, -2));
     EXPECT_EQ(rig->transform().position(), glm::vec3(-3, 0, 2)) << "never the player";
 }
@@ -432,6 +387,6 @@ TEST_F(TestLevel, TheProjectionScaleIsThePixelScaleOnlyWhileTheStylizerPixelates
         rig->AddComponent<CameraBehaviour>();
         EXPECT_EQ(Main::Definitions()->CameraProjectionScaleDefinition, c.expected) << c.what;
         app->world().Destroy(rig);
-        Frames(1);
+        ASSERT_TRUE(Frames(1));
     }
 }

@@ -75,7 +75,7 @@ TEST_F(ContentPacksTest, TheLevelWaitsForItsPackBehindACardAndARetry) {
     Frames(2);
     EXPECT_EQ(Manager()->CurrentScreen(), nullptr) << "a failed pack never gives a half-built level";
     ASSERT_NE(Card("PackRetryCard"), nullptr);
-    test::ClickButton(app->world(), Card("PackRetryCard")->Path() + "/RetryButton");
+    ASSERT_TRUE(test::ClickButton(app->world(), Card("PackRetryCard")->Path() + "/RetryButton"));
     EXPECT_EQ(TimesAsked("level-Lvl_002A"), 2u);
     Frames(2);
     EXPECT_NE(Card("PackLoadingCard"), nullptr);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "engine/content/Codec.h"
+#include "engine/content/ReadContext.h"
+#include "engine/content/Registry.h"
 #include "engine/content/Content.h"
 #include "engine/object/World.h"
 #include "engine/render/Texture.h"
@@ -14,15 +14,16 @@
 #include "game/story/LevelDefinitions.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
 namespace {
 
 engine::AssetRef<engine::Template> Level(const std::string& name) {
-    auto json = std::make_shared<const nlohmann::json>(nlohmann::json{{"name", name}});
     const std::string path = "templates/" + name + ".json";
-    return engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(path, json), path);
+    return engine::AssetRef<engine::Template>(
+        std::make_shared<engine::Template>(test::TemplateFromText(path, R"({"name": ")" + name + R"("})")), path);
 }
 
 // A list entry names its level by path; the level loads from there when it is found.
@@ -76,11 +77,12 @@ protected:
         looks = {Look(0.1f), Look(0.2f), Look(0.3f)};
         root->SetActive(true);
     }
-    // Rows are authored content: read them through the same field reader as a scene file.
-    void LoadRows(const engine::Json& rows) {
+    // Rows are authored content (a JSON list): read them through the same field reader as a
+    // scene file.
+    void LoadRows(const std::string& rows) {
         const engine::ComponentInfo* info = engine::Registry::FindComponent("LevelDefinitions");
         engine::ReadContext ctx("rows");
-        engine::ReadFields(*info, info->self(levels), engine::Json{{"_levelDataInspectorView", rows}}, ctx);
+        test::ReadFieldsFromText(*info, info->self(levels), R"({"_levelDataInspectorView": )" + rows + "}", ctx);
         ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
     }
     engine::World world;
@@ -126,8 +128,8 @@ TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
 }
 
 TEST_F(LevelCatalogueTest, RowsBecomeLevelModelsBeforeTheFirstFrame) {
-    LoadRows({{{"LevelName", "Lvl_001A"}, {"Loop", true}, {"DecisionExploredMaterial", "Dark"}},
-              {{"LevelName", "Lvl_002B"}, {"DecisionExploredMaterial", "Normal"}}});
+    LoadRows(R"([{"LevelName": "Lvl_001A", "Loop": true, "DecisionExploredMaterial": "Dark"},
+                 {"LevelName": "Lvl_002B", "DecisionExploredMaterial": "Normal"}])");
     EXPECT_TRUE(levels->LevelData.empty());
     world.Step(0.01);
     ASSERT_EQ(levels->LevelData.size(), 2u);
@@ -139,11 +141,11 @@ TEST_F(LevelCatalogueTest, RowsBecomeLevelModelsBeforeTheFirstFrame) {
 }
 
 TEST_F(LevelCatalogueTest, RepeatedRowOrMissingMaterialStopsTheBuilding) {
-    LoadRows({{{"LevelName", "Lvl_001A"}}, {{"LevelName", "Lvl_001A"}}});
+    LoadRows(R"([{"LevelName": "Lvl_001A"}, {"LevelName": "Lvl_001A"}])");
     EXPECT_THROW(levels->BuildLevelData(), std::runtime_error);
     EXPECT_TRUE(levels->LevelData.empty()) << "nothing half-built is published";
     definitions->MaterialDefinitions.InteractionMaterials.DecisionInteractionMaterials.resize(1);
-    LoadRows({{{"LevelName", "Lvl_001A"}, {"DecisionExploredMaterial", "Normal"}}});
+    LoadRows(R"([{"LevelName": "Lvl_001A", "DecisionExploredMaterial": "Normal"}])");
     EXPECT_THROW(levels->BuildLevelData(), std::out_of_range);
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "app/ScriptProfile.h"
@@ -24,6 +23,7 @@
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LoadNextLevelCommand.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -32,28 +32,18 @@ namespace {
 
 // A copy of the shipped content plus an opening comics, so that every kind of start can be
 // played and a test can break the copy.
-class ScreenSequenceTest : public ::testing::Test {
+class ScreenSequenceTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("yandrel-screens-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content",
-                 fs::copy_options::recursive);
+        CopyContent();
         Write("Resources/Comics/intro.json", "{}");
-        engine::Assets::ClearCache();
-        options = test::HeadlessOptions((root / "data").string());
-        options.contentDir = (root / "content").string();
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        ASSERT_TRUE(app->Frame());
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(1));
     }
     void TearDown() override {
-        app.reset();
-        engine::Assets::ClearCache();
         AppContext::Load = false;
         AppContext::Tutorial = false;
-        fs::remove_all(root);
+        HeadlessGameTest::TearDown();
     }
     void Write(const std::string& path, const std::string& text) {
         fs::create_directories((root / "content" / path).parent_path());
@@ -64,23 +54,25 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Changes the in-game root's component of that type in the content copy.
-    void EditIngame(const std::string& type, const std::function<void(nlohmann::json&)>& edit) {
+    // `edit` is given the document and the JSON path of the component.
+    void EditIngame(const std::string& type, const std::function<void(test::JsonProbe&, const std::string&)>& edit) {
         const fs::path scene = root / "content/scenes/Ingame.json";
-        nlohmann::json ingame = nlohmann::json::parse(std::ifstream(scene));
-        for (auto& c : ingame["objects"][0]["components"]) {
-            if (c["type"] == type) edit(c);
+        test::JsonProbe ingame(Read(scene));
+        for (size_t i = 0; i < ingame.Size("/objects/0/components"); ++i) {
+            const std::string component = "/objects/0/components/" + std::to_string(i);
+            if (ingame.Text(component + "/type") == type) edit(ingame, component);
         }
-        std::ofstream(scene) << ingame.dump(2);
+        std::ofstream(scene) << ingame.Dump();
     }
-    void StartIngame(bool load, bool tutorial, bool openingComics = false) {
+    ::testing::AssertionResult StartIngame(bool load, bool tutorial, bool openingComics = false) {
         AppContext::Load = load;
         AppContext::Tutorial = tutorial;
         app->world().LoadScene(ToInt(SceneBuildIndex::Ingame));
-        ASSERT_TRUE(app->Frame());  // the scene is built; Definitions may be given its opening comics now
+        YANDREL_RETURN_IF_FAILED(Frames(1));  // the scene is built; Definitions may be given its opening comics now
         Main::Definitions()->ComicsDefinitions.InitialComics =
             openingComics ? engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro")
                           : engine::AssetRef<SlideshowComicsData>();
-        ASSERT_TRUE(app->Frame());  // the screen manager's first frame
+        return Frames(1);  // the screen manager's first frame
     }
     std::vector<std::string> Queue() const {
         std::vector<std::string> names;
@@ -88,10 +80,6 @@ protected:
         return names;
     }
     PlayerProfileModel& Profile() { return *app->world().FindFirst<GameManager>()->PlayerProfile(); }
-
-    fs::path root;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
 };
 
 }  // namespace
@@ -112,7 +100,7 @@ TEST_F(ScreenSequenceTest, EachKindOfStartQueuesItsFirstScreens) {
     };
     Profile().SavedLevelId = "Lvl_999A";
     for (const Case& c : cases) {
-        StartIngame(c.load, c.tutorial, c.comics);
+        ASSERT_TRUE(StartIngame(c.load, c.tutorial, c.comics));
         EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), c.current) << c.what;
         EXPECT_EQ(Queue(), c.queued) << c.what;
         EXPECT_EQ(Main::Definitions()->ComicsDefinitions.ComicsData.size(), c.comicsData) << c.what;
@@ -122,19 +110,19 @@ TEST_F(ScreenSequenceTest, EachKindOfStartQueuesItsFirstScreens) {
 TEST_F(ScreenSequenceTest, ALoadedGameRestoresTheAcceptedDecisionsInTheProfilesOrder) {
     Profile().SavedLevelId = "Lvl_999A";
     Profile().AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_001", "dec_000"});
-    StartIngame(true, false);
+    ASSERT_TRUE(StartIngame(true, false));
     EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, (std::vector<std::string>{"dec_001", "dec_000"}));
     EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_000").WasAccepted);
     EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_001").WasAccepted);
 
     Profile().HasSavedInTutorial = true;
-    StartIngame(true, true);
+    ASSERT_TRUE(StartIngame(true, true));
     EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_001A")
         << "the tutorial level, renamed to its id";
 }
 
 TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationScene) {
-    StartIngame(false, false);
+    ASSERT_TRUE(StartIngame(false, false));
     class Ended : public engine::Object {
     public:
         int count = 0;
@@ -151,7 +139,7 @@ TEST_F(ScreenSequenceTest, FinishingWithNothingQueuedEndsTheStoryOnTheDonationSc
 }
 
 TEST_F(ScreenSequenceTest, AFinishedLevelIsFollowedByTheQueuedComicsThenTheNextLevel) {
-    StartIngame(false, false);
+    ASSERT_TRUE(StartIngame(false, false));
     LoadNextLevelCommand(engine::Assets::Load<engine::Template>("templates/Lvl_999A"),
                          engine::Assets::Load<SlideshowComicsData>("Resources/Comics/intro"),
                          Main::ScreenManager()->CurrentScreen())
@@ -165,7 +153,7 @@ TEST_F(ScreenSequenceTest, TheAuthorsLevelShortcutQueuesNoOpeningComics) {
     RunOptions authorsRun;
     authorsRun.DevelopmentLevelId = "Lvl_999A";
     app->world().FindFirst<AppContext>()->SetOptions(authorsRun);
-    StartIngame(false, false, true);
+    ASSERT_TRUE(StartIngame(false, false, true));
     EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A");
     EXPECT_TRUE(Queue().empty());
     EXPECT_TRUE(Main::Definitions()->ComicsDefinitions.ComicsData.empty())
@@ -176,7 +164,7 @@ TEST_F(ScreenSequenceTest, ASavedDecisionTheStoryDoesNotKnowIsPassedOverWithAWar
     Profile().SavedLevelId = "Lvl_999A";
     Profile().AcceptedDecisionsId =
         StringListData::CopyOf(std::vector<std::string>{"dec_000", "dec_gone", "dec_001"});
-    StartIngame(true, false);
+    ASSERT_TRUE(StartIngame(true, false));
     EXPECT_EQ(Main::ScreenManager()->GetCurrentScreenName(), "Lvl_999A");
     EXPECT_TRUE(Main::Definitions()->DecisionTree->Get("dec_001").WasAccepted)
         << "the ids after it are restored";
@@ -222,8 +210,8 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         {"a level id with two rows, new game",
          false,
          [&] {
-             EditIngame("LevelDefinitions", [](nlohmann::json& c) {
-                 c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
+             EditIngame("LevelDefinitions", [](test::JsonProbe& doc, const std::string& c) {
+                 doc.Append(c + "/_levelDataInspectorView", R"({"LevelName": "Lvl_999A"})");
              });
          },
          {"Ingame.json: /objects/0/components/2/_levelDataInspectorView/",
@@ -231,22 +219,25 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         {"a level id with two rows, continued game",
          true,
          [&] {
-             EditIngame("LevelDefinitions", [](nlohmann::json& c) {
-                 c["_levelDataInspectorView"].push_back({{"LevelName", "Lvl_999A"}});
+             EditIngame("LevelDefinitions", [](test::JsonProbe& doc, const std::string& c) {
+                 doc.Append(c + "/_levelDataInspectorView", R"({"LevelName": "Lvl_999A"})");
              });
          },
          {"LevelName: the level \"Lvl_999A\" has a row already"}},
         {"no first level set, new game",
          false,
          [&] {
-             EditIngame("Definitions",
-                        [](nlohmann::json& c) { c["InitialLevelDefinitions"].erase("InitialLevelStage1"); });
+             EditIngame("Definitions", [](test::JsonProbe& doc, const std::string& c) {
+                 doc.Erase(c + "/InitialLevelDefinitions/InitialLevelStage1");
+             });
          },
          {"Ingame.json: /objects/0/components/1/InitialLevelDefinitions/InitialLevelStage1: not set"}},
         {"a first level without a row, new game",
          false,
          [&] {
-             EditIngame("LevelDefinitions", [](nlohmann::json& c) { c["_levelDataInspectorView"].erase(0); });
+             EditIngame("LevelDefinitions", [](test::JsonProbe& doc, const std::string& c) {
+                 doc.Erase(c + "/_levelDataInspectorView/0");
+             });
          },
          {"templates/Lvl_001A", "has no row",
           "Ingame.json: /objects/0/components/2/_levelDataInspectorView"}},
@@ -286,7 +277,7 @@ TEST_F(ScreenSequenceTest, AStoryThatCannotStartIsStoppedBeforeItBegins) {
         c.arrange();
         starts.count = 0;
         const size_t linesBefore = engine::Log::Lines().size();
-        StartIngame(c.load, false);
+        ASSERT_TRUE(StartIngame(c.load, false));
         std::vector<std::string> errors;
         for (size_t i = linesBefore; i < engine::Log::Lines().size(); ++i) {
             if (engine::Log::Lines()[i].level == engine::LogLevel::Error)

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/core/Constants.h"
 #include "game/story/DecisionTreeDefinition.h"
 #include "game/story/StoryExtensions.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -46,12 +46,17 @@ protected:
             if (!tree_->Get(id).IsBlocked()) open.push_back(id);
         return open;
     }
-    // The `_id` of every DecisionNodeBehaviour in a template, in file order.
-    static void CollectDecisionPoints(const nlohmann::json& o, std::vector<std::string>& ids) {
-        for (const auto& c : o.value("components", nlohmann::json::array()))
-            if (c.value("type", "") == "DecisionNodeBehaviour") ids.push_back(c.value("_id", ""));
-        for (const auto& child : o.value("children", nlohmann::json::array()))
-            CollectDecisionPoints(child, ids);
+    // The `_id` of every DecisionNodeBehaviour in a template from the object at `path` down,
+    // in file order.
+    static void CollectDecisionPoints(const test::JsonProbe& file, const std::string& path,
+                                      std::vector<std::string>& ids) {
+        for (size_t i = 0; i < file.Size(path + "/components"); ++i) {
+            const std::string c = path + "/components/" + std::to_string(i);
+            if (file.IsText(c + "/type") && file.Text(c + "/type") == "DecisionNodeBehaviour")
+                ids.push_back(file.IsText(c + "/_id") ? file.Text(c + "/_id") : "");
+        }
+        for (size_t i = 0; i < file.Size(path + "/children"); ++i)
+            CollectDecisionPoints(file, path + "/children/" + std::to_string(i), ids);
     }
 
     const fs::path content_ = fs::path(YANDREL_TEST_DATA_DIR) / "../../content";
@@ -103,9 +108,9 @@ TEST_F(StoryAsShipped, TheWatchtowerRefusesTheOtherRoadsEndingForItsOwnReason) {
 TEST_F(StoryAsShipped, EveryDecisionHasItsPointOnItsLevelAndLeadsToAListedLevel) {
     std::map<std::string, std::vector<std::string>> pointsByLevel;
     for (const char* level : {"Lvl_001A", "Lvl_002A", "Lvl_002B", "Lvl_003A"}) {
-        std::ifstream in(content_ / "templates" / (std::string(level) + ".json"));
-        ASSERT_TRUE(in) << level;
-        CollectDecisionPoints(nlohmann::json::parse(in), pointsByLevel[level]);
+        const fs::path file = content_ / "templates" / (std::string(level) + ".json");
+        ASSERT_TRUE(fs::exists(file)) << level;
+        CollectDecisionPoints(test::JsonProbe::FromFile(file), "", pointsByLevel[level]);
     }
     struct Row {
         const char *id, *level, *next, *comics;

@@ -92,12 +92,6 @@ protected:
         EXPECT_TRUE(PollUntil(QueueEmpty));
         EXPECT_EQ(game.Shutdown(), 0);
     }
-
-    static std::vector<std::string> Keys(const nlohmann::ordered_json& properties) {
-        std::vector<std::string> keys;
-        for (const auto& [key, value] : properties.items()) keys.push_back(key);
-        return keys;
-    }
 };
 
 TEST_F(GameplayTrackingTest, WithoutConsentNothingOfTheAnalyticsIsSentQueuedOrStoredWhileActivationIsReported) {
@@ -154,35 +148,34 @@ TEST_F(GameplayTrackingTest, AfterConsentTheWholeStoryIsReportedInOrderAndTheLas
     };
     std::vector<Seen> seen;
     for (const auto& command : AcceptedCommands()) {
-        const auto& data = command["data"];
-        const std::string type = data["event_type"];
-        const auto& p = data["properties"];
+        const std::string type = command.Text("/data/event_type");
+        const yandrel::test::JsonProbe p = command.At("/data/properties");
         if (type == "session_start" || type == "session_end") continue;
-        std::vector<std::string> keys = Keys(p);
+        std::vector<std::string> keys = p.Keys("");
         if (type == "screen_played" || type == "story_end" || type == "story_quit") {
             EXPECT_EQ(keys, timed) << type;
-            EXPECT_TRUE(IsInvariantTime(p["begin_time"])) << p["begin_time"];
-            EXPECT_TRUE(IsInvariantTime(p["end_time"])) << p["end_time"];
-            EXPECT_TRUE(p["total_seconds"].is_number_float());
-            EXPECT_GE(p["total_seconds"].get<double>(), 0.0);
+            EXPECT_TRUE(IsInvariantTime(p.Text("/begin_time"))) << p.Dump("/begin_time");
+            EXPECT_TRUE(IsInvariantTime(p.Text("/end_time"))) << p.Dump("/end_time");
+            EXPECT_TRUE(p.IsDecimal("/total_seconds"));
+            EXPECT_GE(p.Number("/total_seconds"), 0.0);
         } else {
             EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 3), plain) << type;
-            EXPECT_TRUE(p["timestamp"].is_number_float()) << type;
+            EXPECT_TRUE(p.IsDecimal("/timestamp")) << type;
             keys.erase(keys.begin(), keys.begin() + 3);
         }
-        EXPECT_EQ(p["game_version"], engine::Application::Version());
+        EXPECT_EQ(p.Text("/game_version"), engine::Application::Version());
         std::string detail;
         if (type == "decision_accepted") {
             EXPECT_EQ(keys, std::vector<std::string>{"decision_name"});
-            detail = p["decision_name"];
+            detail = p.Text("/decision_name");
         } else if (type == "decision_rejected") {
             EXPECT_EQ(keys, (std::vector<std::string>{"decision_name", "rejection_type"}));
-            detail = p["decision_name"].get<std::string>() + " " + p["rejection_type"].get<std::string>();
+            detail = p.Text("/decision_name") + " " + p.Text("/rejection_type");
         } else if (type == "dialogue_interaction_detected") {
             EXPECT_EQ(keys, std::vector<std::string>{"dialogue_loca_id"});
-            detail = p["dialogue_loca_id"];
+            detail = p.Text("/dialogue_loca_id");
         }
-        seen.push_back({type, p["screen_name"].get<std::string>(), detail});
+        seen.push_back({type, p.Text("/screen_name"), detail});
     }
     const std::vector<std::string> details = {
         "screen_played com_001 ",

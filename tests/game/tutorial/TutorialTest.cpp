@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "game/tutorial/TutorialAction.h"
 #include "game/tutorial/TutorialWindowBehaviour.h"
 #include "tests/PresentationFixture.h"
+#include "tests/support/JsonProbe.h"
 
 using namespace yandrel;
 
@@ -71,7 +71,7 @@ private:
 void RaiseDone(TutorialAction action) { EventAggregator::TutorialEvents.OnTutorialActionDone.Raise(action); }
 
 engine::SceneObject* Make(engine::World& world, const char* json) {
-    const engine::Template tpl("tests/Tutorial", std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+    const engine::Template tpl = yandrel::test::TemplateFromText("tests/Tutorial", json);
     return engine::Instantiate(world, tpl);
 }
 
@@ -285,7 +285,7 @@ TEST_F(TutorialWorld, AHintGoesToTheScreenPointOfItsMarkerOrSaysWhichMarkerIsMis
 namespace {
 
 // A world driven like the game's, with the interface, the input and the in-game root.
-class TutorialPresentation : public test::PresentationFixture {
+class TutorialPresentation : public ::test::PresentationFixture {
 protected:
     engine::Camera* AddCamera() {
         engine::SceneObject* camera = world().CreateObject("Camera");
@@ -296,7 +296,7 @@ protected:
         return cam;
     }
     engine::SceneObject* Add(const char* json) {
-        const engine::Template tpl("tests/Scene", std::make_shared<const nlohmann::json>(nlohmann::json::parse(json)));
+        const engine::Template tpl = yandrel::test::TemplateFromText("tests/Scene", json);
         return engine::Instantiate(world(), tpl);
     }
     engine::SceneObject* Find(const char* path) {

@@ -1,0 +1,16 @@
+// The one step that puts a changed text table on screen at once: every text view of the
+// loaded scenes shows its last text id again. A language change and a reloaded text table
+// (--watch) both end with it.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace yandrel::LocaViews {
+
+// Every LocaBehaviour of the loaded scenes, inactive ones too, looks its last text id up
+// again; returns how many did.
+int ShowEveryTextAgain(engine::World& world);
+
+}  // namespace yandrel::LocaViews
