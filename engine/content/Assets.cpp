@@ -27,6 +27,7 @@ struct CacheEntry {
 };
 
 struct AssetTables {
+    bool resolveLinksWhenRead = false;
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, CacheEntry> cache;
 };
@@ -102,6 +103,10 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
 }
 
 void Assets::ClearCache() { A().cache.clear(); }
+
+void Assets::SetResolveLinksWhenRead(bool resolve) { A().resolveLinksWhenRead = resolve; }
+
+bool Assets::ResolvesLinksWhenRead() { return A().resolveLinksWhenRead; }
 
 Assets::Forgotten Assets::Forget(std::string_view contentPath) {
     const std::string file(contentPath);

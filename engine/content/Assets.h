@@ -85,6 +85,11 @@ public:
     }
     static std::shared_ptr<const void> LoadRaw(std::type_index type, std::string_view path, std::string& error);
     static void ClearCache();
+    // The content checker's mode: an AssetLink read from content is loaded there and then (and
+    // let go), so that one that cannot be is a fault of the field that names it. The game
+    // leaves that to first use, since the file may be in a pack not fetched yet.
+    static void SetResolveLinksWhenRead(bool resolve);
+    static bool ResolvesLinksWhenRead();
 
     // Cache entries taken out by Forget, to be put back by Restore.
     struct Forgotten {

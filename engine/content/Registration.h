@@ -212,11 +212,14 @@ constexpr FieldType MakeFieldType() {
         };
     } else if constexpr (IsAssetLink<T>::value) {
         // Only the path: the file may be in a content pack that is not here yet, and a missing
-        // one is reported where it is first used.
+        // one is reported where it is first used. The content checker has it loaded here, so
+        // that a missing or broken one is reported at the JSON path that names it.
         t.kind = Kind::Asset;
         t.clear = [](void* f) { *static_cast<T*>(f) = {}; };
-        t.load = [](void* f, const std::string& path, std::string&) {
-            *static_cast<T*>(f) = T(path);
+        t.load = [](void* f, const std::string& path, std::string& error) {
+            T link(path);
+            if (Assets::ResolvesLinksWhenRead() && !link.Load(&error)) return false;
+            *static_cast<T*>(f) = std::move(link);
             return true;
         };
     } else {

@@ -262,6 +262,10 @@ int Validate() {
     // Below every level: the report prints the faults itself, each once.
     const engine::LogLevel consoleLevel = engine::Log::ConsoleLevel();
     engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) - 1));
+    // What the level list, the level rows and the comics name for later (the game loads it on
+    // first use) is loaded as it is read, so a missing or broken file is reported at the field
+    // that names it.
+    engine::Assets::SetResolveLinksWhenRead(true);
     int scenes = 0, templates = 0;
     const std::string ingameName = yandrel::kSceneNames[yandrel::ToInt(yandrel::SceneBuildIndex::Ingame)];
     bool ingameBuilt = false;
@@ -301,6 +305,7 @@ int Validate() {
     yandrel::tools::CheckTextIds();
     yandrel::tools::CheckTextQuality(yandrel::tools::kNormalTextSize);
     const int assets = CheckAssetFiles();
+    engine::Assets::SetResolveLinksWhenRead(false);
     engine::Log::RemoveSink(sink);
     engine::Log::SetConsoleLevel(consoleLevel);
     const int faults = report.Faults();
