@@ -18,7 +18,6 @@
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/core/PhysicsLayerIndex.h"
-#include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/story/AcceptedDecisionsModel.h"
@@ -31,7 +30,7 @@
 #include "game/story/StoryExtensions.h"
 #include "game/story/UnknownDecisionNodeIdException.h"
 
-YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager)
+YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager, YFIELD(PackCard))
 
 namespace yandrel {
 namespace {
@@ -165,50 +164,35 @@ void IngameScreenManager::RemoveLoadingCard() {
 }
 
 void IngameScreenManager::ShowLoadingCard(bool failed) {
-    RemoveLoadingCard();
     _loadingCardFailed = failed;
-    const auto text = [](const char* id) {
-        return AppContext::LocaManager ? AppContext::LocaManager->Get(id) : std::string(id);
-    };
-    engine::World& w = world();
-    engine::SceneObject* card = w.CreateObject(failed ? "PackRetryCard" : "PackLoadingCard", &object());
-    _loadingCard = engine::Handle<engine::SceneObject>(card);
-    auto* canvas = card->AddComponent<engine::Canvas>();
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvas->sortOrder = 90;
-    card->AddComponent<engine::Image>()->SetColor(engine::Color{0.09f, 0.10f, 0.12f, 1.0f});
-    const auto addText = [&](engine::SceneObject* parent, const char* name, std::string line, float size,
-                             glm::vec2 anchorMin, glm::vec2 anchorMax) {
-        engine::SceneObject* o = w.CreateObject(name, parent);
-        o->SetLayer(ToInt(PhysicsLayerIndex::Ui));
-        auto* rect = o->AddComponent<engine::RectTransform>();
-        rect->anchorMin = anchorMin;
-        rect->anchorMax = anchorMax;
-        rect->sizeDelta = {-48.0f, 0.0f};
-        auto* view = o->AddComponent<engine::Text>();
-        view->SetText(std::move(line));
-        view->SetFontSize(size);
-        view->SetColor(engine::Color{0.94f, 0.92f, 0.86f, 1.0f});
-        view->SetAlignment(engine::TextAlignment::MiddleCenter);
-        return o;
-    };
-    if (!failed) {
-        addText(card, "Text", text("loc_pack_loading_text"), 34.0f, {0.0f, 0.4f}, {1.0f, 0.6f});
-        return;
+    engine::SceneObject* card = _loadingCard.get();
+    if (!card) {
+        if (!PackCard) {
+            // The screen comes once the pack is here all the same; only the card is missing.
+            engine::Log::Error("IngameScreenManager: " + Describe() + " has no PackCard to show while \"" +
+                               _awaitedPack + "\" loads");
+            return;
+        }
+        card = engine::Instantiate(world(), PackCard, &object());
+        if (!card) return;
+        card->SetName("PackCard");  // the name scripts and tests find it by
+        _loadingCard = engine::Handle<engine::SceneObject>(card);
+        engine::SceneObject* retryPart = card->FindChild("Retry");
+        engine::SceneObject* button = retryPart ? retryPart->FindChild("RetryButton") : nullptr;
+        engine::Button* retry = button ? button->GetComponent<engine::Button>() : nullptr;
+        if (retry) {
+            const engine::Handle<IngameScreenManager> self(this);
+            retry->onClick.AddListener([self] {
+                if (IngameScreenManager* manager = self.get()) engine::Packs::Retry(manager->_awaitedPack);
+            });
+        } else {
+            engine::Log::Error("IngameScreenManager: the pack card \"" + PackCard.path() +
+                               "\" has no button Retry/RetryButton");
+        }
     }
-    addText(card, "Text", text("loc_pack_failed_text"), 30.0f, {0.0f, 0.5f}, {1.0f, 0.7f});
-    engine::SceneObject* button = w.CreateObject("RetryButton", card);
-    button->SetLayer(ToInt(PhysicsLayerIndex::Ui));
-    auto* rect = button->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0.5f, 0.3f};
-    rect->anchorMax = {0.5f, 0.3f};
-    rect->sizeDelta = {320.0f, 96.0f};
-    button->AddComponent<engine::Image>()->SetColor(engine::Color{0.80f, 0.55f, 0.25f, 1.0f});
-    const std::string pack = _awaitedPack;
-    button->AddComponent<engine::Button>()->onClick.AddListener([pack] { engine::Packs::Retry(pack); });
-    addText(button, "Label", text("loc_pack_retry_button"), 32.0f, {0.0f, 0.0f}, {1.0f, 1.0f})
-        ->GetComponent<engine::Text>()
-        ->SetColor(engine::Color{0.09f, 0.10f, 0.12f, 1.0f});
+    for (const auto& [name, shown] : {std::pair{"Loading", !failed}, std::pair{"Retry", failed}}) {
+        if (engine::SceneObject* part = card->FindChild(name)) part->SetActive(shown);
+    }
 }
 
 std::string IngameScreenManager::BuildInitialQueue() {

@@ -13,7 +13,9 @@
 // The packs of the queued screens are asked for as soon as they are queued; a screen is made
 // only once its pack is here. Until then a loading card stands where the screen will be (no
 // screen exists, so no event is raised), and a pack that could not be fetched turns the card
-// into the connection message with a retry button.
+// into the connection message with a retry button. The card is the authored PackCard
+// (templates/PackCard): its child "Loading" shows while the pack comes, "Retry" (with the
+// button "Retry/RetryButton") once it failed.
 #pragma once
 
 #include <deque>
@@ -32,6 +34,9 @@ class PlayerProfileModel;
 
 class IngameScreenManager : public engine::Component {
 public:
+    // The card that stands between screens while a content pack loads (templates/PackCard).
+    engine::AssetRef<engine::Template> PackCard;
+
     // Appends a screen template; an empty one is ignored.
     void TryEnqueueNextScreen(const engine::AssetRef<engine::Template>& nextScreen);
     // Destroys the current screen and shows the next one, or the final evaluation screen.

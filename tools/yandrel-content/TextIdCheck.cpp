@@ -300,10 +300,6 @@ std::vector<NeededId> GatherNeededIds() {
     }
     const std::string donate = "loc_donate_web_url";
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
-    if (sceneExists("Ingame")) {
-        for (const char* id : {"loc_pack_loading_text", "loc_pack_failed_text", "loc_pack_retry_button"})
-            needed.push_back({id, "the in-game scene's card while a content pack loads"});
-    }
     NeedAuthoredIds(needed);
     return needed;
 }

@@ -4,16 +4,17 @@
 // the level's decisions can queue are asked for while the level is played.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "engine/content/Packs.h"
-#include "engine/input/Input.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AppContext.h"
+#include "game/loca/LocaManager.h"
 #include "game/story/IngameScreenManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -21,7 +22,7 @@ using namespace yandrel;
 
 namespace {
 
-class ContentPacksTest : public ::testing::Test {
+class ContentPacksTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
         engine::Packs::SetTable([](const std::string& name, std::string& file) {
@@ -29,36 +30,37 @@ protected:
             return true;
         });
         engine::Packs::SetFetcher([this](const std::string& name, const std::string&) { asked.push_back(name); });
-        dataDir = std::filesystem::temp_directory_path() / ("yandrel-packs-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options = test::HeadlessOptions(dataDir);
         options.level = "Lvl_002A";
-        app = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(app->Boot(app::MakeHeadlessPlatform(options)));
-        Frames(30);
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(30));
     }
     void TearDown() override {
-        engine::Input::Reset();
         app.reset();
         engine::Packs::SetFetcher(nullptr);
         engine::Packs::SetTable(nullptr);
         engine::Packs::Reset();
-        std::filesystem::remove_all(dataDir);
+        HeadlessGameTest::TearDown();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app->Frame());
-    }
-    IngameScreenManager* Manager() { return app->world().FindFirst<IngameScreenManager>(); }
-    engine::SceneObject* Card(const std::string& name) {
+    IngameScreenManager* Manager() { return world().FindFirst<IngameScreenManager>(); }
+    engine::SceneObject* Card() {
         for (const auto& child : Manager()->object().children())
-            if (child->name() == name && !child->IsPendingDestroy()) return child.get();
+            if (child->name() == "PackCard" && !child->IsPendingDestroy()) return child.get();
         return nullptr;
     }
+    // The text the card shows now: its active part's text view (as laid out by the text table).
+    std::string CardText() {
+        engine::SceneObject* card = Card();
+        if (!card) return "(no card)";
+        for (const char* part : {"Loading", "Retry"}) {
+            engine::SceneObject* shown = card->FindChild(part);
+            if (shown && shown->activeSelf()) return shown->FindChild("Text")->GetComponent<engine::Text>()->text();
+        }
+        return "(nothing shown)";
+    }
+    // The text of `id` in the language the game runs in.
+    static std::string Table(const char* id) { return AppContext::LocaManager->Get(id); }
     size_t TimesAsked(const std::string& name) const { return std::count(asked.begin(), asked.end(), name); }
 
-    std::filesystem::path dataDir;
-    app::CommandLine options;
-    std::unique_ptr<app::GameApp> app;
     std::vector<std::string> asked;
 };
 
@@ -69,23 +71,24 @@ TEST_F(ContentPacksTest, TheLevelWaitsForItsPackBehindACardAndARetry) {
     EXPECT_EQ(TimesAsked("level-Lvl_002A"), 1u);
     EXPECT_EQ(Manager()->CurrentScreen(), nullptr) << "no screen is made before its pack is here";
     EXPECT_EQ(Manager()->AwaitedPack(), "level-Lvl_002A");
-    EXPECT_NE(Card("PackLoadingCard"), nullptr);
+    EXPECT_EQ(CardText(), Table("loc_pack_loading_text"));
 
     engine::Packs::Fetched("level-Lvl_002A", false);
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     EXPECT_EQ(Manager()->CurrentScreen(), nullptr) << "a failed pack never gives a half-built level";
-    ASSERT_NE(Card("PackRetryCard"), nullptr);
-    ASSERT_TRUE(test::ClickButton(app->world(), Card("PackRetryCard")->Path() + "/RetryButton"));
+    EXPECT_EQ(CardText(), Table("loc_pack_failed_text"));
+    EXPECT_EQ(FindOne<engine::Text>(Card()->Path() + "/Retry/RetryButton/Label")->text(),
+              Table("loc_pack_retry_button"));
+    ASSERT_TRUE(ClickButton(Card()->Path() + "/Retry/RetryButton"));
     EXPECT_EQ(TimesAsked("level-Lvl_002A"), 2u);
-    Frames(2);
-    EXPECT_NE(Card("PackLoadingCard"), nullptr);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(CardText(), Table("loc_pack_loading_text"));
 
     engine::Packs::Fetched("level-Lvl_002A", true);
-    Frames(2);
+    ASSERT_TRUE(Frames(2));
     ASSERT_NE(Manager()->CurrentScreen(), nullptr);
     EXPECT_EQ(Manager()->GetCurrentScreenName(), "Lvl_002A");
-    EXPECT_EQ(Card("PackLoadingCard"), nullptr);
-    EXPECT_EQ(Card("PackRetryCard"), nullptr);
+    EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(Manager()->AwaitedPack().empty());
     // The level's decisions lead on: their screens' packs are on their way while it is played.
     const size_t further = std::count_if(asked.begin(), asked.end(), [](const std::string& name) {
