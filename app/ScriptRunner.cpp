@@ -11,6 +11,7 @@
 
 #include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
+#include "engine/content/Packs.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/platform/RunRecording.h"
@@ -101,6 +102,7 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"resume", 0, false, &ScriptRunner::Resume},
         {"step", 1, false, &ScriptRunner::StepFrame},
         {"save-report", 0, false, &ScriptRunner::SaveReport},
+        {"pack", 2, false, &ScriptRunner::EndPackFetch},
         {"recording", 1, false, &ScriptRunner::Header},
         {"seed", 1, false, &ScriptRunner::Header},
         {"size", 2, false, &ScriptRunner::Header},
@@ -585,6 +587,19 @@ void ScriptRunner::Resize(const Command& c) {
     if (!platform_.SetScreenSize({static_cast<int>(w), static_cast<int>(h)})) {
         Fail(c, std::string("the ") + platform_.BackendName() + " backend cannot change its size");
     }
+}
+
+void ScriptRunner::EndPackFetch(const Command& c) {
+    const std::string& how = c.args[1];
+    if (how != "arrive" && how != "fail") {
+        Fail(c, "wants a pack's name and arrive or fail, not " + how);
+        return;
+    }
+    if (engine::Packs::StateOf(c.args[0]) != engine::Packs::State::LOADING) {
+        Fail(c, "the content pack " + c.args[0] + " is not on its way (hold it back with --hold-pack)");
+        return;
+    }
+    engine::Packs::Fetched(c.args[0], how == "arrive");
 }
 
 void ScriptRunner::Pause(const Command&) {

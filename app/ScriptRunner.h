@@ -129,6 +129,7 @@ private:
     void KeyDown(const Command& c);
     void KeyUp(const Command& c);
     void Resize(const Command& c);
+    void EndPackFetch(const Command& c);
     void Pause(const Command& c);
     void Resume(const Command& c);
     void StepFrame(const Command& c);

@@ -1,6 +1,7 @@
 #include "engine/content/Packs.h"
 
 #include <map>
+#include <set>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -64,6 +65,7 @@ struct PackTables {
     std::function<bool(const std::string&, std::string&)> table;
     std::map<std::string, Packs::State> states;
     std::vector<std::string> byId;  // the web fetcher reports by number
+    std::set<std::string> held;     // Hold: never fetched, ended by Fetched only
     Packs::Fetcher fetcher;
 };
 
@@ -95,6 +97,10 @@ void ReadTable() {
 
 bool FileOf(const std::string& name, std::string& file) {
     PackTables& p = P();
+    if (p.held.count(name)) {
+        file = "(held back)";
+        return true;
+    }
     if (p.table) return p.table(name, file);
     ReadTable();
     const auto it = p.files.find(name);
@@ -107,6 +113,7 @@ void StartFetch(const std::string& name, const std::string& file) {
     PackTables& p = P();
     p.states[name] = Packs::State::LOADING;
     Log::Info("Packs: fetching " + name + " (" + file + ")");
+    if (p.held.count(name)) return;
     if (p.fetcher) {
         p.fetcher(name, file);
         return;
@@ -163,8 +170,11 @@ void Packs::SetTable(std::function<bool(const std::string& name, std::string& fi
     p.states.clear();
 }
 
+void Packs::Hold(const std::string& name) { P().held.insert(name); }
+
 void Packs::Reset() {
     PackTables& p = P();
+    p.held.clear();
     p.tableRead = false;
     p.files.clear();
     p.states.clear();

@@ -36,6 +36,10 @@ public:
     static void Reset();
     // A fetch's end: its files are in place under the content root, or it failed.
     static void Fetched(const std::string& name, bool ok);
+    // For development (the loading card natively, where every pack is here): the pack counts
+    // as not here, and a fetch of it goes nowhere, so it stays on its way until Fetched ends
+    // it. Lasts until Reset.
+    static void Hold(const std::string& name);
 };
 
 }  // namespace engine
