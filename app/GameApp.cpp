@@ -7,6 +7,8 @@
 #include "app/Recording.h"
 #include "app/ScriptProbes.h"
 #include "engine/animation/Animator.h"
+#include "engine/app/Application.h"
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -23,10 +25,8 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderers.h"
-#include "engine/services/Application.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/Reporting.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/Reporting.h"
+#include "engine/reporting/ServiceSettings.h"
 #include "game/core/AppContext.h"
 #include "app/ContentWatcher.h"
 #include "game/core/DevelopmentStarter.h"
@@ -56,14 +56,8 @@ GameApp::~GameApp() {
     if (!shutDown_) Shutdown();
 }
 
-void GameApp::SetScriptServices(ScriptServices services) {
-    if (afterGoto_) afterGoto_->SetServices(services);
-    if (script_) script_->SetServices(std::move(services));
-}
-
 bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::SetConsoleLevel(options_.logLevel);
-    engine::Application::ClearFatalFault();
     const unsigned long long seed =
         options_.seed.value_or(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     engine::Random::Seed(seed);
@@ -254,9 +248,9 @@ bool GameApp::Frame() {
         world_->FlushEndOfFrame();
     }
     // A scene the game had to stop leaves nothing for the script to check.
-    if (script_ && !engine::Application::FatalFault().empty()) {
+    if (script_ && !runOptions_.FatalFault.empty()) {
         std::fprintf(stderr, "%s: the game stopped: %s\n", options_.script.c_str(),
-                     engine::Application::FatalFault().c_str());
+                     runOptions_.FatalFault.c_str());
         exitCode_ = 1;
         return false;
     }

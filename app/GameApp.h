@@ -44,11 +44,6 @@ public:
 
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
-    ScriptRunner* script() { return script_.get(); }
-    // With --watch: what applies the content folder's changes; null otherwise.
-    ContentWatcher* contentWatcher() { return contentWatcher_.get(); }
-    // Hooks for the presentation modules to complete the script commands.
-    void SetScriptServices(ScriptServices services);
 
 private:
     CommandLine options_;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 namespace yandrel::app {
 namespace {

@@ -48,7 +48,7 @@ std::optional<engine::Aabb> ColliderBounds(const engine::SceneObject& o, std::ve
     o.GetComponentsInChildren<engine::Collider>(colliders);
     std::optional<engine::Aabb> box;
     for (const engine::Collider* c : colliders) {
-        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+        if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
         const engine::Aabb b = c->bounds();
         if (!box) {
             box = b;
@@ -88,7 +88,7 @@ std::optional<glm::vec3> ReachPointOf(engine::World& world, const engine::SceneO
     const auto inReach = [&](const glm::vec3& p) {
         const engine::Capsule probe{p + offset, p + offset, reach};
         for (const engine::Collider* c : colliders) {
-            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+            if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
             engine::WorldShape shape;
             shape.kind = engine::WorldShape::Kind::Capsule;
             shape.capsule = probe;
@@ -109,7 +109,7 @@ std::optional<glm::vec3> ReachPointOf(engine::World& world, const engine::SceneO
             if (!surface->mesh().SamplePosition(p, on) || glm::distance(on, p) > 0.01f || !inReach(p)) continue;
             const std::optional<engine::Ray> ray = TapRayThrough(*camera, p);
             engine::RaycastHit hit;
-            if (!ray || !engine::Physics::Raycast(*ray, hit) || !hit.object) continue;
+            if (!ray || !engine::Physics::Raycast(world, *ray, hit) || !hit.object) continue;
             const int layer = hit.object->layer();
             if ((layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) ||
                 glm::distance(glm::vec3(hit.point.x, 0.0f, hit.point.z), p) > 0.05f)
@@ -143,7 +143,7 @@ std::optional<glm::vec2> ObjectTapPoint(const engine::SceneObject& o, std::strin
                 const glm::vec3 p = box->min + (box->max - box->min) * glm::vec3(fx, fy, fz);
                 const std::optional<engine::Ray> ray = TapRayThrough(*camera, p);
                 engine::RaycastHit hit;
-                if (!ray || !engine::Physics::Raycast(*ray, hit)) continue;
+                if (!ray || !engine::Physics::Raycast(camera->world(), *ray, hit)) continue;
                 if (std::find(colliders.begin(), colliders.end(), hit.collider) == colliders.end()) continue;
                 if (std::optional<glm::vec2> point = WorldToTapPoint(p)) return point;
             }
@@ -167,9 +167,9 @@ std::string DetailsOf(const engine::SceneObject& o) {
                 " destination=" + FormatPrintPosition(agent->destination());
     }
     if (const auto* renderer = o.GetComponent<engine::MeshRenderer>())
-        line += std::string(" renderer=") + (renderer->isActiveAndEnabled() ? "on" : "off");
+        line += std::string(" renderer=") + (renderer->IsActiveAndEnabled() ? "on" : "off");
     if (const auto* animator = o.GetComponent<engine::Animator>()) {
-        if (animator->isActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
+        if (animator->IsActiveAndEnabled()) line += " state=" + std::string(animator->GetCurrentAnimatorStateInfo().name);
     }
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();
@@ -179,11 +179,11 @@ std::string DetailsOf(const engine::SceneObject& o) {
 
 // The layout report with the game's own fallback: the text a view shows for an id that the
 // text tables lack.
-std::vector<std::string> LayoutProblems() {
+std::vector<std::string> LayoutProblems(const engine::World& world) {
     engine::LayoutReportOptions options;
     options.fallbackTexts = {"Invalid locaId"};
     std::vector<std::string> lines;
-    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(options))
+    for (const engine::LayoutProblem& p : engine::LayoutReport::Check(world, options))
         lines.push_back(p.path + ": " + p.message);
     return lines;
 }
@@ -196,7 +196,7 @@ ScriptServices GameScriptServices(engine::World& world) {
     services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
     services.worldToTapPoint = &WorldToTapPoint;
     services.detailsOf = &DetailsOf;
-    services.layoutProblems = &LayoutProblems;
+    services.layoutProblems = [&world] { return LayoutProblems(world); };
     services.reachPointOf = [&world](const engine::SceneObject& o, std::string& why) {
         return ReachPointOf(world, o, why);
     };

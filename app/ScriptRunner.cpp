@@ -12,11 +12,11 @@
 #include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
 #include "engine/content/Packs.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/render/Presentation.h"
-#include "engine/services/AtomicFile.h"
 
 namespace yandrel::app {
 namespace {

@@ -7,10 +7,10 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Recording.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
-#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/DesktopBackend.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebPlatform.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Platform> platform;
     if (!options.headless) {
 #ifdef YANDREL_HAS_DESKTOP
-        platform = engine::CreateDesktopPlatform(WindowOptionsFor(options), error);
+        platform = engine::OpenDesktopBackend(WindowOptionsFor(options), error);
         if (!platform) std::fprintf(stderr, "yandrel: no window (%s); running headless\n", error.c_str());
 #else
         std::fprintf(stderr, "yandrel: this build has no window backend; running headless\n");

@@ -15,7 +15,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"

@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/animation/Tween.h"
+#include "engine/app/Application.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderers.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

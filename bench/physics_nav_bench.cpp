@@ -170,7 +170,7 @@ void BM_RaycastHundredColliders(benchmark::State& state) {
         // From a camera above and behind the level, down towards the floor.
         const float x = static_cast<float>(i % 21) - 10.0f;
         RaycastHit hit;
-        benchmark::DoNotOptimize(Physics::Raycast(Ray{{x, 15, -20}, {0, -0.6f, 0.8f}}, hit));
+        benchmark::DoNotOptimize(Physics::Raycast(world, Ray{{x, 15, -20}, {0, -0.6f, 0.8f}}, hit));
         ++i;
     }
 }

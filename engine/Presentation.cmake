@@ -1,16 +1,7 @@
-# Build rules of the presentation modules that live in the engine library: OpenAL for audio
-# (OpenAL Soft natively, Emscripten's own in the browser; natively ALSA for its error hook) and the interface font, which is
-# copied from the system's DejaVu Sans into the build's assets at build time.
-if(EMSCRIPTEN)
-  target_link_options(yandrel_engine INTERFACE -lopenal)
-else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(YANDREL_OPENAL REQUIRED IMPORTED_TARGET openal)
-  # ALSA only for its error hook: OpenAL Soft plays through it, and its messages go to our log.
-  pkg_check_modules(YANDREL_ALSA REQUIRED IMPORTED_TARGET alsa)
-  target_link_libraries(yandrel_engine PUBLIC PkgConfig::YANDREL_OPENAL PkgConfig::YANDREL_ALSA)
-endif()
-
+# Build rules of the presentation modules that live in the engine library: the interface font,
+# which is copied from the system's DejaVu Sans into the build's assets at build time. Sound
+# goes through OpenAL, which the backends that play it build in (OpenAL Soft in the desktop
+# backend, engine/platform/desktop; Emscripten's own in the browser, engine/platform/web).
 set(YANDREL_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "The interface font")
 set(YANDREL_ASSETS_DIR "${CMAKE_BINARY_DIR}/assets")
 if(EMSCRIPTEN)

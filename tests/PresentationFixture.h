@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Tween.h"
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -12,7 +13,6 @@
 #include "engine/object/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Presentation.h"
-#include "engine/services/Application.h"
 
 namespace test {
 

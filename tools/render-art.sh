@@ -2,8 +2,10 @@
 # Renders the front-end pictures from their SVG sources in tools/art/ into content/art/
 # (the in-game menu's sound switch into content/art/ui/).
 # The flags come in two pictures each: the normal one and, for the settings screen, the
-# unselected one (the same flag faded towards the screen's paper colour). Needs rsvg-convert
-# (Debian librsvg2-bin). Run from anywhere; the PNGs are committed.
+# unselected one (the same flag faded towards the screen's paper colour); the language screen
+# decodes all six before it is first shown, so they are stored with a palette (png-palette.py),
+# which decodes several times faster. Needs rsvg-convert (Debian librsvg2-bin) and python3.
+# Run from anywhere; the PNGs are committed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 art="$here/art"
@@ -12,11 +14,13 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for flag in FlagSlovak FlagCzech FlagEnglish; do
-  rsvg-convert -o "$out/$flag.png" "$art/$flag.svg"
+  rsvg-convert -o "$tmp/$flag.png" "$art/$flag.svg"
+  "$here/png-palette.py" "$tmp/$flag.png" "$out/$flag.png"
   # The unselected flag: the same drawing under a paper-coloured veil.
   sed -e 's#</svg>#<rect width="90" height="60" fill="\#F4E9D8" fill-opacity="0.62"/></svg>#' \
     "$art/$flag.svg" > "$tmp/$flag.svg"
-  rsvg-convert -o "$out/${flag}Unselected.png" "$tmp/$flag.svg"
+  rsvg-convert -o "$tmp/${flag}Unselected.png" "$tmp/$flag.svg"
+  "$here/png-palette.py" "$tmp/${flag}Unselected.png" "$out/${flag}Unselected.png"
 done
 # The credits pictures, once per language code: the credits find a picture by the name
 # "loc_credits_<sequence>_sprite_<code>", so a language can have a picture of its own.

@@ -101,7 +101,7 @@ int AnimatorController::FindState(std::string_view name) const {
 
 void Animator::SetController(AssetRef<AnimatorController> controller) {
     controller_ = std::move(controller);
-    if (isActiveAndEnabled()) OnEnable();
+    if (IsActiveAndEnabled()) OnEnable();
 }
 
 float Animator::StateLength(int state) const {
@@ -199,7 +199,7 @@ void Animator::UpdateAll(float dt) {
     // Index loop: an event may enable or disable animators.
     for (size_t i = 0; i < all.size(); ++i) {
         Animator* a = all[i];
-        if (a->isActiveAndEnabled() && !a->IsPendingDestroy()) a->Advance(dt);
+        if (a->IsActiveAndEnabled() && !a->IsPendingDestroy()) a->Advance(dt);
     }
 }
 
@@ -328,7 +328,7 @@ bool AnimationEvents::Send(SceneObject& object, std::string_view name) {
     for (size_t i = 0; i < count; ++i) targets[i] = Handle<Component>(object.components()[i].get());
     for (size_t i = 0; i < count; ++i) {
         Component* c = targets[i].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         auto it = ops.find(std::make_pair(std::type_index(typeid(*c)), name));
         if (it == ops.end()) continue;
         any = true;

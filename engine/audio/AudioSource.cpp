@@ -111,7 +111,7 @@ void AudioSource::Stop() {
     if (AudioDevice* d = AudioSystem::device(); d && deviceSource_) d->Stop(deviceSource_);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     if (!started_) return false;
     AudioDevice* d = AudioSystem::device();
     if (!d) return true;
@@ -160,12 +160,17 @@ void AudioListener::OnDisable() {
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     // Sources and clips hold handles of the old device; they get new ones on their next play.
+    // What was playing starts again on the new device (the sound device replaces the silent
+    // one a frame after the first screen, when the first screen's music has just begun).
+    std::vector<AudioSource*> playing;
     for (AudioSource* s : Sources()) {
+        if (device && s->IsPlaying()) playing.push_back(s);
         s->deviceSource_ = 0;
         s->started_ = false;
     }
     Device() = std::move(device);
     ++gGeneration;
+    for (AudioSource* s : playing) s->Play();
 }
 
 uint32_t AudioSystem::deviceGeneration() {

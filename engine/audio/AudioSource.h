@@ -29,7 +29,7 @@ public:
     // the source stays silent.
     void Play();
     void Stop();
-    bool isPlaying() const;
+    bool IsPlaying() const;
 
 protected:
     void OnEnable() override;

@@ -164,7 +164,7 @@ void Input::QueueKey(Key key, bool down) {
 }
 
 void Input::SetInterfaceTest(InterfaceTest test) {
-    gInterfaceTest = test;
+    gInterfaceTest = std::move(test);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // second click or tap but never swallows it.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -106,7 +107,7 @@ public:
     // Asked once per press, at the snapshot that applies it, so the interface is the one the
     // player saw. Such a press is no part of a tap sequence: a tap on a window's button and a
     // tap on the ground after it are two single taps.
-    using InterfaceTest = bool (*)(glm::vec2 screen);
+    using InterfaceTest = std::function<bool(glm::vec2 screen)>;
     static void SetInterfaceTest(InterfaceTest test);
 
     // The frame's snapshot; `unscaledTime` is the frame's unscaled clock, the time of events

@@ -50,7 +50,7 @@ NavMeshSurface* NavMeshAgent::surface() const {
 
 NavMeshSurface* NavMeshAgent::ResolveSurface() {
     NavMeshSurface* s = surface_.get();
-    if (s && s->isActiveAndEnabled() && s->mesh().built()) return s;
+    if (s && s->IsActiveAndEnabled() && s->mesh().built()) return s;
     const NavigationWorld* navigation = NavigationWorld::For(world());
     s = navigation ? navigation->SurfaceFor(object(), position_) : nullptr;
     surface_ = s;

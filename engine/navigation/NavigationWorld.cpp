@@ -29,7 +29,7 @@ NavigationWorld::NavigationWorld(World& world) : world_(world) {
     // Surfaces and agents enabled before navigation was installed join now.
     world.ForEachObject([this](SceneObject& o) {
         for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->IsActiveAndEnabled()) continue;
             if (auto* s = dynamic_cast<NavMeshSurface*>(c.get())) surfaces_.push_back(s);
             if (auto* a = dynamic_cast<NavMeshAgent*>(c.get())) {
                 a->registryIndex_ = static_cast<int>(agents_.size());
@@ -59,11 +59,6 @@ NavigationWorld* NavigationWorld::For(const World& world) {
         if (&n->world_ == &world) return n;
     }
     return nullptr;
-}
-
-NavigationWorld* NavigationWorld::Current() {
-    const World* world = World::Current();
-    return world ? For(*world) : nullptr;
 }
 
 NavMeshSurface& NavigationWorld::BuildFor(SceneObject& levelRoot) {

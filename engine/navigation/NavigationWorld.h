@@ -33,8 +33,6 @@ public:
     // See InstallNavigation.
     static NavigationWorld& Install(World& world);
     static NavigationWorld* For(const World& world);
-    // The navigation of World::Current(), or null.
-    static NavigationWorld* Current();
 
     // Builds the walkable area of a level again from what its root holds now, adding a
     // NavMeshSurface to the root if it has none.

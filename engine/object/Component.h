@@ -30,7 +30,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and its enabling step has run.
-    bool isActiveAndEnabled() const { return enabledCalled_; }
+    bool IsActiveAndEnabled() const { return enabledCalled_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
     // The registered type name ("Definitions"); the C++ type name when unregistered.

@@ -19,7 +19,7 @@ public:
     int buildIndex() const { return buildIndex_; }
     World& world() const { return world_; }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-    bool isUnloading() const { return unloading_; }
+    bool IsUnloading() const { return unloading_; }
 
     SceneObject* FindRoot(std::string_view name) const;
 

@@ -45,10 +45,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being run (there is one at a time); null when none exists. Only for engine
-    // services that game code calls without a world at hand (ray casts, UI queries): whoever
-    // has a component or an object passes its world instead.
+    // The world being run (there is one at a time); null when none exists. Kept inside the
+    // object system: code that has a component or an object reaches the world through it and
+    // passes it on, so nothing depends on which world happens to be current.
     static World* Current();
+    // Whether any world exists still (statics that worlds use must outlive them all).
+    static bool IsAnyAlive() { return Current() != nullptr; }
 
     // Scenes by build index: names[i] is scene i.
     void SetSceneList(std::vector<std::string> names) { sceneNames_ = std::move(names); }

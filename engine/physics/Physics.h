@@ -21,7 +21,7 @@ class World;
 // step to the Physics frame phase. The world owns it: it goes when the world goes.
 PhysicsWorld& InstallPhysics(World& world);
 
-// Queries against the physics of the current world; without one they find nothing.
+// Queries against the physics of a world; a world without physics finds nothing.
 class Physics {
 public:
     // Layer 2 is outside the default mask: colliders that taps must pass through live there.
@@ -31,12 +31,12 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // The nearest collider the ray enters within maxDistance, on a layer of layerMask.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+    static bool Raycast(const World& world, const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                         uint32_t layerMask = DefaultRaycastLayers);
     // Every such collider, nearest first; `hits` is cleared and refilled (reuse it to avoid
     // allocating). Returns the number of hits.
-    static int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = Infinity,
-                          uint32_t layerMask = DefaultRaycastLayers);
+    static int RaycastAll(const World& world, const Ray& ray, std::vector<RaycastHit>& hits,
+                          float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers);
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     world.ForEachObject([this](SceneObject& o) {
         for (const auto& c : o.components()) {
             auto* collider = dynamic_cast<Collider*>(c.get());
-            if (collider && collider->isActiveAndEnabled()) Register(*collider);
+            if (collider && collider->IsActiveAndEnabled()) Register(*collider);
         }
     });
 }
@@ -57,11 +57,6 @@ PhysicsWorld* PhysicsWorld::For(const World& world) {
         if (&p->world_ == &world) return p;
     }
     return nullptr;
-}
-
-PhysicsWorld* PhysicsWorld::Current() {
-    const World* world = World::Current();
-    return world ? For(*world) : nullptr;
 }
 
 // ---------------------------------------------------------------- registry

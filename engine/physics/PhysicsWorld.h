@@ -37,8 +37,6 @@ public:
     // See InstallPhysics in Physics.h.
     static PhysicsWorld& Install(World& world);
     static PhysicsWorld* For(const World& world);
-    // The physics of World::Current(), or null.
-    static PhysicsWorld* Current();
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) const;
     int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,

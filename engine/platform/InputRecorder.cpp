@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecorder.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,9 +55,7 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    char step[48];
-    const auto [end, ec] = std::to_chars(step, step + sizeof step, delta);
-    frame_.append("step ").append(step, ec == std::errc() ? end : step).append("\n");
+    frame_.append("step ").append(DoubleText(delta)).append("\n");
     return frame_;
 }
 
@@ -103,16 +102,24 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
-std::string InputRecorder::FloatText(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+namespace {
+
+// The shortest text that reads back as exactly the same number, so that a replay steps and
+// presses exactly as the run did. (Emscripten's C++ library has no floating-point to_chars.)
+template <class T>
+std::string ShortestText(T v, int mostDigits) {
+    char buf[40];
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
 }
 
-std::string InputRecorder::DoubleText(double v) {
-    char buf[40];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
+}  // namespace
+
+std::string InputRecorder::FloatText(float v) { return std::isfinite(v) ? ShortestText(v, 9) : "0"; }
+
+std::string InputRecorder::DoubleText(double v) { return std::isfinite(v) ? ShortestText(v, 17) : "0"; }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AudioDevice;
 class RenderDevice;
 
 enum class PlatformKind { Desktop, WebPage };
@@ -76,6 +77,10 @@ public:
     bool Drawing() const { return drawing_; }
     // Whether sound should go to the system's sound device; otherwise it is mixed silently.
     virtual bool WantsSoundOutput() const { return false; }
+    // Opens the system's sound device for a backend that wants sound output; when the device
+    // cannot be opened it may give a device whose mix is discarded, with `note` saying why.
+    // Null when it has no sound at all.
+    virtual std::unique_ptr<AudioDevice> OpenSoundOutput(std::string& note);
 
     virtual void OpenUrl(const std::string& url);
 

@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
-#include "engine/services/Application.h"
 
 YANDREL_REGISTER_ENUM(engine::DitherPattern, {"Bayer2", 0}, {"Bayer4", 1}, {"Bayer8", 2})
 YANDREL_REGISTER_COMPONENT(engine::Stylizer, YFIELD(pixelate), YFIELD(pixelScale), YFIELD(dither),
@@ -53,7 +53,7 @@ glm::ivec2 Camera::screenSize() const {
 
 const Stylizer* Camera::stylizer() const {
     const Stylizer* s = object().GetComponent<Stylizer>();
-    return s && s->isActiveAndEnabled() ? s : nullptr;
+    return s && s->IsActiveAndEnabled() ? s : nullptr;
 }
 
 bool Camera::pixelating() const {

@@ -76,7 +76,7 @@ struct Collector {
     void Walk(const SceneObject& o) {
         if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
         for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->IsActiveAndEnabled()) continue;
             if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
                 AddMesh(*mr);
             } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
@@ -100,8 +100,7 @@ int DitherSize(DitherPattern p) {
 
 }  // namespace
 
-void CollectWorldDraws(RenderFrame& frame) {
-    World* world = World::Current();
+void CollectWorldDraws(const World& world, RenderFrame& frame) {
     auto& cameras = SortedCameras();
     cameras.assign(Camera::AllEnabled().begin(), Camera::AllEnabled().end());
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
@@ -152,11 +151,9 @@ void CollectWorldDraws(RenderFrame& frame) {
         if (first) frame.clearColor = camera->backgroundColor;
         first = false;
         pass.firstDraw = frame.draws.size();
-        if (world) {
-            Collector collector{frame, pass, camera->viewMatrix()};
-            for (const auto& scene : world->scenes()) {
-                for (const auto& root : scene->roots()) collector.Walk(*root);
-            }
+        Collector collector{frame, pass, camera->viewMatrix()};
+        for (const auto& scene : world.scenes()) {
+            for (const auto& root : scene->roots()) collector.Walk(*root);
         }
         pass.drawCount = frame.draws.size() - pass.firstDraw;
         // Opaque draws first, then see-through ones from far to near.

@@ -20,6 +20,7 @@ namespace engine {
 
 class Texture;
 class Camera;
+class World;
 
 struct MeshDraw {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -80,8 +81,8 @@ struct RenderFrame {
 };
 
 // Adds one pass per enabled camera (ascending depth) with the draws of every enabled
-// renderer on an active object.
-void CollectWorldDraws(RenderFrame& frame);
+// renderer on an active object of the world's loaded scenes.
+void CollectWorldDraws(const World& world, RenderFrame& frame);
 
 // What drawing one frame cost in whole-target passes: clears and full-target triangles,
 // counted separately for targets the size of the window and for the smaller ones of

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/app/Application.h"
 #include "engine/content/Registration.h"
-#include "engine/services/Application.h"
 
 YANDREL_REGISTER_COMPONENT(engine::Canvas, YFIELD(referenceResolution), YFIELD(matchWidthOrHeight),
                            YFIELD(sortOrder))

@@ -6,11 +6,11 @@
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -61,21 +61,21 @@ void VisitElement(SceneObject& o, const Frame& parent, Group& group, Walk& walk)
         self.rect = {rt->screenMin(), rt->screenMax()};
         self.scale = rt->screenScale();
     }
-    if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
+    if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
         group.entries.push_back({&o, g, self.rect, self.scale, self.canvasScale});
-    if (auto* b = o.GetComponent<Button>(); b && b->isActiveAndEnabled()) walk.buttons.push_back(b);
+    if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
     for (const auto& child : o.children()) VisitElement(*child, self, group, walk);
 }
 
 void VisitRoot(SceneObject& o, Walk& walk) {
     if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
-    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
+    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
         const float k = canvas->scaleFactor();
         const Frame frame{{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize())}, {k, k}, k};
         Group group{canvas->sortOrder, {}};
-        if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
+        if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
             group.entries.push_back({&o, g, frame.rect, frame.scale, k});
-        if (auto* b = o.GetComponent<Button>(); b && b->isActiveAndEnabled()) walk.buttons.push_back(b);
+        if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
         for (const auto& child : o.children()) VisitElement(*child, frame, group, walk);
         walk.groups.push_back(std::move(group));
         return;
@@ -248,13 +248,11 @@ float LayoutReport::ContrastRatio(const Color& a, const Color& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-std::vector<LayoutProblem> LayoutReport::Check(const LayoutReportOptions& options) {
+std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutReportOptions& options) {
     std::vector<LayoutProblem> problems;
-    World* world = World::Current();
-    if (!world) return problems;
-    UiSystem::Layout();
+    UiSystem::Layout(world);
     Walk walk;
-    for (const auto& scene : world->scenes()) {
+    for (const auto& scene : world.scenes()) {
         for (const auto& root : scene->roots()) VisitRoot(*root, walk);
     }
     const std::vector<Entry> order = DrawOrder(walk);
@@ -294,7 +292,7 @@ std::vector<LayoutProblem> LayoutReport::Check(const LayoutReportOptions& option
             if (!e.graphic->raycastTarget()) continue;
             Button* owner = nullptr;
             for (SceneObject* o = e.object; o && !owner; o = o->parent()) {
-                if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) owner = b;
+                if (Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) owner = b;
             }
             if (owner != button) continue;
             area = any ? Rect{glm::min(area.min, e.rect.min), glm::max(area.max, e.rect.max)} : e.rect;

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Text;
+class World;
 
 struct LayoutProblem {
     std::string path;     // the object's full path
@@ -28,11 +29,11 @@ struct LayoutReportOptions {
 
 class LayoutReport {
 public:
-    // Lays out every canvas for the current screen and reports each problem, in drawing
+    // Lays out every canvas of the world for the current screen and reports each problem, in drawing
     // order: for every enabled text view with a text, glyphs outside its rectangle, a contrast
     // below the minimum (for a visible one) and a fallback text; for every enabled button, a
     // tap area (the rectangles of its raycast targets) smaller than the minimum.
-    static std::vector<LayoutProblem> Check(const LayoutReportOptions& options);
+    static std::vector<LayoutProblem> Check(const World& world, const LayoutReportOptions& options);
     // The same fit test for one text in the rectangle of its last layout (UiSystem), with its
     // font size times `textScale` (the player's text size): what strays past which edge, or
     // empty when the text fits. Translators' tools measure every text with it.

@@ -10,8 +10,8 @@ namespace engine {
 
 std::optional<glm::vec2> UiClickPoint(const SceneObject& object) {
     if (!object.activeInHierarchy()) return std::nullopt;
-    if (!object.GetComponentInParent<Canvas>()) return std::nullopt;
-    UiSystem::Layout();
+    if (!object.GetComponentInParent<Canvas>() || !object.world()) return std::nullopt;
+    UiSystem::Layout(*object.world());
     const auto* rt = object.GetComponent<RectTransform>();
     if (!rt || !rt->laidOut()) return std::nullopt;
     return rt->screenCenter();

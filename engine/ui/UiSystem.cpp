@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/object/Handle.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/object/World.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -63,7 +63,7 @@ struct Frame {
 bool Shown(const SceneObject& o, bool detached) {
     return detached || (o.activeInHierarchy() && !o.IsPendingDestroy());
 }
-bool Shown(const Component& c, bool detached) { return detached || c.isActiveAndEnabled(); }
+bool Shown(const Component& c, bool detached) { return detached || c.IsActiveAndEnabled(); }
 
 void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
     if (!Shown(o, detached)) return;
@@ -91,7 +91,7 @@ void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
         const bool invertible = std::abs(parentScale.x * parentScale.y * parentScale.z) > 1e-12f;
         if (invertible && o.transform().position() != world) o.transform().SetPosition(world);
     }
-    if (auto* g = o.GetComponent<Graphic>(); g && !detached && g->isActiveAndEnabled()) {
+    if (auto* g = o.GetComponent<Graphic>(); g && !detached && g->IsActiveAndEnabled()) {
         S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale});
     }
     for (const auto& child : o.children()) VisitElement(*child, self, detached);
@@ -112,7 +112,7 @@ void VisitRoot(SceneObject& o, bool detached) {
             for (const auto& child : o.children()) VisitElement(*child, frame, true);
             return;
         }
-        if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+        if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled()) {
             s.elements.push_back({&o, g, frame.min, frame.max, frame.scale, k});
         }
         for (const auto& child : o.children()) VisitElement(*child, frame, false);
@@ -130,22 +130,20 @@ bool Contains(const Element& e, glm::vec2 p) {
 
 Button* ButtonFor(SceneObject* o) {
     for (; o; o = o->parent()) {
-        if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+        if (Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) return b;
     }
     return nullptr;
 }
 
 }  // namespace
 
-void UiSystem::Layout() {
+void UiSystem::Layout(const World& world) {
     UiState& s = S();
     s.elements.clear();
     s.groups.clear();
     s.order.clear();
-    if (World* world = World::Current()) {
-        for (const auto& scene : world->scenes()) {
-            for (const auto& root : scene->roots()) VisitRoot(*root, false);
-        }
+    for (const auto& scene : world.scenes()) {
+        for (const auto& root : scene->roots()) VisitRoot(*root, false);
     }
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
     // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
@@ -189,8 +187,8 @@ Button* UiSystem::ButtonAt(glm::vec2 screen) {
     return s.hits.empty() ? nullptr : ButtonFor(s.hits.front().object);
 }
 
-void UiSystem::ProcessEvents() {
-    Layout();
+void UiSystem::ProcessEvents(const World& world) {
+    Layout(world);
     UiState& s = S();
     glm::vec2 position;
     bool down = false;
@@ -212,7 +210,7 @@ void UiSystem::ProcessEvents() {
     Button* clicked = nullptr;
     if (up) {
         Button* pressed = s.pressed.get();
-        if (pressed && pressed == under && pressed->interactable() && pressed->isActiveAndEnabled())
+        if (pressed && pressed == under && pressed->interactable() && pressed->IsActiveAndEnabled())
             clicked = pressed;
         s.pressed.reset();
     }
@@ -234,8 +232,8 @@ void UiSystem::ProcessEvents() {
     if (clicked) clicked->onClick.Invoke(clicked);
 }
 
-void UiSystem::BuildDrawList(RenderFrame& frame) {
-    Layout();
+void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
+    Layout(world);
     UiState& s = S();
     for (size_t k : s.order) {
         const CanvasGroup& g = s.groups[k];

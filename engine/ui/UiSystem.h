@@ -9,6 +9,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 class Graphic;
 class Button;
 struct RenderFrame;
@@ -21,19 +22,19 @@ struct UiRaycastHit {
 
 class UiSystem {
 public:
-    // Lays out every canvas of the loaded scenes for the current screen size.
-    static void Layout();
+    // Lays out every canvas of the world's loaded scenes for the current screen size.
+    static void Layout(const World& world);
     // Lays out the canvases of a tree built from content but in no world (no lifecycle step
     // has run), for the current screen size, every element whether switched on or not: its
     // rectangles are then what the game would show. Nothing is recorded for rays or drawing.
     static void LayoutDetached(SceneObject& root);
     // Every raycast-target graphic under the screen point, topmost first. Uses the current
-    // layout; call Layout() first when the tree changed since.
+    // layout; call Layout(world) first when the tree changed since.
     static void RaycastAll(glm::vec2 screen, std::vector<UiRaycastHit>& out);
     // The frame's pointer input: hover and press tints, and clicks.
-    static void ProcessEvents();
+    static void ProcessEvents(const World& world);
     // Appends the interface's quads in drawing order.
-    static void BuildDrawList(RenderFrame& frame);
+    static void BuildDrawList(const World& world, RenderFrame& frame);
     // True when a UI ray at the point hits an element on `layer` (5: the interface that takes
     // taps), using the current layout.
     static bool IsOverLayer(glm::vec2 screen, int layer = 5);

@@ -41,7 +41,13 @@ public:
     // app hands its record over, right after the first scene is built.
     const RunOptions& Options() const;
     // The record stays the app's; it outlives the world and so this holder.
-    void SetOptions(const RunOptions& options) { _options = &options; }
+    void SetOptions(RunOptions& options) { _options = &options; }
+    // Notes in the run's record the fault the game stopped a scene on (see
+    // RunOptions::FatalFault); without a record (a holder the app never reached) it is only
+    // logged and shown, as it already was.
+    void ReportFatalFault(const std::string& fault) {
+        if (_options) _options->FatalFault = fault;
+    }
 
     // Drops what the statics hold and puts the start flags back to false: the end of a run,
     // once the world is gone (GameShutdown).
@@ -51,7 +57,7 @@ protected:
     void OnStart() override;
 
 private:
-    const RunOptions* _options = nullptr;
+    RunOptions* _options = nullptr;
 };
 
 }  // namespace yandrel

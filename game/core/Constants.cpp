@@ -1,6 +1,6 @@
 #include "game/core/Constants.h"
 
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/ServiceSettings.h"
 
 namespace yandrel {
 

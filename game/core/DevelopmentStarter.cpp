@@ -1,8 +1,8 @@
 #include "game/core/DevelopmentStarter.h"
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
-#include "engine/services/PersistentDataFolder.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/loca/LocaManager.h"

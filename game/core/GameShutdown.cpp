@@ -12,7 +12,7 @@
 namespace yandrel {
 
 void GameShutdown::ReleaseStatics() {
-    YANDREL_CHECK_OR_RETURN(!engine::World::Current(),
+    YANDREL_CHECK_OR_RETURN(!engine::World::IsAnyAlive(),
                             "GameShutdown.ReleaseStatics(): a world still runs; the statics stay");
     Main::ReleaseServices();
     AppContext::ReleaseStatics();

@@ -48,7 +48,7 @@ void Main::OnCreate() {
 }
 
 void Main::OnStart() {
-    inputManager_ = std::make_unique<yandrel::IngameInputManager>();
+    inputManager_ = std::make_unique<yandrel::IngameInputManager>(world());
     controlsManager_ = object().GetComponent<yandrel::ControlsManager>();
     screenManager_ = object().GetComponent<yandrel::IngameScreenManager>();
 }

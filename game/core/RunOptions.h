@@ -1,6 +1,7 @@
-// What one run of the game was asked to do on top of the normal start. The app fills the
-// record from its command line at boot (after resetting it) and hands it to the app-wide
-// holder, through which game code reads it (AppContext::Options()); nothing else writes it.
+// The record of one run: what it was asked to do on top of the normal start, and the fault
+// it had to stop on. The app fills the options from its command line at boot (after resetting
+// the record) and hands it to the app-wide holder, through which game code reads them
+// (AppContext::Options()) and reports the fault (AppContext::ReportFatalFault).
 #pragma once
 
 #include <string>
@@ -19,6 +20,11 @@ struct RunOptions {
     DevelopmentStart Start = DevelopmentStart::None;
     // Translators' check (--pseudo-loc): every text in the pseudo-language (PseudoLanguage.h).
     bool PseudoLanguage = false;
+
+    // The game stopped a scene that cannot run (its shipped content is broken) and has logged
+    // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and
+    // this message, since no check after it could mean anything. Empty: nothing was stopped.
+    std::string FatalFault;
 
     // The run goes from the first scene straight into the in-game scene.
     bool SkipsFrontEnd() const { return !DevelopmentLevelId.empty() || Start != DevelopmentStart::None; }

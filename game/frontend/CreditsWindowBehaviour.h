@@ -31,7 +31,7 @@ public:
     // The number of credits sequences in each language (the content tools check their texts).
     static std::map<Language, int> SequenceCounts();
 
-    const float CREDITS_CHANGE_COOLDOWN = 0.2f;
+    static constexpr float CREDITS_CHANGE_COOLDOWN = 0.2f;
 
     int SequencePlayedIndex() const { return _sequencePlayedIndex; }
     int NumCreditsSequencies() const { return _numCreditsSequencies; }

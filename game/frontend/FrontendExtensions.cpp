@@ -1,8 +1,8 @@
 #include "game/frontend/FrontendExtensions.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 namespace yandrel::Extensions {
 

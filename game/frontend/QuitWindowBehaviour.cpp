@@ -1,8 +1,8 @@
 #include "game/frontend/QuitWindowBehaviour.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/presentation/FxTransformScaleAnimation.h"
@@ -15,9 +15,9 @@ namespace yandrel {
 void QuitWindowBehaviour::OnStart() {
     const engine::Handle<QuitWindowBehaviour> self(this);
     if (engine::Button* quit = _quitButton.get()) {
-        quit->onClick.AddListener([] {
+        quit->onClick.AddListener([self] {
             engine::Log::Info("QuitWindowBehaviour.Quit(): the player quits the game");
-            engine::Application::Quit();
+            if (QuitWindowBehaviour* window = self.get()) engine::Application::Quit(window->world());
         });
     }
     if (engine::Button* close = _closeButton.get()) {

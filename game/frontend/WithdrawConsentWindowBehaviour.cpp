@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
-#include "engine/services/PersistentWrites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"

@@ -56,7 +56,7 @@ bool Interactable::HasPlayerInteractedWithThis() const {
 void Interactable::OnUpdate() {
     if (!HasPlayerInteractedWithThis()) return;
     IInputListener* input = _inputListener();
-    if (Extensions::IsPointerOverUi(*input)) return;
+    if (Extensions::IsPointerOverUi(world(), *input)) return;
     if (!_isInteractable) return;
     // A window's full-screen blocker already keeps taps off the level; this also covers the
     // frame in which a window was opened and a window authored without one, so that one

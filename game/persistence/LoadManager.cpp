@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <exception>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/PersistentDataFolder.h"
+#include "engine/files/AtomicFile.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"
 

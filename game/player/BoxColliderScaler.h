@@ -13,7 +13,7 @@ public:
 private:
     float GetBoxScaleRatioBasedOn(float scaleRatio) const;
 
-    const float SCALE_DOWN_COEF = 0.8f;
+    static constexpr float SCALE_DOWN_COEF = 0.8f;
 };
 
 }  // namespace yandrel

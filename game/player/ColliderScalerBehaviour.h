@@ -18,7 +18,7 @@ protected:
     void OnStart() override;
 
 private:
-    const float REFERENCE_ORTHO_SIZE = 5.0f;
+    static constexpr float REFERENCE_ORTHO_SIZE = 5.0f;
 };
 
 }  // namespace yandrel

@@ -1,7 +1,7 @@
 #include "game/player/IngameInputManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
-#include "engine/services/Application.h"
 #include "game/player/MobileDeviceInputListener.h"
 #include "game/player/MouseInputListener.h"
 #include "game/player/PlayerExtensions.h"
@@ -15,13 +15,17 @@ int gLiveManagers = 0;
 
 }  // namespace
 
-IngameInputManager::IngameInputManager() : IngameInputManager(engine::Application::Device()) {}
+IngameInputManager::IngameInputManager(const engine::World& world)
+    : IngameInputManager(engine::Application::Device(), &world) {}
 
-IngameInputManager::IngameInputManager(engine::DeviceKind device)
+IngameInputManager::IngameInputManager(engine::DeviceKind device, const engine::World* world)
     : _inputListener(std::make_unique<InputFilter>(GetInputHandlerByCurrentDeviceType(device))) {
     // A tap that closes a window and a tap on the ground right after it are two single taps:
     // the second must not make the character run.
-    engine::Input::SetInterfaceTest(&Extensions::IsScreenPointOverUi);
+    if (world) {
+        engine::Input::SetInterfaceTest(
+            [world](glm::vec2 screen) { return Extensions::IsScreenPointOverUi(*world, screen); });
+    }
     ++gLiveManagers;
 }
 

@@ -9,14 +9,20 @@
 #include "engine/platform/Platform.h"
 #include "game/player/InputFilter.h"
 
+namespace engine {
+class World;
+}
+
 namespace yandrel {
 
 class IngameInputManager {
 public:
-    // The platform's device kind (--device overrides it).
-    IngameInputManager();
-    // Throws UnknownDeviceException for a device kind without an input source.
-    explicit IngameInputManager(engine::DeviceKind device);
+    // The platform's device kind (--device overrides it); presses are tested against the
+    // interface of `world`, which outlives the manager's use.
+    explicit IngameInputManager(const engine::World& world);
+    // Throws UnknownDeviceException for a device kind without an input source. Without a
+    // world no press counts as one on the interface.
+    explicit IngameInputManager(engine::DeviceKind device, const engine::World* world = nullptr);
     ~IngameInputManager();
     IngameInputManager(const IngameInputManager&) = delete;
     IngameInputManager& operator=(const IngameInputManager&) = delete;

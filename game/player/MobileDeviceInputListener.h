@@ -8,7 +8,7 @@ namespace yandrel {
 
 class MobileDeviceInputListener : public IInputListener {
 public:
-    const int PRIMARY_TOUCH = 0;
+    static constexpr int PRIMARY_TOUCH = 0;
 
     bool HasJustReceivedInput() override;
     // Exactly two quick taps; a third one in a row is not a double tap.

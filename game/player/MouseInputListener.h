@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "engine/input/Input.h"
 #include "game/player/IInputListener.h"
 
 namespace yandrel {
 
 class MouseInputListener : public IInputListener {
 public:
-    const int LEFT_CLICK = 0;
-    const float MAX_TIME_BETWEEN_CLICKS = 0.3f;
+    static constexpr int LEFT_CLICK = 0;
+    // The double-click window is the engine's tap interval: one limit for taps and clicks.
+    static constexpr float MAX_TIME_BETWEEN_CLICKS = engine::Input::TAP_INTERVAL;
 
     bool HasJustReceivedInput() override;
     // The click of this frame follows the last click that somebody asked about within

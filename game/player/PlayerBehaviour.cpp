@@ -47,10 +47,10 @@ void PlayerBehaviour::OnUpdate() {
     }
     IInputListener* input = Extensions::GetInputListener();
     if (_runningStateBehaviour && _runningStateBehaviour->IsTriggered() &&
-        !Extensions::IsPointerOverUi(*input)) {
+        !Extensions::IsPointerOverUi(world(), *input)) {
         _runningStateBehaviour->SetAsCurrentState();
     } else if (_walkingStateBehaviour && _walkingStateBehaviour->IsTriggered() &&
-               !Extensions::IsPointerOverUi(*input)) {
+               !Extensions::IsPointerOverUi(world(), *input)) {
         _walkingStateBehaviour->SetAsCurrentState();
     } else if (IsAtDestination()) {
         if (_idleStateBehaviour) _idleStateBehaviour->SetAsCurrentState();

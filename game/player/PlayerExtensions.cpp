@@ -16,10 +16,11 @@ namespace yandrel::Extensions {
 namespace {
 
 // Every UI element under the screen point, topmost first.
-const std::vector<engine::UiRaycastHit>& RaycastPointer(const glm::vec3& position) {
+const std::vector<engine::UiRaycastHit>& RaycastPointer(const engine::World& world,
+                                                        const glm::vec3& position) {
     static std::vector<engine::UiRaycastHit> hits;  // reused: taps must not allocate
     hits.clear();
-    engine::UiSystem::Layout();
+    engine::UiSystem::Layout(world);
     engine::UiSystem::RaycastAll({position.x, position.y}, hits);
     return hits;
 }
@@ -31,12 +32,12 @@ IInputListener* GetInputListener() {
     return manager ? manager->InputListener() : nullptr;
 }
 
-bool IsPointerOverUi(IInputListener& listener) {
-    return IsScreenPointOverUi(glm::vec2(listener.GetInputPosition()));
+bool IsPointerOverUi(const engine::World& world, IInputListener& listener) {
+    return IsScreenPointOverUi(world, glm::vec2(listener.GetInputPosition()));
 }
 
-bool IsScreenPointOverUi(glm::vec2 screen) {
-    for (const engine::UiRaycastHit& hit : RaycastPointer(glm::vec3(screen, 0.0f))) {
+bool IsScreenPointOverUi(const engine::World& world, glm::vec2 screen) {
+    for (const engine::UiRaycastHit& hit : RaycastPointer(world, glm::vec3(screen, 0.0f))) {
         if (hit.object && hit.object->layer() == ToInt(PhysicsLayerIndex::Ui)) return true;
     }
     return false;
@@ -52,7 +53,7 @@ bool RaycastScaledPointer(IInputListener& inputListener, engine::RaycastHit& hit
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
     const glm::vec3 point = GetScaledInputPosition(inputListener);
-    return engine::Physics::Raycast(camera->ScreenPointToRay({point.x, point.y}), hit);
+    return engine::Physics::Raycast(camera->world(), camera->ScreenPointToRay({point.x, point.y}), hit);
 }
 
 }  // namespace yandrel::Extensions

@@ -8,6 +8,10 @@
 
 #include "engine/physics/RaycastHit.h"
 
+namespace engine {
+class World;
+}
+
 namespace yandrel {
 class IInputListener;
 }
@@ -19,9 +23,9 @@ namespace yandrel::Extensions {
 IInputListener* GetInputListener();
 // True when a UI element on the interface layer (5) lies under the unscaled pointer;
 // elements on other layers do not count.
-bool IsPointerOverUi(IInputListener& listener);
+bool IsPointerOverUi(const engine::World& world, IInputListener& listener);
 // The same test for a screen point in window pixels.
-bool IsScreenPointOverUi(glm::vec2 screen);
+bool IsScreenPointOverUi(const engine::World& world, glm::vec2 screen);
 // The pointer position with every component multiplied by the projection scale.
 glm::vec3 GetScaledInputPosition(IInputListener& inputListener);
 // The ray every tap of the game casts: from the main camera through the scaled pointer, of

@@ -33,7 +33,7 @@ bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
     const int layer = hit.object->layer();
     // The first collider decides: a wall or a hidden area in front of the floor blocks the tap.
     if (layer != ToInt(PhysicsLayerIndex::Default) && layer != ToInt(PhysicsLayerIndex::TutorialFloor)) return false;
-    if (Extensions::IsPointerOverUi(*input)) return false;
+    if (Extensions::IsPointerOverUi(world(), *input)) return false;
     point = hit.point;
     return true;
 }
@@ -58,7 +58,7 @@ void PlayerPathfindingBehaviour::OnUpdate() {
 
 void PlayerPathfindingBehaviour::OnDisable() {
     engine::NavMeshAgent* agent = _navMeshAgent.get();
-    if (agent && agent->isActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
+    if (agent && agent->IsActiveAndEnabled()) agent->SetDestination(agent->nextPosition());
 }
 
 }  // namespace yandrel

@@ -33,7 +33,7 @@ private:
     engine::Handle<PlayerWalkingStateBehaviour> _walkingState;
     engine::Handle<PlayerRunningStateBehaviour> _runningState;
     float _lastChangeTime = 1.0f;
-    const float DEST_CHANGE_COOLDOWN = 0.2f;
+    static constexpr float DEST_CHANGE_COOLDOWN = 0.2f;
 };
 
 }  // namespace yandrel

@@ -14,7 +14,7 @@ public:
     void SetAsCurrentState() override;
 
 private:
-    const float RUNNING_SPEED = 6.0f;
+    static constexpr float RUNNING_SPEED = 6.0f;
 };
 
 }  // namespace yandrel

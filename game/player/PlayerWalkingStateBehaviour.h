@@ -14,7 +14,7 @@ public:
     void SetAsCurrentState() override;
 
 private:
-    const float WALKING_SPEED = 3.0f;
+    static constexpr float WALKING_SPEED = 3.0f;
 };
 
 }  // namespace yandrel

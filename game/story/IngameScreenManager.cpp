@@ -8,7 +8,6 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -290,7 +289,7 @@ void IngameScreenManager::StopStory(const std::string& fault) {
     _startFault = fault;
     _nextScreens.clear();
     ShowStopScreen(fault);
-    engine::Application::ReportFatalFault(fault);
+    if (AppContext* context = Main::AppContext()) context->ReportFatalFault(fault);
 }
 
 void IngameScreenManager::ShowStopScreen(const std::string& fault) {

@@ -1,10 +1,10 @@
 #include "game/tracking/ExponeaTrackManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/Application.h"
-#include "engine/services/Reporting.h"
+#include "engine/reporting/AnalyticsClient.h"
+#include "engine/reporting/Reporting.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
 #include "game/tracking/TrackTimerId.h"

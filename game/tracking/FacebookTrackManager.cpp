@@ -2,8 +2,8 @@
 
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
-#include "engine/services/ActivationReporter.h"
-#include "engine/services/AnalyticsClient.h"
+#include "engine/reporting/ActivationReporter.h"
+#include "engine/reporting/AnalyticsClient.h"
 #include "game/core/AppContext.h"
 #include "game/persistence/GameManager.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/services/AnalyticsClient.h"
+#include "engine/reporting/AnalyticsClient.h"
 #include "game/tracking/IBuilder.h"
 #include "game/tracking/TrackModel.h"
 

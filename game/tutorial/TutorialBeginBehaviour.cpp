@@ -18,7 +18,7 @@ IInputListener* TutorialBeginBehaviour::_inputListener() { return Extensions::Ge
 
 void TutorialBeginBehaviour::OnUpdate() {
     IInputListener* input = _inputListener();
-    if (!input || !input->HasJustReceivedInput() || Extensions::IsPointerOverUi(*input)) return;
+    if (!input || !input->HasJustReceivedInput() || Extensions::IsPointerOverUi(world(), *input)) return;
     engine::RaycastHit hit;
     if (!Extensions::RaycastScaledPointer(*input, hit) || !hit.object) return;
     if (hit.object->layer() != ToInt(PhysicsLayerIndex::TutorialFloor)) return;

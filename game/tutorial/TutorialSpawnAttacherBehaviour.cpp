@@ -24,7 +24,7 @@ void KeepPivotAt(engine::SceneObject& hint, glm::vec2 screen) {
     engine::SceneObject* parent = hint.parent();
     auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect || !parentRect) return;
-    if (!parentRect->laidOut()) engine::UiSystem::Layout();
+    if (!parentRect->laidOut() && hint.world()) engine::UiSystem::Layout(*hint.world());
     const glm::vec2 scale = glm::max(glm::abs(parentRect->screenScale()), glm::vec2(1e-6f));
     const glm::vec2 size = parentRect->rectSize();
     const glm::vec2 aMin = rect->anchorMin * size;

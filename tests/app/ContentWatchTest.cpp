@@ -15,7 +15,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/object/SceneObject.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/ServiceSettings.h"
 #include "engine/ui/Graphic.h"
 #include "app/ContentWatcher.h"
 #include "game/core/Definitions.h"

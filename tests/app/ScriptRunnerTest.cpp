@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
-#include "engine/services/Application.h"
 #include "game/persistence/ProfileSerializer.h"
 
 using namespace yandrel::app;

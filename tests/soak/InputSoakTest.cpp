@@ -256,7 +256,7 @@ private:
         std::vector<engine::Button*> buttons;
         app_->world().FindAll(buttons);
         for (const engine::Button* button : buttons) {
-            if (button->isActiveAndEnabled() && button->object().name() == "QuitButton") {
+            if (button->IsActiveAndEnabled() && button->object().name() == "QuitButton") {
                 Note("close the quit window");
                 engine::Input::QueueKey(engine::Key::Escape, true);
                 engine::Input::QueueKey(engine::Key::Escape, false);
@@ -381,7 +381,7 @@ private:
         app_->world().FindAll(buttons);
         std::vector<glm::vec2> points;
         for (engine::Button* button : buttons) {
-            if (!button->isActiveAndEnabled()) continue;
+            if (!button->IsActiveAndEnabled()) continue;
             // The quit window's quit button ends the run on purpose.
             if (button->object().name() == "QuitButton") continue;
             if (auto point = engine::UiClickPoint(button->object())) points.push_back(*point);
@@ -619,7 +619,7 @@ private:
         bool windowOpen = false;
         std::vector<GameplayControlsTriggerBehaviour*> triggers;
         app_->world().FindAll(triggers);
-        for (const auto* trigger : triggers) windowOpen = windowOpen || trigger->isActiveAndEnabled();
+        for (const auto* trigger : triggers) windowOpen = windowOpen || trigger->IsActiveAndEnabled();
         const float expectedScale = windowOpen ? 0.0f : 1.0f;
         if (engine::Time::TimeScale() != expectedScale) {
             return Fail("time scale " + std::to_string(engine::Time::TimeScale()) +

@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/ReportQueue.h"
-#include "engine/services/Reporting.h"
+#include "engine/app/PersistentDataFolder.h"
+#include "engine/reporting/ReportQueue.h"
+#include "engine/reporting/Reporting.h"
 #include "tests/support/JsonProbe.h"
 #include "tests/support/LocalHttpServer.h"
 

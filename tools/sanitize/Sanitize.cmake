@@ -9,6 +9,10 @@ if(YANDREL_SANITIZE AND NOT EMSCRIPTEN)
   add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,float-cast-overflow
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # GCC 12 warns "may be used uninitialized" inside libstdc++'s own <regex> and <functional>
+  # under these flags (the sanitizers' extra code defeats its flow analysis), never in the
+  # normal build: the warning stays on there, where it means something.
+  add_compile_options(-Wno-maybe-uninitialized)
   # Lets a test stand aside where the checker itself cannot work (see its reason).
   add_compile_definitions(YANDREL_SANITIZER_BUILD=1)
 endif()

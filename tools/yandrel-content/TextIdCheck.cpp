@@ -13,7 +13,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/story/LevelIdParser.h"

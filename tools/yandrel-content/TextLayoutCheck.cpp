@@ -7,7 +7,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/Template.h"
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

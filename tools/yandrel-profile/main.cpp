@@ -19,7 +19,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
-#include "engine/services/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"

@@ -10,8 +10,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
+#include "engine/opener/UrlOpener.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/UrlOpener.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,9 @@ public:
         return true;
     }
     bool WantsSoundOutput() const override { return true; }
+    std::unique_ptr<AudioDevice> OpenSoundOutput(std::string& note) override {
+        return CreateOpenAlAudioDevice(true, note);
+    }
 
     bool PumpEvents() override {
         SDL_Event e;
@@ -268,9 +272,31 @@ Displays NamedDisplays() {
     return displays;
 }
 
+// SDL asks the D-Bus session bus for its input-method and screen-saver services when the
+// video starts. With no session bus running (DBUS_SESSION_BUS_ADDRESS unset: a bare X server,
+// a CI machine) the D-Bus library would start one for the game, spawning dbus-launch and a
+// bus daemon that outlive it. For as long as SDL starts, the address names a transport that
+// the library refuses at once, and SDL, refused, does not ask again in this run. The
+// variable is taken away again before anything else starts a process (the URL opener).
+class NoSessionBusStart {
+public:
+    NoSessionBusStart() : set_(!IsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        if (set_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    ~NoSessionBusStart() {
+        if (set_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoSessionBusStart(const NoSessionBusStart&) = delete;
+    NoSessionBusStart& operator=(const NoSessionBusStart&) = delete;
+
+private:
+    bool set_;
+};
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, std::string& error) {
+    const NoSessionBusStart noSessionBusStart;
     const bool driverChosen = IsSet("SDL_VIDEODRIVER");
     const Displays displays = driverChosen ? Displays{} : NamedDisplays();
     if (!driverChosen) {
@@ -324,3 +350,10 @@ std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, st
 }
 
 }  // namespace engine
+
+// The entry that the game looks up when it loads this backend as a module
+// (engine/platform/DesktopBackend.cpp); the name stays unmangled for dlsym.
+extern "C" __attribute__((visibility("default"))) engine::Platform* yandrel_create_desktop_platform(
+    const engine::WindowOptions* options, std::string* error) {
+    return engine::CreateDesktopPlatform(*options, *error).release();
+}

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/HttpTransport.h"
 
 extern "C" {
 void yandrel_fetch_keepalive(int id, const char* url, const char* contentType, const char* body, int bodyLength);

@@ -11,10 +11,11 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
+#include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/PersistentWrites.h"
-#include "engine/services/Reporting.h"
+#include "engine/reporting/Reporting.h"
 
 // The JavaScript half, in yandrel_web.js.
 extern "C" {
@@ -140,6 +141,9 @@ public:
     RenderDevice* Renderer() override { return renderer_.get(); }
     // Emscripten's OpenAL plays through WebAudio; the page resumes it at the first gesture.
     bool WantsSoundOutput() const override { return true; }
+    std::unique_ptr<AudioDevice> OpenSoundOutput(std::string& note) override {
+        return CreateOpenAlAudioDevice(true, note);
+    }
 
     // Into the page's memory file system (the script runner's `screenshot`); the browser
     // tests read it from there.

@@ -279,6 +279,8 @@ struct UiVertex {
 
 static uint32_t gRendererCount = 0;
 
+enum class ProgramKind { Mesh, Background, Stylize, Ui, Count };
+
 // Everything the renderer makes on the GPU is a member here, and Release gives each back.
 struct GlRenderer::Impl {
     uint32_t id = ++gRendererCount;  // tells this renderer's texture handles from another one's
@@ -286,6 +288,7 @@ struct GlRenderer::Impl {
     GLuint backgroundProgram = 0;
     GLuint stylizeProgram = 0;
     GLuint uiProgram = 0;
+    std::array<bool, static_cast<size_t>(ProgramKind::Count)> programTried{};  // linked, or failed to
     GLuint emptyVao = 0;
     std::array<GpuMesh, static_cast<size_t>(PrimitiveMesh::Count)> meshes{};
     GLuint uiVao = 0;
@@ -318,6 +321,10 @@ struct GlRenderer::Impl {
     }
 
     bool Init(std::string& error);
+    bool LinkProgram(ProgramKind kind, std::string& error);
+    void NeedProgram(ProgramKind kind);
+    void NeedProgramsFor(const RenderFrame& frame);
+    void LinkOneMoreProgram();
     void Release();
     void UploadMeshes();
     GLuint TextureOf(const Texture* texture);
@@ -348,34 +355,79 @@ struct GlRenderer::Impl {
 #endif
 };
 
+// Linking a program is the costliest step of the renderer's start (the driver compiles it),
+// so only the interface's is linked with the renderer: every screen has an interface, and it
+// shows that the context runs our shaders. The others are linked when a frame first draws
+// with them, and, once a frame has been shown, one a frame until all are there.
+bool GlRenderer::Impl::LinkProgram(ProgramKind kind, std::string& error) {
+    switch (kind) {
+        case ProgramKind::Mesh:
+            meshProgram = Link(kMeshVertex, kMeshFragment, error);
+            mViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+            mModel = glGetUniformLocation(meshProgram, "uModel");
+            mUvRect = glGetUniformLocation(meshProgram, "uUvRect");
+            mColor = glGetUniformLocation(meshProgram, "uColor");
+            mTexture = glGetUniformLocation(meshProgram, "uTexture");
+            mTextured = glGetUniformLocation(meshProgram, "uTextured");
+            mLit = glGetUniformLocation(meshProgram, "uLit");
+            mLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
+            mLightColor = glGetUniformLocation(meshProgram, "uLightColor");
+            mAmbient = glGetUniformLocation(meshProgram, "uAmbient");
+            return meshProgram != 0;
+        case ProgramKind::Background:
+            backgroundProgram = Link(kFullscreenVertex, kBackgroundFragment, error);
+            bColor = glGetUniformLocation(backgroundProgram, "uColor");
+            return backgroundProgram != 0;
+        case ProgramKind::Stylize:
+            stylizeProgram = Link(kFullscreenVertex, kStylizeFragment, error);
+            sScene = glGetUniformLocation(stylizeProgram, "uScene");
+            sTargetSize = glGetUniformLocation(stylizeProgram, "uTargetSize");
+            sShownShare = glGetUniformLocation(stylizeProgram, "uShownShare");
+            sDither = glGetUniformLocation(stylizeProgram, "uDither");
+            sDitherBits = glGetUniformLocation(stylizeProgram, "uDitherBits");
+            sSpread = glGetUniformLocation(stylizeProgram, "uSpread");
+            sPaletteSize = glGetUniformLocation(stylizeProgram, "uPaletteSize");
+            sPalette = glGetUniformLocation(stylizeProgram, "uPalette");
+            return stylizeProgram != 0;
+        case ProgramKind::Ui:
+            uiProgram = Link(kUiVertex, kUiFragment, error);
+            uScreen = glGetUniformLocation(uiProgram, "uScreen");
+            uTexture = glGetUniformLocation(uiProgram, "uTexture");
+            uMode = glGetUniformLocation(uiProgram, "uMode");
+            return uiProgram != 0;
+        case ProgramKind::Count:
+            break;
+    }
+    return false;
+}
+
+void GlRenderer::Impl::NeedProgram(ProgramKind kind) {
+    bool& tried = programTried[static_cast<size_t>(kind)];
+    if (tried) return;
+    tried = true;
+    std::string error;
+    if (!LinkProgram(kind, error)) Log::Error("GlRenderer: a shader program cannot be used: " + error);
+}
+
+void GlRenderer::Impl::NeedProgramsFor(const RenderFrame& frame) {
+    for (const CameraPass& pass : frame.passes) {
+        NeedProgram(ProgramKind::Mesh);
+        if (pass.clear) NeedProgram(ProgramKind::Background);
+        if (pass.pixelate || pass.dither) NeedProgram(ProgramKind::Stylize);
+    }
+}
+
+void GlRenderer::Impl::LinkOneMoreProgram() {
+    for (size_t i = 0; i < programTried.size(); ++i) {
+        if (programTried[i]) continue;
+        NeedProgram(static_cast<ProgramKind>(i));
+        return;
+    }
+}
+
 bool GlRenderer::Impl::Init(std::string& error) {
-    meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    backgroundProgram = meshProgram ? Link(kFullscreenVertex, kBackgroundFragment, error) : 0;
-    stylizeProgram = backgroundProgram ? Link(kFullscreenVertex, kStylizeFragment, error) : 0;
-    uiProgram = stylizeProgram ? Link(kUiVertex, kUiFragment, error) : 0;
-    if (!uiProgram) return false;
-    mViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    mModel = glGetUniformLocation(meshProgram, "uModel");
-    mUvRect = glGetUniformLocation(meshProgram, "uUvRect");
-    mColor = glGetUniformLocation(meshProgram, "uColor");
-    mTexture = glGetUniformLocation(meshProgram, "uTexture");
-    mTextured = glGetUniformLocation(meshProgram, "uTextured");
-    mLit = glGetUniformLocation(meshProgram, "uLit");
-    mLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
-    mLightColor = glGetUniformLocation(meshProgram, "uLightColor");
-    mAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-    bColor = glGetUniformLocation(backgroundProgram, "uColor");
-    sScene = glGetUniformLocation(stylizeProgram, "uScene");
-    sTargetSize = glGetUniformLocation(stylizeProgram, "uTargetSize");
-    sShownShare = glGetUniformLocation(stylizeProgram, "uShownShare");
-    sDither = glGetUniformLocation(stylizeProgram, "uDither");
-    sDitherBits = glGetUniformLocation(stylizeProgram, "uDitherBits");
-    sSpread = glGetUniformLocation(stylizeProgram, "uSpread");
-    sPaletteSize = glGetUniformLocation(stylizeProgram, "uPaletteSize");
-    sPalette = glGetUniformLocation(stylizeProgram, "uPalette");
-    uScreen = glGetUniformLocation(uiProgram, "uScreen");
-    uTexture = glGetUniformLocation(uiProgram, "uTexture");
-    uMode = glGetUniformLocation(uiProgram, "uMode");
+    programTried[static_cast<size_t>(ProgramKind::Ui)] = true;
+    if (!LinkProgram(ProgramKind::Ui, error)) return false;
 
     GLint textureMax = 0, renderbufferMax = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureMax);
@@ -438,6 +490,7 @@ void GlRenderer::Impl::Release() {
         if (*program) glDeleteProgram(*program);
         *program = 0;
     }
+    programTried = {};
     lastSize = {0, 0};
 }
 
@@ -749,8 +802,11 @@ void GlRenderer::Render(const RenderFrame& frame) {
         r.stats = RenderStats{};
         return;
     }
+    const bool shownBefore = r.drawnContent;
+    r.NeedProgramsFor(frame);
     r.DrawFrame(frame, 0, screen, r.stats);
     r.drawnContent = r.drawnContent || !frame.passes.empty() || !frame.ui.empty();
+    if (shownBefore) r.LinkOneMoreProgram();
     r.ThrottleToOneFrameInFlight();
     r.lastFrame = frame;
     r.lastSize = screen;

@@ -58,20 +58,20 @@ TEST_F(AudioTest, WithoutASoundCardSoundIsMixedSilentlyAndSourcesEndOnTime) {
     once->Play();
     loop->Play();
     Step(3);
-    EXPECT_TRUE(once->isPlaying());
+    EXPECT_TRUE(once->IsPlaying());
     EXPECT_GT(AudioSystem::device()->lastMixPeak(), 0.05f);
     Run(0.4);
-    EXPECT_FALSE(once->isPlaying()) << "a 0.25 s clip is over";
-    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_FALSE(once->IsPlaying()) << "a 0.25 s clip is over";
+    EXPECT_TRUE(loop->IsPlaying());
 
     AudioListener::SetVolume(0.0f);
     Step(5);  // the mixer ramps gain changes over a few milliseconds
     EXPECT_LT(AudioSystem::device()->lastMixPeak(), 1e-3f) << "the global volume silences everything";
-    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_TRUE(loop->IsPlaying());
 
     loop->Stop();
-    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_FALSE(loop->IsPlaying());
     loop->SetClip({});
     loop->Play();
-    EXPECT_FALSE(loop->isPlaying()) << "a source without a clip stays silent";
+    EXPECT_FALSE(loop->IsPlaying()) << "a source without a clip stays silent";
 }

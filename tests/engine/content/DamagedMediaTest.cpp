@@ -34,12 +34,12 @@ TEST_F(DamagedMedia, GiveOneErrorNamingTheFileAndTheGameGoesOn) {
     auto* source = radio->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(source->clip());
-    EXPECT_FALSE(source->isPlaying()) << "a source without a clip stays silent";
+    EXPECT_FALSE(source->IsPlaying()) << "a source without a clip stays silent";
     ASSERT_EQ(radio->children().size(), 2u);
     auto* dial = radio->children()[0]->GetComponent<SpriteRenderer>();
     ASSERT_NE(dial, nullptr);
     EXPECT_FALSE(dial->sprite());
     auto* speaker = radio->children()[1]->GetComponent<AudioSource>();
     ASSERT_NE(speaker, nullptr);
-    EXPECT_TRUE(speaker->isPlaying()) << "the sound beside it plays";
+    EXPECT_TRUE(speaker->IsPlaying()) << "the sound beside it plays";
 }

@@ -121,7 +121,7 @@ TEST_F(SceneLoaderTest, InstantiateNamesTheCopyAndRunsCreationInsideTheCall) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Crate(Clone)");
     EXPECT_EQ(copy->Path(), "Root/Crate(Clone)");
-    EXPECT_TRUE(copy->GetComponent<Gadget>()->isActiveAndEnabled());
+    EXPECT_TRUE(copy->GetComponent<Gadget>()->IsActiveAndEnabled());
     EXPECT_EQ(copy->GetComponent<Gadget>()->_lid->_id, "lid") << "each copy points at its own parts";
 }
 

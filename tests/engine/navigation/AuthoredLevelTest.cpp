@@ -77,7 +77,7 @@ TEST(AuthoredLevelTest, PlayerWalksAroundTheWallToTheCrateAndDetectsIt) {
 
         // A tap from above lands on the floor, not on the player's detector (layer 2).
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Ray{{4.6f, 10, 0.2f}, {0, -1, 0}}, hit));
+        ASSERT_TRUE(Physics::Raycast(world, Ray{{4.6f, 10, 0.2f}, {0, -1, 0}}, hit));
         EXPECT_EQ(hit.object->name(), "Floor");
         ASSERT_TRUE(agent->SetDestination({hit.point.x, 0, hit.point.z}));
         EXPECT_EQ(agent->destination(), glm::vec3(4.6f, 0, 0.2f));

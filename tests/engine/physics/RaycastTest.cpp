@@ -36,7 +36,7 @@ TEST_F(RaycastTest, NearestColliderDecidesWhateverTheOrderOfCreation) {
     Box("Far", {0, 0, 0});
     BoxCollider* near = Box("Near", {0, 0, 5});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Towards(0.2f, 0.1f), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0.2f, 0.1f), hit));
     EXPECT_EQ(hit.collider, near);
     EXPECT_EQ(hit.object, &near->object());
     EXPECT_FLOAT_EQ(hit.distance, 4.5f);
@@ -44,7 +44,7 @@ TEST_F(RaycastTest, NearestColliderDecidesWhateverTheOrderOfCreation) {
     EXPECT_EQ(hit.normal, glm::vec3(0, 0, 1));
 
     std::vector<RaycastHit> all;
-    ASSERT_EQ(Physics::RaycastAll(Towards(0.2f, 0.1f), all), 2);
+    ASSERT_EQ(Physics::RaycastAll(world, Towards(0.2f, 0.1f), all), 2);
     EXPECT_EQ(all[0].object->name(), "Near");
     EXPECT_EQ(all[1].object->name(), "Far");
     EXPECT_FLOAT_EQ(all[1].distance, 9.5f);
@@ -53,9 +53,9 @@ TEST_F(RaycastTest, NearestColliderDecidesWhateverTheOrderOfCreation) {
 TEST_F(RaycastTest, LengthIsUnlimitedUnlessGiven) {
     Box("Distant", {0, 0, -5000});
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast(Towards(0, 0), hit));
-    EXPECT_FALSE(Physics::Raycast(Towards(0, 0), hit, 100.0f));
-    EXPECT_FALSE(Physics::Raycast(Towards(3, 0), hit)) << "beside the box";
+    EXPECT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
+    EXPECT_FALSE(Physics::Raycast(world, Towards(0, 0), hit, 100.0f));
+    EXPECT_FALSE(Physics::Raycast(world, Towards(3, 0), hit)) << "beside the box";
 }
 
 TEST_F(RaycastTest, SkipsCollidersThatTakeNoPart) {
@@ -85,7 +85,7 @@ TEST_F(RaycastTest, SkipsCollidersThatTakeNoPart) {
         front->transform().SetLocalPosition({0, 0, 5});
         k.make(*front->AddComponent<BoxCollider>(), w);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit, Physics::Infinity,
+        ASSERT_TRUE(Physics::Raycast(w, Towards(0, 0), hit, Physics::Infinity,
                                      ~(1u << 7) & Physics::DefaultRaycastLayers))
             << k.name;
         EXPECT_EQ(hit.object, back) << k.name;
@@ -97,13 +97,13 @@ TEST_F(RaycastTest, TriggersAreHitAndLayerTwoOnlyThroughAnExplicitMask) {
     BoxCollider* area = Box("Area", {0, 0, 5});
     area->isTrigger = true;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
     EXPECT_EQ(hit.collider, area);
 
     area->object().SetLayer(Physics::IgnoreRaycastLayer);
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
     EXPECT_EQ(hit.object->name(), "Floor");
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit, Physics::Infinity, Physics::AllLayers));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit, Physics::Infinity, Physics::AllLayers));
     EXPECT_EQ(hit.collider, area);
 }
 
@@ -113,15 +113,15 @@ TEST_F(RaycastTest, BoxFollowsRotationScaleAndCentre) {
     box->transform().SetLocalScale({4, 1, 1});
     box->transform().SetLocalEulerAngles({0, 90, 0});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Towards(0.4f, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0.4f, 0), hit));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-5f);
     EXPECT_NEAR(hit.normal.z, 1.0f, 1e-6f);
-    EXPECT_FALSE(Physics::Raycast(Towards(0.6f, 0), hit));
+    EXPECT_FALSE(Physics::Raycast(world, Towards(0.6f, 0), hit));
 
     // Turned by 45 degrees the square's faces lie on |x| + |z| = sqrt(2).
     box->transform().SetLocalScale({2, 2, 2});
     box->transform().SetLocalEulerAngles({0, 45, 0});
-    ASSERT_TRUE(Physics::Raycast(Towards(0.5f, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0.5f, 0), hit));
     EXPECT_NEAR(hit.point.z, std::sqrt(2.0f) - 0.5f, 1e-5f);
     EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(hit.normal.z, std::sqrt(0.5f), 1e-5f);
@@ -133,7 +133,7 @@ TEST_F(RaycastTest, BoxFollowsRotationScaleAndCentre) {
     box->transform().SetLocalScale({1, 1, 1});
     box->object().SetParent(parent, false);
     box->center = {0, 0, 1};
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
     EXPECT_NEAR(hit.point.z, 3.0f + 1.5f, 1e-5f);
 }
 
@@ -150,7 +150,7 @@ TEST_F(RaycastTest, CapsuleAndSphereShapes) {
     const Case cases[] = {{0.0f, true, 0.5f}, {1.5f, true, 0.5f}, {1.8f, true, 0.4f}, {2.1f, false, 0.0f}};
     for (const Case& k : cases) {
         RaycastHit hit;
-        ASSERT_EQ(Physics::Raycast(Towards(0, k.y), hit), k.hits) << "y = " << k.y;
+        ASSERT_EQ(Physics::Raycast(world, Towards(0, k.y), hit), k.hits) << "y = " << k.y;
         if (k.hits) {
             EXPECT_NEAR(hit.point.z, k.z, 1e-5f) << "y = " << k.y;
         }
@@ -159,22 +159,22 @@ TEST_F(RaycastTest, CapsuleAndSphereShapes) {
     // The radius follows the larger of the two cross-axis scales; the caps eat into the height.
     o->transform().SetLocalScale({1, 1, 3});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0), hit));
     EXPECT_NEAR(hit.point.z, 1.5f, 1e-5f);
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0.5f), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0, 0.5f), hit));
     EXPECT_NEAR(hit.point.z, 1.5f, 1e-5f);
-    EXPECT_FALSE(Physics::Raycast(Towards(0, 2.1f), hit));
+    EXPECT_FALSE(Physics::Raycast(world, Towards(0, 2.1f), hit));
 
     capsule->direction = 0;  // along x now: a ray from above meets it anywhere along x
     o->transform().SetLocalScale({1, 1, 1});
-    ASSERT_TRUE(Physics::Raycast(Ray{{1.4f, 10, 0}, {0, -1, 0}}, hit));
+    ASSERT_TRUE(Physics::Raycast(world, Ray{{1.4f, 10, 0}, {0, -1, 0}}, hit));
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
 
     SceneObject* ball = world.CreateObject("Ball");
     ball->transform().SetLocalPosition({5, 0, 0});
     ball->transform().SetLocalScale({1, 2, 1});
     ball->AddComponent<SphereCollider>();
-    ASSERT_TRUE(Physics::Raycast(Ray{{5, 10, 0}, {0, -1, 0}}, hit));
+    ASSERT_TRUE(Physics::Raycast(world, Ray{{5, 10, 0}, {0, -1, 0}}, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-5f);
     EXPECT_EQ(hit.object, ball);
 }
@@ -182,12 +182,12 @@ TEST_F(RaycastTest, CapsuleAndSphereShapes) {
 TEST_F(RaycastTest, ChangedSizesTakeEffectOnTheNextQuery) {
     BoxCollider* box = Box("Box", {0, 0, 0});
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(Towards(0.8f, 0), hit));
+    EXPECT_FALSE(Physics::Raycast(world, Towards(0.8f, 0), hit));
     box->size *= 2.0f;
-    ASSERT_TRUE(Physics::Raycast(Towards(0.8f, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0.8f, 0), hit));
     EXPECT_FLOAT_EQ(hit.distance, 9.0f);
     box->center = {0, 0, 1};
-    ASSERT_TRUE(Physics::Raycast(Towards(0.8f, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(world, Towards(0.8f, 0), hit));
     EXPECT_FLOAT_EQ(hit.distance, 8.0f);
 
     // The colliders of an object are found like any component, for scaling them.
@@ -201,7 +201,7 @@ TEST_F(RaycastTest, RayStartingInsideAColliderLeavesItWithoutAHit) {
     Box("Room", {0, 0, 0}, glm::vec3(4.0f));
     Box("Wall", {0, 0, -10});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, -1}}, hit));
+    ASSERT_TRUE(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, -1}}, hit));
     EXPECT_EQ(hit.object->name(), "Wall");
 }
 
@@ -211,7 +211,7 @@ TEST_F(RaycastTest, CollidersEnabledBeforeInstallingTakePart) {
     o->AddComponent<SphereCollider>();
     InstallPhysics(w);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Towards(0, 0), hit));
+    ASSERT_TRUE(Physics::Raycast(w, Towards(0, 0), hit));
     EXPECT_EQ(hit.object, o);
 }
 

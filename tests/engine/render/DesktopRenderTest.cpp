@@ -17,6 +17,7 @@
 #include <map>
 
 #include <glm/vector_relational.hpp>
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -27,7 +28,6 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 
 using namespace engine;
@@ -298,6 +298,39 @@ TEST_F(DesktopRender, ARendererGivesBackEveryGlObjectItMade) {
     EXPECT_NE(LiveGlObjects(), before);
     second.reset();
     EXPECT_EQ(LiveGlObjects(), before);
+}
+
+// Linking is the driver's slowest step at the start: a renderer links the interface's program
+// alone, a frame links what it draws with, and once a frame has been shown the rest follow one
+// a frame, so that the first level does not wait for them.
+TEST_F(DesktopRender, ARendererLinksOnlyWhatTheFirstScreenDrawsWithBeforeItIsShown) {
+    const auto programs = [] { return LiveGlObjects()["program"].size(); };
+    const size_t before = programs();
+    std::string error;
+    auto renderer = GlRenderer::Create(error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_EQ(programs(), before + 1) << "the interface's program";
+    RenderFrame ui;
+    ui.screen = {64, 36};
+    ui.ui.push_back(UiQuad{{0, 0}, {10, 10}, {0, 0, 1, 1}, Color{1, 1, 1, 1}, nullptr, false});
+    renderer->Render(ui);
+    EXPECT_EQ(programs(), before + 1) << "an interface-only first screen needs no other";
+    renderer->Render(ui);
+    EXPECT_EQ(programs(), before + 2) << "one more in the frame after the first was shown";
+
+    auto fresh = GlRenderer::Create(error);
+    ASSERT_NE(fresh, nullptr) << error;
+    RenderFrame stylized = ui;
+    stylized.passes.emplace_back();
+    stylized.passes.back().pixelate = true;
+    stylized.passes.back().target = {16, 9};
+    const size_t beforeFresh = programs();
+    fresh->Render(stylized);
+    EXPECT_EQ(programs(), beforeFresh + 3) << "a cleared, pixelated camera: mesh, background and stylize";
+    fresh->Render(stylized);
+    EXPECT_EQ(programs(), beforeFresh + 3) << "every program is there";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
 // Until a frame has something in it the window is not shown one: the boot scene's empty frame

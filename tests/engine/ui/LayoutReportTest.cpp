@@ -51,7 +51,8 @@ protected:
         LayoutReportOptions options;
         options.fallbackTexts = {"Invalid locaId"};
         std::vector<std::string> lines;
-        for (const auto& p : LayoutReport::Check(options)) lines.push_back(p.path + ": " + p.message);
+        for (const auto& p : LayoutReport::Check(world(), options))
+            lines.push_back(p.path + ": " + p.message);
         return lines;
     }
     static bool Mentions(const std::vector<std::string>& lines, const std::string& what) {

@@ -50,7 +50,7 @@ protected:
         return b;
     }
     std::vector<std::string> NamesUnder(glm::vec2 p) {
-        UiSystem::Layout();
+        UiSystem::Layout(world());
         std::vector<UiRaycastHit> hits;
         UiSystem::RaycastAll(p, hits);
         std::vector<std::string> names;
@@ -180,7 +180,7 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotScaleAndTheCanvasScale) {
     child->anchorMax = {1, 1};
     child->sizeDelta = {-20, -20};  // a 10 px margin all round
 
-    UiSystem::Layout();
+    UiSystem::Layout(world());
     EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);
     EXPECT_EQ(rt->screenMin(), glm::vec2(320 + 50 - 50, 180 - 25));
     EXPECT_EQ(rt->screenMax(), glm::vec2(320 + 50 + 50, 180 + 25));
@@ -188,7 +188,7 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotScaleAndTheCanvasScale) {
     EXPECT_EQ(panel->transform().position(), glm::vec3(370, 180, 0)) << "the pivot's screen pixel";
 
     panel->transform().SetLocalScale(glm::vec3(0.5f));  // scales around the pivot
-    UiSystem::Layout();
+    UiSystem::Layout(world());
     EXPECT_EQ(rt->screenMin(), glm::vec2(345, 167.5f));
     EXPECT_EQ(rt->screenMax(), glm::vec2(395, 192.5f));
     EXPECT_EQ(UiClickPoint(*panel), std::optional<glm::vec2>(glm::vec2(370, 180)));

@@ -291,20 +291,20 @@ TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
     const auto& picture = *Find("Picture").GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(Source(true).clip().name(), "DuskWind");
     EXPECT_EQ(Source(false).clip().name(), "DistantBell");
-    EXPECT_TRUE(picture.isActiveAndEnabled());
+    EXPECT_TRUE(picture.IsActiveAndEnabled());
 
     ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_EQ(Source(true).clip().name(), "DuskWind") << "the loop goes on";
-    EXPECT_TRUE(Source(true).isPlaying());
+    EXPECT_TRUE(Source(true).IsPlaying());
     EXPECT_FALSE(Source(false).clip());
-    EXPECT_FALSE(picture.isActiveAndEnabled());
+    EXPECT_FALSE(picture.IsActiveAndEnabled());
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
                                       "SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics"));
 
     ASSERT_TRUE(TapUi("PlayButton"));
     EXPECT_FALSE(Source(true).clip()) << "a slide with no loop of its own silences it";
     EXPECT_EQ(Source(false).clip().name(), "LampClink");
-    EXPECT_TRUE(picture.isActiveAndEnabled());
+    EXPECT_TRUE(picture.IsActiveAndEnabled());
 }
 
 // The shipped opening comics as a new game starts: its stylizer on the comics camera, its

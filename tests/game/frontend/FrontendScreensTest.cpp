@@ -173,9 +173,9 @@ TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheL
     SoundManager* sound = app->world().FindFirst<AppContext>()->SoundManager.get();
     sound->PlaySound(engine::Assets::Load<engine::AudioClip>("audio/Meadow"), true);
     engine::AudioSource* loop = sound->GetAudioSourceFromObject(sound->AudioSourceLoopObject.get());
-    ASSERT_TRUE(loop->isPlaying());
+    ASSERT_TRUE(loop->IsPlaying());
     ASSERT_TRUE(Load(SceneBuildIndex::Donate));
-    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_FALSE(loop->IsPlaying());
     EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "https://yandrel.example/cz/podpora");
     engine::Log::ClearRecord();
     ASSERT_TRUE(ClickButton("Panel/DonateButton"));

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/PersistentDataFolder.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/SaveManager.h"

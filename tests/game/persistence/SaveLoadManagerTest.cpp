@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/PersistentWrites.h"
+#include "engine/files/PersistentWrites.h"
 #include "game/persistence/LoadManager.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"

@@ -35,21 +35,21 @@ TEST_F(SoundManagerTest, ALoopKeepsPlayingWhileAOneShotPlaysOnTheOtherSource) {
     ASSERT_NE(OneshotSource(), nullptr) << "the one-shot object had no source; one was added";
     EXPECT_EQ(LoopSource()->clip(), hum);
     EXPECT_TRUE(LoopSource()->loop());
-    EXPECT_TRUE(LoopSource()->isPlaying());
+    EXPECT_TRUE(LoopSource()->IsPlaying());
     EXPECT_EQ(OneshotSource()->clip(), beep);
     EXPECT_FALSE(OneshotSource()->loop());
-    EXPECT_TRUE(OneshotSource()->isPlaying());
+    EXPECT_TRUE(OneshotSource()->IsPlaying());
     Run(0.5);
-    EXPECT_FALSE(OneshotSource()->isPlaying()) << "played once";
-    EXPECT_TRUE(LoopSource()->isPlaying());
+    EXPECT_FALSE(OneshotSource()->IsPlaying()) << "played once";
+    EXPECT_TRUE(LoopSource()->IsPlaying());
 
     sounds->PlaySound({}, true);
-    EXPECT_FALSE(LoopSource()->isPlaying()) << "an empty clip stops the loop";
+    EXPECT_FALSE(LoopSource()->IsPlaying()) << "an empty clip stops the loop";
     sounds->PlaySound(hum, true);
     sounds->PlaySound(beep, false);
     sounds->ClearSounds();
-    EXPECT_FALSE(LoopSource()->isPlaying());
-    EXPECT_FALSE(OneshotSource()->isPlaying());
+    EXPECT_FALSE(LoopSource()->IsPlaying());
+    EXPECT_FALSE(OneshotSource()->IsPlaying());
     EXPECT_FALSE(LoopSource()->clip());
 }
 
@@ -92,7 +92,7 @@ TEST_F(SoundManagerTest, ButtonSoundsAreRegisteredFirstSoTheyStartBeforeTheButto
     sounds->AddSoundToAllButtons({ok});
     ok->onClick.AddListener([&] {
         AudioSource* oneshot = OneshotSource();
-        seen.push_back(oneshot && oneshot->isPlaying() && oneshot->clip() == beep ? "sound already playing"
+        seen.push_back(oneshot && oneshot->IsPlaying() && oneshot->clip() == beep ? "sound already playing"
                                                                                   : "silent");
     });
     Step();

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "app/GameApp.h"
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/Application.h"
+#include "engine/reporting/AnalyticsClient.h"
 #include "game/core/EventAggregator.h"
-#include "tests/support/ReportingFixture.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ReportingFixture.h"
 
 using namespace yandrel;
 

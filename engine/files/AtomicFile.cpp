@@ -1,4 +1,4 @@
-#include "engine/services/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
-#include "engine/services/PersistentWrites.h"
+#include "engine/files/PersistentWrites.h"
 
 namespace engine {
 namespace {

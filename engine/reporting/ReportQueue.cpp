@@ -1,4 +1,4 @@
-#include "engine/services/ReportQueue.h"
+#include "engine/reporting/ReportQueue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,10 +8,10 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/JsonText.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/PersistentDataFolder.h"
+#include "engine/files/AtomicFile.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/services/AnalyticsClient.h"
+#include "engine/reporting/AnalyticsClient.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/ReportQueue.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/reporting/ReportQueue.h"
+#include "engine/reporting/ServiceSettings.h"
 
 namespace engine {
 namespace {

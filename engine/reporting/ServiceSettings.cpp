@@ -1,4 +1,4 @@
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/ServiceSettings.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/JsonText.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/HttpTransport.h"
-#include "engine/services/PersistentDataFolder.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/reporting/HttpTransport.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/services/PersistentWrites.h"
+#include "engine/files/PersistentWrites.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,15 +2,15 @@
 // that no request ever waits inside a frame and no thread is needed. Certificates are
 // checked (libcurl's defaults, set here so that nobody switches them off by accident), only
 // http and https are spoken, redirects are not followed, and every request gives up after a
-// while so that a silent server cannot hold the queue for ever.
+// while so that a silent server cannot hold the queue for ever. The library is opened when
+// the first request leaves (CurlLibrary), so a run that reports nothing never loads it.
 #ifndef __EMSCRIPTEN__
-
-#include <curl/curl.h>
 
 #include <map>
 #include <memory>
 
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/CurlLibrary.h"
+#include "engine/reporting/HttpTransport.h"
 
 namespace engine {
 namespace {
@@ -22,57 +22,58 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * coun
 
 class CurlHttpTransport final : public HttpTransport {
 public:
-    CurlHttpTransport() {
-        static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
-        (void)global;
-        multi_ = curl_multi_init();
-    }
+    CurlHttpTransport() = default;
 
     ~CurlHttpTransport() override {
         for (auto& [easy, transfer] : transfers_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(transfer->headers);
+            curl_->multi_remove_handle(multi_, easy);
+            curl_->easy_cleanup(easy);
+            curl_->slist_free_all(transfer->headers);
         }
         transfers_.clear();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl_->multi_cleanup(multi_);
     }
 
     void Send(const HttpRequest& request, Done done) override {
         auto transfer = std::make_unique<Transfer>();
         transfer->body = request.body;
         transfer->done = std::move(done);
-        CURL* easy = curl_easy_init();
-        if (!easy || !multi_) {
-            if (easy) curl_easy_cleanup(easy);
+        std::string why;
+        if (!Start(why)) {
+            Fail(std::move(transfer), why);
+            return;
+        }
+        CURL* easy = curl_->easy_init();
+        if (!easy) {
             Fail(std::move(transfer), "the network library could not start a request");
             return;
         }
         for (const auto& [name, value] : request.headers)
-            transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+            transfer->headers = curl_->slist_append(transfer->headers, (name + ": " + value).c_str());
         // No "Expect: 100-continue" round trip for larger bodies.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        transfer->headers = curl_->slist_append(transfer->headers, "Expect:");
+        curl_->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         if (request.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+            curl_->easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+            curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(transfer->body.size()));
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, REQUEST_TIMEOUT_SECONDS);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            curl_slist_free_all(transfer->headers);
+        curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+        curl_->easy_setopt(easy, CURLOPT_TIMEOUT, REQUEST_TIMEOUT_SECONDS);
+        curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+        curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) {
+            curl_->slist_free_all(transfer->headers);
             transfer->headers = nullptr;
-            curl_easy_cleanup(easy);
+            curl_->easy_cleanup(easy);
             Fail(std::move(transfer), "the network library could not start a request");
             return;
         }
@@ -82,9 +83,9 @@ public:
     void Poll() override {
         if (multi_ && !transfers_.empty()) {
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* message = curl_->multi_info_read(multi_, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 CURL* easy = message->easy_handle;
                 const CURLcode result = message->data.result;
@@ -95,15 +96,15 @@ public:
                 HttpResponse response;
                 if (result == CURLE_OK) {
                     long status = 0;
-                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
                     response.status = static_cast<int>(status);
                 } else {
                     // The error buffer names the host and port at most, never the path.
-                    response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+                    response.error = transfer->error[0] ? transfer->error : curl_->easy_strerror(result);
                 }
-                curl_multi_remove_handle(multi_, easy);
-                curl_easy_cleanup(easy);
-                curl_slist_free_all(transfer->headers);
+                curl_->multi_remove_handle(multi_, easy);
+                curl_->easy_cleanup(easy);
+                curl_->slist_free_all(transfer->headers);
                 transfer->headers = nullptr;
                 finished_.push_back({std::move(transfer->done), std::move(response)});
             }
@@ -128,12 +129,23 @@ private:
         HttpResponse response;
     };
 
-    void Fail(std::unique_ptr<Transfer> transfer, const char* why) {
+    // Loads the library at the first request; false with `why` when it cannot be had.
+    bool Start(std::string& why) {
+        if (multi_) return true;
+        if (!curl_) curl_ = CurlLibrary::Get(why);
+        if (!curl_) return false;
+        multi_ = curl_->multi_init();
+        if (!multi_) why = "the network library could not start a request";
+        return multi_ != nullptr;
+    }
+
+    void Fail(std::unique_ptr<Transfer> transfer, const std::string& why) {
         HttpResponse response;
         response.error = why;
         finished_.push_back({std::move(transfer->done), std::move(response)});
     }
 
+    const CurlLibrary* curl_ = nullptr;
     CURLM* multi_ = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<Finished> finished_;

@@ -1,8 +1,8 @@
-#include "engine/services/Application.h"
+#include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/opener/UrlOpener.h"
 
 namespace engine {
 
@@ -27,8 +27,8 @@ void Application::OpenUrl(const std::string& url) {
     if (platform_) platform_->OpenUrl(url);
 }
 
-void Application::Quit() {
-    if (World* w = World::Current()) w->RequestQuit();
+void Application::Quit(World& world) {
+    world.RequestQuit();
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/services/PersistentDataFolder.h"
+#include "engine/app/PersistentDataFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

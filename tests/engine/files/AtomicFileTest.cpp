@@ -1,4 +1,4 @@
-#include "engine/services/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/services/PersistentWrites.h"
+#include "engine/files/PersistentWrites.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReferenceFiles.h"
 

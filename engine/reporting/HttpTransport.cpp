@@ -1,4 +1,4 @@
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/HttpTransport.h"
 
 #include <algorithm>
 #include <cctype>

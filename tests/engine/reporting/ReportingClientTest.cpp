@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
-#include "engine/services/ActivationReporter.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/HttpTransport.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/ActivationReporter.h"
+#include "engine/reporting/AnalyticsClient.h"
+#include "engine/reporting/HttpTransport.h"
+#include "engine/reporting/ServiceSettings.h"
 #include "tests/support/ReportingFixture.h"
 
 using engine::AnalyticsClient;

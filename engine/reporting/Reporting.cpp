@@ -1,12 +1,12 @@
-#include "engine/services/Reporting.h"
+#include "engine/reporting/Reporting.h"
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/PersistentDataFolder.h"
-#include "engine/services/ActivationReporter.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/ReportQueue.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/reporting/ActivationReporter.h"
+#include "engine/reporting/AnalyticsClient.h"
+#include "engine/reporting/ReportQueue.h"
+#include "engine/reporting/ServiceSettings.h"
 
 namespace engine {
 

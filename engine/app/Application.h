@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 class Application {
 public:
     static void SetPlatform(Platform* platform) { platform_ = platform; }
@@ -21,19 +23,11 @@ public:
     // Opens an http or https address in the system's browser (the page's, on the web);
     // anything else is refused with one logged error.
     static void OpenUrl(const std::string& url);
-    // Ends the frame loop after the current frame.
-    static void Quit();
-
-    // The game stopped a scene that cannot run (its shipped content is broken) and has logged
-    // why and shows it. A person keeps that screen; a scripted run ends with exit code 1 and
-    // this message, since no check after it could mean anything.
-    static void ReportFatalFault(std::string message) { fatalFault_ = std::move(message); }
-    static const std::string& FatalFault() { return fatalFault_; }
-    static void ClearFatalFault() { fatalFault_.clear(); }
+    // Ends the world's frame loop after the current frame.
+    static void Quit(World& world);
 
 private:
     static inline Platform* platform_ = nullptr;
-    static inline std::string fatalFault_;
 };
 
 }  // namespace engine

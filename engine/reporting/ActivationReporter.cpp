@@ -1,9 +1,9 @@
-#include "engine/services/ActivationReporter.h"
+#include "engine/reporting/ActivationReporter.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/ReportQueue.h"
-#include "engine/services/ServiceSettings.h"
+#include "engine/reporting/AnalyticsClient.h"
+#include "engine/reporting/ReportQueue.h"
+#include "engine/reporting/ServiceSettings.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/services/PersistentDataFolder.h"
+#include "engine/app/PersistentDataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/HttpTransport.h"
+#include "engine/reporting/HttpTransport.h"
 
 namespace engine {
 
