@@ -104,6 +104,12 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
 
 void Assets::ClearCache() { A().cache.clear(); }
 
+bool Assets::IsLoaded(std::type_index type, std::string_view path) {
+    const auto& cache = A().cache;
+    const auto it = cache.find(std::make_pair(type, std::string(path)));
+    return it != cache.end() && (it->second.kept || !it->second.used.expired());
+}
+
 void Assets::SetResolveLinksWhenRead(bool resolve) { A().resolveLinksWhenRead = resolve; }
 
 bool Assets::ResolvesLinksWhenRead() { return A().resolveLinksWhenRead; }

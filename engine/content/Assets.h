@@ -85,6 +85,9 @@ public:
     }
     static std::shared_ptr<const void> LoadRaw(std::type_index type, std::string_view path, std::string& error);
     static void ClearCache();
+    // Whether the asset asked for by `path` is loaded now (for a picture or sound: whether
+    // somebody holds it).
+    static bool IsLoaded(std::type_index type, std::string_view path);
     // The content checker's mode: an AssetLink read from content is loaded there and then (and
     // let go), so that one that cannot be is a fault of the field that names it. The game
     // leaves that to first use, since the file may be in a pack not fetched yet.
