@@ -11,12 +11,14 @@ name, and the browsers' copies, as they are); files of packs no longer built are
 What goes where:
 - the start pack: every JSON file (scenes, templates, story files, level list, comics data,
   text table), and every file those reach, except through a level template, a comics data
-  asset, the level list or the in-game scene's level rows;
+  asset, the level list, the in-game scene's level rows or a scene's SCENE_LATER keys;
 - a level's pack ("level-" + its template's name): the files its template reaches, its sound
   and picture in the level list and its sound in the level rows, less what the start holds;
-- a comics' pack ("comics-" + its id): the pictures and sounds of its slides.
+- a comics' pack ("comics-" + its id): the pictures and sounds of its slides;
+- a scene's pack ("scene-" + its name): what it names under a key of SCENE_LATER (the
+  credits' pictures), less what the start holds.
 A file that two levels use is in both packs: each pack is whole on its own. A file that
-nothing names (pictures found by a text id, say) stays in the start pack.
+nothing names stays in the start pack.
 
 A pack file is one line of JSON, {"files": [[path, bytes], ...]}, then the files' bytes in
 that order.
@@ -32,6 +34,9 @@ LEVEL_ID = re.compile(r'^[Ll]vl_[0-9]{3}[A-Z]?')
 EXTENSIONS = ['', '.json', '.png', '.ogg', '.wav', '.ttf']
 # JSON keys whose values belong to the levels, not to the screen that holds them.
 LEVEL_TABLES = {'Levels', '_levelDataInspectorView'}
+# JSON keys of a scene whose files the scene loads later, from a pack of its own (the
+# credits' pictures: "scene-Credits").
+SCENE_LATER = {'_screenSpriteList'}
 
 
 def main(content, start_dir, packs_dir):
@@ -67,7 +72,7 @@ def main(content, start_dir, packs_dir):
     def names_in(value, skip_level_tables):
         if isinstance(value, dict):
             for key, item in value.items():
-                if skip_level_tables and key in LEVEL_TABLES:
+                if skip_level_tables and (key in LEVEL_TABLES or key in SCENE_LATER):
                     continue
                 yield from names_in(item, skip_level_tables)
         elif isinstance(value, list):
@@ -107,6 +112,11 @@ def main(content, start_dir, packs_dir):
             if name.startswith('level-') and LEVEL_ID.match(name[6:]).group(0) == level_id:
                 members.update(n for n in names if n)
 
+    for scene in (f for f in files if f.startswith('scenes/') and f.endswith('.json')):
+        later = [name for key in SCENE_LATER for value in find_key(load(scene), key)
+                 for name in names_in(value, skip_level_tables=False)]
+        if later:
+            packs['scene-' + os.path.splitext(os.path.basename(scene))[0]] = reach(later, is_pack_root)
     level_list = load('Resources/LevelList.json') or {}
     for entry in level_list.get('Levels') or []:
         level = resolve(entry.get('Level'))

@@ -3,7 +3,8 @@
 // every JSON file, is there from the first frame). The table of packs is packs.json under the
 // content root, written by the web build; without it (natively) every pack is ready.
 //
-// A pack is asked for by name ("level-" + a level template's name, "comics-" + a comics id);
+// A pack is asked for by name ("level-" + a level template's name, "comics-" + a comics id,
+// "scene-" + a scene's name);
 // one the table does not know holds nothing the start lacks and is ready. A fetch that fails
 // stays failed until Retry. Fetches finish between frames, on the main thread.
 #pragma once
@@ -25,6 +26,8 @@ public:
 
     static std::string OfLevel(const std::string& levelTemplateName) { return "level-" + levelTemplateName; }
     static std::string OfComics(const std::string& comicsId) { return "comics-" + comicsId; }
+    // The pictures and sounds that a scene names for later (the credits' pictures).
+    static std::string OfScene(const std::string& sceneName) { return "scene-" + sceneName; }
 
     // Where packs come from; the web build's own fetcher unless replaced. It is given the pack's
     // name and its file (relative to the page) and reports with Fetched, at once or later.

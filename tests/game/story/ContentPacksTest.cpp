@@ -14,6 +14,7 @@
 #include "engine/object/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
+#include "game/core/SceneBuildIndex.h"
 #include "game/loca/LocaManager.h"
 #include "game/story/IngameScreenManager.h"
 #include "tests/support/HeadlessGame.h"
@@ -95,4 +96,43 @@ TEST_F(ContentPacksTest, TheLevelWaitsForItsPackBehindACardAndARetry) {
         return name != "level-Lvl_002A";
     });
     EXPECT_GT(further, 0u);
+}
+
+// The credits' pictures come in a pack of their own: the texts show at once, each sequence's
+// picture once the pack is here.
+class CreditsPackTest : public test::HeadlessGameTest {
+protected:
+    void SetUp() override {
+        engine::Packs::SetTable([](const std::string& name, std::string& file) {
+            file = "packs/" + name + ".pack";
+            return name == "scene-Credits";
+        });
+        engine::Packs::SetFetcher([this](const std::string& name, const std::string&) { asked.push_back(name); });
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(Frames(1));
+    }
+    void TearDown() override {
+        app.reset();
+        engine::Packs::SetFetcher(nullptr);
+        engine::Packs::SetTable(nullptr);
+        engine::Packs::Reset();
+        HeadlessGameTest::TearDown();
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(CreditsPackTest, TheTextsShowAtOnceAndThePictureWhenItsPackIsHere) {
+    world().LoadScene(ToInt(SceneBuildIndex::Credits));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(asked, std::vector<std::string>{"scene-Credits"});
+    auto* picture = FindOne<engine::Image>("Panel/Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->enabled());
+    EXPECT_FALSE(FindOne<engine::Text>("Panel/Title")->text().empty());
+
+    engine::Packs::Fetched("scene-Credits", true);
+    ASSERT_TRUE(Frames(1));
+    EXPECT_TRUE(picture->enabled());
+    ASSERT_TRUE(picture->sprite());
+    EXPECT_EQ(picture->sprite().name().rfind("loc_credits_1_sprite_", 0), 0u) << picture->sprite().name();
 }
