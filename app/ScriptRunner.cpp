@@ -103,6 +103,7 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"step", 1, false, &ScriptRunner::StepFrame},
         {"save-report", 0, false, &ScriptRunner::SaveReport},
         {"pack", 2, false, &ScriptRunner::EndPackFetch},
+        {"wait-pack", 2, false, &ScriptRunner::WaitForPack},
         {"recording", 1, false, &ScriptRunner::Header},
         {"seed", 1, false, &ScriptRunner::Header},
         {"size", 2, false, &ScriptRunner::Header},
@@ -602,6 +603,20 @@ void ScriptRunner::EndPackFetch(const Command& c) {
     engine::Packs::Fetched(c.args[0], how == "arrive");
 }
 
+void ScriptRunner::WaitForPack(const Command& c) {
+    float seconds = 0;
+    if (!ParseFloat(c.args[1], seconds) || seconds < 0 || seconds > 600) {
+        Fail(c, "wants a pack's name and seconds (0 to 600), not " + c.args[1]);
+        return;
+    }
+    // A fetch takes the connection's time, not the game's: a scripted run's frames may go
+    // faster than the clock.
+    packCommand_ = &c;
+    packDeadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    step_ = Step::WaitPack;
+}
+
 void ScriptRunner::Pause(const Command&) {
     if (pauseHandler_) pauseHandler_(true);
 }
@@ -696,6 +711,15 @@ void ScriptRunner::BeforeFrame() {
                 step_ = Step::Idle;
                 continue;
             }
+            case Step::WaitPack:
+                if (engine::Packs::StateOf(packCommand_->args[0]) == engine::Packs::State::LOADING) {
+                    if (std::chrono::steady_clock::now() < packDeadline_) return;
+                    Fail(*packCommand_, "the content pack " + packCommand_->args[0] + " is still on its way after " +
+                                            packCommand_->args[1] + " seconds");
+                    return;
+                }
+                step_ = Step::Idle;
+                continue;
             case Step::Idle:
                 if (next_ >= commands_.size()) {
                     Finish();

@@ -2,6 +2,8 @@
 // (and claims a saved game only when there is one), the service worker lets the game start
 // offline and takes a new build when the site serves one, and the profile outlives both,
 // since it lives in IndexedDB and not in the worker's cache. The manifest names our icons.
+// Once the worker has fetched the content packs in the background, every level plays
+// without the connection.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -126,6 +128,39 @@ test('after the first visit the game starts offline, with the saved profile', as
   await context.setOffline(true);
   await run(page, '', 'Yandrel: first frame after');
   await startsWithTheSavedProfile(page);
+  await context.close();
+});
+
+test('once the background fetch has finished, the installed app plays every level without the connection', async () => {
+  const context = await recordingContext();
+  const page = await openPage(context);
+  await runScript(page, 'save-profile.yscript');
+  await workerReady(page);
+  const start = path.join(siteDir, '../start-content');
+  const packFiles = new Set(Object.values(JSON.parse(readFileSync(path.join(start, 'packs.json'), 'utf8')).packs)
+    .map((entry) => server.url + entry.file));
+  const kept = await page.evaluate(async (wanted) => {
+    for (let i = 0; i < 1200; i++) {
+      const cache = await caches.open('yandrel-packs');
+      const urls = new Set((await cache.keys()).map((request) => request.url));
+      if (wanted.every((url) => urls.has(url))) return wanted.length;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return 'not every pack is kept';
+  }, [...packFiles]);
+  assert.equal(kept, packFiles.size);
+
+  // Every pack refused from now on: what a level needs comes from the worker's cache.
+  server.packs(() => 'refuse');
+  const levels = JSON.parse(readFileSync(path.join(start, 'Resources/LevelList.json'), 'utf8')).Levels
+    .map((entry) => /Lvl_[0-9]{3}[A-Z]?/.exec(entry.Level)[0]);
+  assert.ok(levels.length >= 4, levels.join(' '));
+  for (const level of levels) {
+    assert.equal(await run(page, `test/?script=fixtures/level-here.yscript&level=${level}`), 'yandrel: exit code 0',
+      level + ':\n' + page.lines.join('\n'));
+    assert.ok(!page.lines.some((l) => l.includes('could not be fetched')), level + ':\n' + page.lines.join('\n'));
+  }
+  server.packs();
   await context.close();
 });
 
