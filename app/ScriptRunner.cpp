@@ -183,6 +183,8 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
         }
         commands_.push_back(std::move(c));
     }
+    handlesPacks_ = std::any_of(commands_.begin(), commands_.end(),
+                                [](const Command& c) { return c.name == "pack" || c.name == "wait-pack"; });
     return true;
 }
 
@@ -655,6 +657,12 @@ void ScriptRunner::Header(const Command& c) {
 }
 
 void ScriptRunner::BeforeFrame() {
+    // Between commands and in a wait the script holds while content is on its way, so that a
+    // play-through reaches the same screens in the browser as natively.
+    heldForContent_ = !handlesPacks_ && !finished_ &&
+                      (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime) &&
+                      engine::Packs::AnyOnItsWay();
+    if (heldForContent_) return;
     while (!finished_) {
         switch (step_) {
             case Step::PressNext:
@@ -734,6 +742,10 @@ void ScriptRunner::BeforeFrame() {
 void ScriptRunner::AfterFrame() {
     ++framesRun_;
     stepDelta_.reset();
+    if (heldForContent_) {
+        if (step_ == Step::WaitTime) waitUntil_ += frameTime_;
+        return;
+    }
     if ((step_ == Step::WaitFrames || step_ == Step::WaitWalk) && framesLeft_ > 0) --framesLeft_;
 }
 

@@ -180,6 +180,10 @@ private:
     double walkDeadline_ = 0.0;
     const Command* walkCommand_ = nullptr;
     // wait-pack: the pack, its command, and the wall-clock time it may take.
+    // A script that names no pack command waits while a content pack is fetched (on the web):
+    // its frames and waits count the game's frames, and a fetch takes the connection's time.
+    bool handlesPacks_ = false;
+    bool heldForContent_ = false;
     const Command* packCommand_ = nullptr;
     std::chrono::steady_clock::time_point packDeadline_;
 

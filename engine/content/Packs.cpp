@@ -136,6 +136,12 @@ Packs::State Packs::StateOf(const std::string& name) {
     return FileOf(name, file) ? State::FAILED : State::READY;
 }
 
+bool Packs::AnyOnItsWay() {
+    for (const auto& [name, state] : P().states)
+        if (state == State::LOADING) return true;
+    return false;
+}
+
 Packs::State Packs::Request(const std::string& name) {
     PackTables& p = P();
     if (const auto it = p.states.find(name); it != p.states.end()) return it->second;

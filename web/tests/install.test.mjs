@@ -114,9 +114,10 @@ async function startsWithTheSavedProfile(page) {
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'cs');
 }
 
+// The build's cache (the content packs' cache, which outlasts builds, left out).
 const workerReady = (page) => page.evaluate(async () => {
   await navigator.serviceWorker.ready;
-  return (await caches.keys()).join(' ');
+  return (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
 });
 
 test('after the first visit the game starts offline, with the saved profile', async () => {
@@ -189,7 +190,7 @@ test('a new build on the site is taken on a later load, and the saved profile st
     await new Promise((resolve) => installing.addEventListener('statechange', () => {
       if (installing.state === 'redundant' || installing.state === 'activated') resolve();
     }));
-    return installing.state + ' ' + (await caches.keys()).join(' ');
+    return installing.state + ' ' + (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
   });
   assert.equal(refused, 'redundant ' + oldCache);
 
@@ -197,10 +198,11 @@ test('a new build on the site is taken on a later load, and the saved profile st
   server.replace('/index.html', page2);
   await run(page, '', 'Yandrel: first frame after');
   assert.equal(await page.evaluate(async () => {
-    for (let i = 0; i < 600 && (await caches.keys()).join(' ') !== 'yandrel-0123456789abcdef'; i++) {
+    const builds = async () => (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
+    for (let i = 0; i < 600 && (await builds()) !== 'yandrel-0123456789abcdef'; i++) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    return (await caches.keys()).join(' ');
+    return builds();
   }), 'yandrel-0123456789abcdef', 'only the new build is kept');
   await run(page, '', 'Yandrel: first frame after');
   assert.equal(await page.locator('meta[name=build]').getAttribute('content'), 'next');
