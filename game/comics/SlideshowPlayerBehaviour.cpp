@@ -74,7 +74,8 @@ void SlideshowPlayerBehaviour::LoadSlides() {
     _upcoming.reset();
 }
 
-SlideshowPlayerBehaviour::LoadedSlide SlideshowPlayerBehaviour::Decode(const SlideshowComicsData::Slide& slide) const {
+SlideshowPlayerBehaviour::LoadedSlide SlideshowPlayerBehaviour::Decode(
+    const SlideshowComicsData::Slide& slide) const {
     // A picture or sound that cannot be loaded is reported and left out, as an empty one is.
     const auto load = [this](const auto& link) {
         std::string error;

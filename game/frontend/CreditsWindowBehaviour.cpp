@@ -34,13 +34,15 @@ void CreditsWindowBehaviour::OnStart() {
     const auto count = _numCreditsSequenciesLanguage.find(_language);
     _numCreditsSequencies = count != _numCreditsSequenciesLanguage.end() ? count->second : 0;
     _lastChangeTime = 1.0f;
-    _awaitingPictures = engine::Packs::Request(engine::Packs::OfScene("Credits")) == engine::Packs::State::LOADING;
+    _awaitingPictures =
+        engine::Packs::Request(engine::Packs::OfScene("Credits")) == engine::Packs::State::LOADING;
     UpdateSlideImage();
     UpdateLocaInTextViews();
 }
 
 void CreditsWindowBehaviour::OnUpdate() {
-    if (_awaitingPictures && engine::Packs::StateOf(engine::Packs::OfScene("Credits")) != engine::Packs::State::LOADING) {
+    if (_awaitingPictures &&
+        engine::Packs::StateOf(engine::Packs::OfScene("Credits")) != engine::Packs::State::LOADING) {
         _awaitingPictures = false;
         UpdateSlideImage();
     }
@@ -89,7 +91,8 @@ void CreditsWindowBehaviour::UpdateSlideImage() {
     if (!image) return;
     // Without its pack (still on its way, or failed) a sequence shows its texts alone.
     engine::AssetRef<engine::Sprite> sprite =
-        _awaitingPictures || engine::Packs::StateOf(engine::Packs::OfScene("Credits")) == engine::Packs::State::FAILED
+        _awaitingPictures ||
+                engine::Packs::StateOf(engine::Packs::OfScene("Credits")) == engine::Packs::State::FAILED
             ? engine::AssetRef<engine::Sprite>()
             : FindSlideSpriteByIndex();
     const bool found = static_cast<bool>(sprite);

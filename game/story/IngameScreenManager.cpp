@@ -8,8 +8,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/AuthoredLocation.h"
@@ -135,7 +135,8 @@ std::string IngameScreenManager::PackOfQueued(size_t index) const {
         size_t comics = 0;
         for (size_t i = 0; i < index; ++i) comics += _nextScreens[i] == screen ? 1 : 0;
         const auto& data = definitions->ComicsDefinitions.ComicsData;
-        return comics < data.size() && data[comics] ? engine::Packs::OfComics(data[comics].name()) : std::string();
+        return comics < data.size() && data[comics] ? engine::Packs::OfComics(data[comics].name())
+                                                    : std::string();
     }
     return screen ? engine::Packs::OfLevel(screen.name()) : std::string();
 }

@@ -30,7 +30,8 @@ protected:
             file = "packs/" + name + ".pack";
             return true;
         });
-        engine::Packs::SetFetcher([this](const std::string& name, const std::string&) { asked.push_back(name); });
+        engine::Packs::SetFetcher(
+            [this](const std::string& name, const std::string&) { asked.push_back(name); });
         options.level = "Lvl_002A";
         ASSERT_TRUE(Boot());
         ASSERT_TRUE(Frames(30));
@@ -54,7 +55,8 @@ protected:
         if (!card) return "(no card)";
         for (const char* part : {"Loading", "Retry"}) {
             engine::SceneObject* shown = card->FindChild(part);
-            if (shown && shown->activeSelf()) return shown->FindChild("Text")->GetComponent<engine::Text>()->text();
+            if (shown && shown->activeSelf())
+                return shown->FindChild("Text")->GetComponent<engine::Text>()->text();
         }
         return "(nothing shown)";
     }
@@ -92,9 +94,8 @@ TEST_F(ContentPacksTest, TheLevelWaitsForItsPackBehindACardAndARetry) {
     EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(Manager()->AwaitedPack().empty());
     // The level's decisions lead on: their screens' packs are on their way while it is played.
-    const size_t further = std::count_if(asked.begin(), asked.end(), [](const std::string& name) {
-        return name != "level-Lvl_002A";
-    });
+    const size_t further = std::count_if(asked.begin(), asked.end(),
+                                         [](const std::string& name) { return name != "level-Lvl_002A"; });
     EXPECT_GT(further, 0u);
 }
 
@@ -107,7 +108,8 @@ protected:
             file = "packs/" + name + ".pack";
             return name == "scene-Credits";
         });
-        engine::Packs::SetFetcher([this](const std::string& name, const std::string&) { asked.push_back(name); });
+        engine::Packs::SetFetcher(
+            [this](const std::string& name, const std::string&) { asked.push_back(name); });
         ASSERT_TRUE(Boot());
         ASSERT_TRUE(Frames(1));
     }
