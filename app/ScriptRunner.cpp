@@ -659,9 +659,12 @@ void ScriptRunner::Header(const Command& c) {
 void ScriptRunner::BeforeFrame() {
     // Between commands and in a wait the script holds while content is on its way, so that a
     // play-through reaches the same screens in the browser as natively.
+    // The screen that waited is made in the frame that sees its pack, and shows in the next.
     heldForContent_ = !handlesPacks_ && !finished_ &&
-                      (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime) &&
-                      engine::Packs::AnyOnItsWay();
+                      (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime);
+    if (heldForContent_ && engine::Packs::AnyOnItsWay()) settleFrames_ = 2;
+    else if (heldForContent_ && settleFrames_ > 0) --settleFrames_;
+    else heldForContent_ = false;
     if (heldForContent_) return;
     while (!finished_) {
         switch (step_) {

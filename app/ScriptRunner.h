@@ -184,6 +184,7 @@ private:
     // its frames and waits count the game's frames, and a fetch takes the connection's time.
     bool handlesPacks_ = false;
     bool heldForContent_ = false;
+    int settleFrames_ = 0;  // held on after the packs came, while their screen is made
     const Command* packCommand_ = nullptr;
     std::chrono::steady_clock::time_point packDeadline_;
 

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/content/Assets.h"
+#include "engine/render/Texture.h"
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -32,9 +36,13 @@ protected:
     // Shows the picture, sizes the button to it, checks the saved game, adds the click sound
     // to both buttons and then their handlers.
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
+    // The saved level's picture, and the button sized to it; on the web once the level's
+    // pack is here (an empty frame until then).
+    void ShowPicture();
     void LoadGame();
     void ReturnToMenu();
 
@@ -47,6 +55,11 @@ private:
     engine::Handle<engine::SceneObject> _cannotContinueMessage;
     const glm::vec3 _nativeScale{0.55f, 0.55f, 1.0f};
 
+    engine::AssetLink<engine::Sprite> _picture;
+    std::string _picturePack;  // the pack the picture comes in; empty when none is known
+    bool _pictureShown = false;
+    std::string _savedLevelId;
+    engine::Color _authoredColor;
     std::vector<SavedGameProblem> _problems;
     bool _canContinue = false;
 };

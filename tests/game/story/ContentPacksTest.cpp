@@ -16,6 +16,8 @@
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/loca/LocaManager.h"
+#include "game/persistence/GameManager.h"
+#include "game/persistence/PlayerProfileModel.h"
 #include "game/story/IngameScreenManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -99,9 +101,9 @@ TEST_F(ContentPacksTest, TheLevelWaitsForItsPackBehindACardAndARetry) {
     EXPECT_GT(further, 0u);
 }
 
-// The credits' pictures come in a pack of their own: the texts show at once, each sequence's
-// picture once the pack is here.
-class CreditsPackTest : public test::HeadlessGameTest {
+// The front-end screens whose pictures come in a pack: the credits' own pack, the load screen's
+// the saved level's.
+class FrontScreenPacksTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
         engine::Packs::SetTable([](const std::string& name, std::string& file) {
@@ -123,7 +125,8 @@ protected:
     std::vector<std::string> asked;
 };
 
-TEST_F(CreditsPackTest, TheTextsShowAtOnceAndThePictureWhenItsPackIsHere) {
+// The credits' texts show at once, each sequence's picture once the pack is here.
+TEST_F(FrontScreenPacksTest, TheCreditsTextsShowAtOnceAndThePictureWhenItsPackIsHere) {
     world().LoadScene(ToInt(SceneBuildIndex::Credits));
     ASSERT_TRUE(Frames(2));
     EXPECT_EQ(asked, std::vector<std::string>{"scene-Credits"});
@@ -137,4 +140,26 @@ TEST_F(CreditsPackTest, TheTextsShowAtOnceAndThePictureWhenItsPackIsHere) {
     EXPECT_TRUE(picture->enabled());
     ASSERT_TRUE(picture->sprite());
     EXPECT_EQ(picture->sprite().name().rfind("loc_credits_1_sprite_", 0), 0u) << picture->sprite().name();
+}
+
+// The load screen shows the saved level's picture, which comes in the level's pack: an empty
+// frame until the pack is here, then the picture.
+TEST_F(FrontScreenPacksTest, TheLoadScreenShowsTheSavedLevelsPictureWhenItsPackIsHere) {
+    engine::Packs::SetTable([](const std::string& name, std::string& file) {
+        file = "packs/" + name + ".pack";
+        return name == "level-Lvl_002A";
+    });
+    world().FindFirst<AppContext>()->GameManager->PlayerProfile()->SavedLevelId = "Lvl_002A";
+    world().LoadScene(ToInt(SceneBuildIndex::Load));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(asked, std::vector<std::string>{"level-Lvl_002A"});
+    const auto shown = [&] {
+        const auto found = world().FindByPath("Load/Canvas/Panel/Picture", false);
+        const auto* image = found.empty() ? nullptr : found[0]->GetComponent<engine::Image>();
+        return image && image->sprite() ? image->sprite().name() : std::string("(none)");
+    };
+    EXPECT_EQ(shown(), "(none)");
+    engine::Packs::Fetched("level-Lvl_002A", true);
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(shown(), "Lvl_002A");
 }
