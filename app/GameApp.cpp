@@ -178,9 +178,19 @@ void GameApp::AppPaused(bool paused) {
 }
 
 bool GameApp::StartRecording(unsigned long long seed) {
-    const std::string header =
-        RecordingHeader(options_, seed, platform_->ScreenSize(), platform_->Device(),
-                        ContentHash(engine::Content::Root()), StartingDataFiles(engine::PersistentDataFolder::Path()));
+#ifdef __EMSCRIPTEN__
+    // The page's storage is written back as a whole; the session's recording stays in memory.
+    const std::string base = "/run-recording";
+#else
+    const std::string base = engine::PersistentDataFolder::Path();
+#endif
+    std::string error;
+    // Known before the header is written: a run whose first screen offers a report is
+    // replayed with that offer.
+    const bool crashed = engine::RunRecording::KeepCrashedRun(base, error);
+    const std::string header = RecordingHeader(options_, seed, platform_->ScreenSize(), platform_->Device(),
+                                               ContentHash(engine::Content::Root()),
+                                               StartingDataFiles(engine::PersistentDataFolder::Path()), crashed);
     if (!options_.record.empty()) {
         recordFile_ = std::fopen(options_.record.c_str(), "wb");
         if (!recordFile_ || std::fputs(header.c_str(), recordFile_) < 0) {
@@ -189,13 +199,6 @@ bool GameApp::StartRecording(unsigned long long seed) {
             return false;
         }
     }
-#ifdef __EMSCRIPTEN__
-    // The page's storage is written back as a whole; the session's recording stays in memory.
-    const std::string base = "/run-recording";
-#else
-    const std::string base = engine::PersistentDataFolder::Path();
-#endif
-    std::string error;
     if (!engine::RunRecording::Start(base, header, error)) engine::Log::Warning("RunRecording: " + error);
     if (engine::RunRecording::CrashReportPending())
         engine::Log::Warning("The run before this one ended abnormally; its report can be saved from the first screen");

@@ -11,6 +11,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/app/Application.h"
+#include "engine/platform/RunRecording.h"
 
 namespace yandrel::app {
 namespace {
@@ -168,7 +169,7 @@ bool Base64Decode(const std::string& text, std::string& bytes) {
 
 std::string RecordingHeader(const CommandLine& options, unsigned long long seed, glm::ivec2 size,
                             engine::DeviceKind device, const std::string& contentHash,
-                            const std::vector<DataFile>& dataFiles) {
+                            const std::vector<DataFile>& dataFiles, bool crashReportOffered) {
     std::string header = "# A recording of a run of yandrel " + engine::Application::Version() +
                          ": replay it with yandrel --script FILE (docs/SCRIPTING.md)\n";
     header += "recording " + std::to_string(kRecordingVersion) + "\n";
@@ -177,6 +178,9 @@ std::string RecordingHeader(const CommandLine& options, unsigned long long seed,
     header += std::string("device ") + engine::DeviceKindName(device) + "\n";
     header += "content " + contentHash + "\n";
     header += "start " + StartWord(options) + "\n";
+    if (options.pseudoLoc) header += "pseudo-loc\n";
+    if (options.watch) header += "watched\n";
+    if (crashReportOffered) header += "crashed-run\n";
     for (const DataFile& file : dataFiles) header += "data-file " + file.name + " " + Base64Encode(file.bytes) + "\n";
     return header;
 }
@@ -189,6 +193,8 @@ int PrepareReplay(CommandLine& options) {
     bool recording = false;
     std::vector<DataFile> dataFiles;
     std::string contentHash;
+    bool watched = false;
+    bool crashedRun = false;
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
@@ -221,6 +227,12 @@ int PrepareReplay(CommandLine& options) {
             contentHash = w[1];
         } else if (w[0] == "start" && w.size() == 2) {
             if (!SetStart(options, w[1])) return bad("unknown start \"" + w[1] + "\"");
+        } else if (w[0] == "pseudo-loc" && w.size() == 1) {
+            options.pseudoLoc = true;
+        } else if (w[0] == "watched" && w.size() == 1) {
+            watched = true;
+        } else if (w[0] == "crashed-run" && w.size() == 1) {
+            crashedRun = true;
         } else if (w[0] == "data-file" && w.size() == 3) {
             DataFile data{w[1], {}};
             if (w[1].find('/') != std::string::npos || w[1] == "." || w[1] == ".." || !Base64Decode(w[2], data.bytes))
@@ -235,6 +247,10 @@ int PrepareReplay(CommandLine& options) {
     if (!contentHash.empty() && ContentHash(root) != contentHash) {
         std::fprintf(stderr, "yandrel: %s was recorded with other content than %s: the replay may go elsewhere\n",
                      file.c_str(), root.c_str());
+    }
+    if (watched) {
+        std::fprintf(stderr, "yandrel: %s was recorded with --watch: the content changes made while it ran are not in "
+                             "it, so the replay may go elsewhere\n", file.c_str());
     }
     // The recorded start goes into a data folder of its own: a replay never plays on, or
     // overwrites, a player's data.
@@ -258,6 +274,18 @@ int PrepareReplay(CommandLine& options) {
         out << data.bytes;
         if (!out) {
             std::fprintf(stderr, "yandrel: cannot write %s into %s\n", data.name.c_str(), options.dataDir.c_str());
+            return 1;
+        }
+    }
+    // The run began with a report waiting, and so its first screen showed the offer: the
+    // replay's does too, with a recording that only says what it stands for.
+    if (crashedRun) {
+        const fs::path crashed = fs::path(options.dataDir) / engine::RunRecording::CRASHED_FOLDER;
+        fs::create_directories(crashed, ec);
+        std::ofstream out(crashed / engine::RunRecording::HEADER_FILE, std::ios::binary);
+        out << "# A stand-in for the recording of the run before the replayed one, which ended abnormally\n";
+        if (!out) {
+            std::fprintf(stderr, "yandrel: cannot write %s\n", crashed.string().c_str());
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/object/World.h"
@@ -159,7 +160,8 @@ std::optional<bool> PlayerWalking(engine::World& world) {
     return (agent->hasPath() && agent->remainingDistance() > 0.01f) || glm::length(agent->velocity()) > 0.01f;
 }
 
-// What print adds about an object: its navigation agent, mesh renderer and animator.
+// What print adds about an object: its navigation agent, mesh renderer, animator, picture and
+// audio source.
 std::string DetailsOf(const engine::SceneObject& o) {
     std::string line;
     if (const auto* agent = o.GetComponent<engine::NavMeshAgent>()) {
@@ -174,14 +176,19 @@ std::string DetailsOf(const engine::SceneObject& o) {
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();
     }
+    if (const auto* source = o.GetComponent<engine::AudioSource>()) {
+        line += " volume=" + FormatPrintNumber(source->volume());
+        if (source->clip()) line += " clip=" + source->clip().name();
+    }
     return line;
 }
 
 // The layout report with the game's own fallback: the text a view shows for an id that the
 // text tables lack.
-std::vector<std::string> LayoutProblems(const engine::World& world) {
+std::vector<std::string> LayoutProblems(const engine::World& world, const engine::FramePixels* scene) {
     engine::LayoutReportOptions options;
     options.fallbackTexts = {"Invalid locaId"};
+    options.scene = scene;
     std::vector<std::string> lines;
     for (const engine::LayoutProblem& p : engine::LayoutReport::Check(world, options))
         lines.push_back(p.path + ": " + p.message);
@@ -196,7 +203,7 @@ ScriptServices GameScriptServices(engine::World& world) {
     services.clickPoint = [](const engine::SceneObject& o) { return engine::UiClickPoint(o); };
     services.worldToTapPoint = &WorldToTapPoint;
     services.detailsOf = &DetailsOf;
-    services.layoutProblems = [&world] { return LayoutProblems(world); };
+    services.layoutProblems = [&world](const engine::FramePixels* scene) { return LayoutProblems(world, scene); };
     services.reachPointOf = [&world](const engine::SceneObject& o, std::string& why) {
         return ReachPointOf(world, o, why);
     };

@@ -17,6 +17,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderFrame.h"
 
 namespace yandrel::app {
 namespace {
@@ -112,6 +113,9 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"start", 1, false, &ScriptRunner::Header},
         {"data-file", 2, false, &ScriptRunner::Header},
         {"trimmed", 0, false, &ScriptRunner::Header},
+        {"pseudo-loc", 0, false, &ScriptRunner::Header},
+        {"watched", 0, false, &ScriptRunner::Header},
+        {"crashed-run", 0, false, &ScriptRunner::Header},
     };
     return kCommands;
 }
@@ -454,7 +458,19 @@ void ScriptRunner::CheckLayout(const Command& c) {
         Fail(c, "the layout report is not available in this build");
         return;
     }
-    const std::vector<std::string> problems = services_.layoutProblems();
+    // In a window the texts are judged against the rendered scene behind the interface too.
+    engine::FramePixels scene;
+    const engine::FramePixels* shown = nullptr;
+    if (engine::RenderDevice* device = platform_.Renderer()) {
+        engine::DrawSkippedFrame(platform_);
+        std::string error;
+        if (!device->ReadScenePixels(scene.rgbaTopDown, scene.size, error)) {
+            Fail(c, "cannot read the rendered scene back: " + error);
+            return;
+        }
+        shown = &scene;
+    }
+    const std::vector<std::string> problems = services_.layoutProblems(shown);
     if (problems.empty()) return;
     std::string message = std::to_string(problems.size()) + " problem(s) in the laid-out interface:";
     for (const std::string& p : problems) message += "\n  " + p;

@@ -15,6 +15,7 @@
 
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/LayoutReport.h"
 
 namespace engine {
 class SceneObject;
@@ -35,7 +36,8 @@ struct ScriptServices {
     // Further facts that print appends about an object (its agent, renderer, animator).
     std::function<std::string(const engine::SceneObject&)> detailsOf;
     // Every problem of the laid-out interface, as "PATH: what is wrong" (check-layout).
-    std::function<std::vector<std::string>()> layoutProblems;
+    // `scene`: the frame's 3D scene rendered without its interface, in a window; else null.
+    std::function<std::vector<std::string>(const engine::FramePixels* scene)> layoutProblems;
     // A walkable point from which the player can reach the interactable at this object, and
     // whose tap lands on the ground (walkto); empty, with `why`, when there is none.
     std::function<std::optional<glm::vec3>(const engine::SceneObject&, std::string& why)> reachPointOf;

@@ -10,7 +10,8 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Graphic.h"
 
-YANDREL_REGISTER_ENUM(engine::TrackProperty, {"Position", 0}, {"Scale", 1}, {"Alpha", 2}, {"Sprite", 3})
+YANDREL_REGISTER_ENUM(engine::TrackProperty, {"Position", 0}, {"Scale", 1}, {"Alpha", 2}, {"Sprite", 3},
+                      {"Rotation", 4})
 YANDREL_REGISTER_RECORD(engine::Keyframe, YFIELD(time), YFIELD(value), YFIELD(vector))
 YANDREL_REGISTER_RECORD(engine::SpriteKey, YFIELD(time), YFIELD(sprite))
 YANDREL_REGISTER_RECORD(engine::AnimationTrack, YFIELD(path), YFIELD(property), YFIELD(keys), YFIELD(sprites))
@@ -23,7 +24,7 @@ YANDREL_REGISTER_RECORD(engine::AnimatorState, YFIELD(name), YFIELD(clip), YFIEL
 YANDREL_REGISTER_ENUM(engine::ConditionMode, {"Greater", 0}, {"Less", 1})
 YANDREL_REGISTER_RECORD(engine::TransitionCondition, YFIELD(parameter), YFIELD(mode), YFIELD(threshold))
 YANDREL_REGISTER_RECORD(engine::AnimatorTransition, YFIELD(from), YFIELD(to), YFIELD(conditions),
-                        YFIELD(hasExitTime), YFIELD(exitTime))
+                        YFIELD(hasExitTime), YFIELD(exitTime), YFIELD(duration))
 YANDREL_REGISTER_DATA_ASSET(engine::AnimatorController, YFIELD(entryState), YFIELD(parameters),
                             YFIELD(states), YFIELD(transitions))
 YANDREL_REGISTER_COMPONENT(engine::Animator, ::engine::MakeField<Self>("controller", &Self::controller_),
@@ -90,6 +91,14 @@ auto Sample(const std::vector<Keyframe>& keys, float t, Get get) {
     return get(keys.back());
 }
 
+// The track of `clip` that moves the same property of the same object, if any.
+const AnimationTrack* FindTrack(const AnimationClip& clip, const AnimationTrack& like) {
+    for (const AnimationTrack& t : clip.tracks) {
+        if (t.property == like.property && t.path == like.path) return &t;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -133,6 +142,7 @@ void Animator::OnEnable() {
     parameters_.clear();
     state_ = -1;
     time_ = 0.0f;
+    fromState_ = -1;
     if (!controller_) return;
     for (const auto& p : controller_->parameters) parameters_.push_back(p.defaultValue);
     int entry = controller_->FindState(controller_->entryState);
@@ -145,7 +155,11 @@ void Animator::OnDisable() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-void Animator::Enter(int state, float time) {
+void Animator::Enter(int state, float time, float fade) {
+    fromState_ = fade > 0.0f ? state_ : -1;
+    fromTime_ = time_;
+    fadeTime_ = 0.0f;
+    fadeLength_ = fade;
     state_ = state;
     time_ = time;
 }
@@ -208,6 +222,11 @@ void Animator::Advance(float dt) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
     const float before = time_;
     time_ += dt * s.speed * speed;
+    if (fromState_ >= 0) {
+        fromTime_ += dt * controller_->states[static_cast<size_t>(fromState_)].speed * speed;
+        fadeTime_ += dt;
+        if (fadeTime_ >= fadeLength_) fromState_ = -1;
+    }
     const Handle<Component> self(this);
     FireEvents(before, time_);
     if (!self) return;
@@ -226,7 +245,7 @@ void Animator::Advance(float dt) {
         if (!pass) continue;
         const int target = controller_->FindState(t.to);
         if (target < 0 || target == state_) continue;
-        Enter(target, 0.0f);
+        Enter(target, 0.0f, t.duration);
         break;
     }
     Apply();
@@ -261,19 +280,36 @@ void Animator::Apply() {
     if (!s.clip) return;
     const AnimationClip& clip = *s.clip;
     const float t = ClipTime(clip, time_);
+    // While a cross-fade runs, the old state's pose weighs 1 - fade.
+    const AnimationClip* from = nullptr;
+    float fromT = 0.0f;
+    float fade = 1.0f;
+    if (fromState_ >= 0 && fadeLength_ > 0.0f) {
+        from = controller_->states[static_cast<size_t>(fromState_)].clip.get();
+        if (from) fromT = ClipTime(*from, fromTime_);
+        fade = std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f);
+    }
+    const auto vector = [](const Keyframe& k) { return k.vector; };
+    const auto blended = [&](const AnimationTrack& track) {
+        const glm::vec3 now = Sample(track.keys, t, vector);
+        const AnimationTrack* old = from ? FindTrack(*from, track) : nullptr;
+        if (!old || old->keys.empty()) return now;
+        return Sample(old->keys, fromT, vector) * (1.0f - fade) + now * fade;
+    };
     for (const AnimationTrack& track : clip.tracks) {
         SceneObject* target = FindByRelativePath(object(), track.path);
         if (!target) continue;
         switch (track.property) {
             case TrackProperty::Position:
-                if (!track.keys.empty())
-                    target->transform().SetLocalPosition(
-                        Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                if (!track.keys.empty()) target->transform().SetLocalPosition(blended(track));
                 break;
             case TrackProperty::Scale:
-                if (!track.keys.empty())
-                    target->transform().SetLocalScale(
-                        Sample(track.keys, t, [](const Keyframe& k) { return k.vector; }));
+                if (!track.keys.empty()) target->transform().SetLocalScale(blended(track));
+                break;
+            case TrackProperty::Rotation:
+                // Angles mix as numbers: limbs swing through small angles, where that is
+                // indistinguishable from mixing the rotations themselves.
+                if (!track.keys.empty()) target->transform().SetLocalEulerAngles(blended(track));
                 break;
             case TrackProperty::Alpha: {
                 if (track.keys.empty()) break;

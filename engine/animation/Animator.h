@@ -1,10 +1,12 @@
 // Animation controllers. A controller (a JSON data asset) names states, each with a clip
 // and a length, an entry state, float parameters and transitions between states on them.
-// A clip (also a JSON data asset) has property tracks (local position, local scale, the
-// alpha of a graphic or sprite, sprite frames) on the animated object or a child found by
-// path, and events that call a named operation on the components of the animated object.
-// An Animator runs one controller on its object, on game time, in the Animation phase; it
-// is in its entry state from the moment it is enabled.
+// A clip (also a JSON data asset) has property tracks (local position, local scale, local
+// rotation as Euler angles in degrees, the alpha of a graphic or sprite, sprite frames) on the
+// animated object or a child found by path, and events that call a named operation on the
+// components of the animated object. An Animator runs one controller on its object, on game
+// time, in the Animation phase; it is in its entry state from the moment it is enabled. A
+// transition with a duration cross-fades: for that long the tracks the two states share are
+// mixed from the old state's pose, still running, to the new one's.
 #pragma once
 
 #include <cmath>
@@ -24,12 +26,12 @@
 
 namespace engine {
 
-enum class TrackProperty { Position, Scale, Alpha, Sprite };
+enum class TrackProperty { Position, Scale, Alpha, Sprite, Rotation };
 
 struct Keyframe {
     float time = 0.0f;
     float value = 0.0f;      // alpha
-    glm::vec3 vector{0.0f};  // position, scale
+    glm::vec3 vector{0.0f};  // position, scale, rotation (degrees)
 };
 
 struct SpriteKey {
@@ -84,6 +86,7 @@ struct AnimatorTransition {
     std::vector<TransitionCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 1.0f;  // normalized
+    float duration = 0.0f;  // seconds of cross-fade; 0 switches at once
 };
 
 struct AnimatorController {
@@ -126,7 +129,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Enter(int state, float time);
+    void Enter(int state, float time, float fade = 0.0f);
     void Advance(float dt);
     void Apply();
     void FireEvents(float from, float to);
@@ -137,6 +140,11 @@ private:
     AssetRef<AnimatorController> controller_;
     int state_ = -1;
     float time_ = 0.0f;  // seconds into the state
+    // The state being faded out (-1 when none), its time, and the fade's progress.
+    int fromState_ = -1;
+    float fromTime_ = 0.0f;
+    float fadeTime_ = 0.0f;
+    float fadeLength_ = 0.0f;
     std::vector<float> parameters_;
 };
 

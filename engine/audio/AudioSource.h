@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundDecoding.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
@@ -26,7 +27,7 @@ public:
     bool spatial() const { return spatial_; }
 
     // Starts the clip from its beginning; whatever the source played stops. With no clip
-    // the source stays silent.
+    // the source stays silent. A streamed clip is decoded a piece at a time while it plays.
     void Play();
     void Stop();
     bool IsPlaying() const;
@@ -38,6 +39,7 @@ protected:
 
 private:
     friend class AudioSystem;
+    void FeedStream(AudioDevice& device);
     AssetRef<AudioClip> clip_;
     bool loop_ = false;
     bool playOnAwake_ = false;
@@ -45,6 +47,9 @@ private:
     bool spatial_ = false;
     uint32_t deviceSource_ = 0;
     bool started_ = false;  // Play() was called and Stop() was not
+    std::unique_ptr<VorbisStream> stream_;  // a streamed clip's decoder while it plays
+    bool streamDone_ = false;               // the stream gave its last piece (or failed)
+    std::vector<int16_t> chunk_;
 };
 
 class AudioListener : public Component {

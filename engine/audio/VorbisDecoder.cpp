@@ -477,4 +477,111 @@ bool DecodeVorbis(std::span<const uint8_t> data, DecodedSound& out, std::string&
     return true;
 }
 
+// ---------------------------------------------------------------- streaming
+
+std::unique_ptr<VorbisStream> VorbisStream::Open(std::shared_ptr<const std::vector<uint8_t>> data,
+                                                 std::string& error) {
+    if (!data || data->size() > static_cast<size_t>(INT_MAX)) {
+        error = data ? "the file is larger than 2 GB" : "no data";
+        return nullptr;
+    }
+    uint64_t claimed = 0;
+    if (!CheckStream(*data, claimed, error)) return nullptr;
+    const auto* bytes = data->data();
+    const int size = static_cast<int>(data->size());
+
+    // A first opening on a budget tells how much memory the setup and the decoding need.
+    stb_vorbis_info info{};
+    {
+        DecoderHeap heap(kWorkingMemory);
+        int code = VORBIS__no_error;
+        std::unique_ptr<stb_vorbis, Closer> probe(stb_vorbis_open_memory(bytes, size, &code, nullptr));
+        if (!probe) {
+            error = "not a readable Ogg Vorbis stream: " + Describe(code, heap);
+            return nullptr;
+        }
+        info = stb_vorbis_get_info(probe.get());
+    }
+    if (info.sample_rate < static_cast<unsigned>(DecodedSound::MIN_SAMPLE_RATE) ||
+        info.sample_rate > static_cast<unsigned>(DecodedSound::MAX_SAMPLE_RATE)) {
+        error = "a sample rate of " + std::to_string(info.sample_rate) + " Hz, outside " +
+                std::to_string(DecodedSound::MIN_SAMPLE_RATE) + " to " +
+                std::to_string(DecodedSound::MAX_SAMPLE_RATE) + " Hz";
+        return nullptr;
+    }
+    std::unique_ptr<VorbisStream> stream(new VorbisStream());
+    stream->channels_ = info.channels >= 2 ? 2 : 1;
+    stream->sampleRate_ = static_cast<int>(info.sample_rate);
+    stream->frames_ = claimed;
+    if (std::string limit = CheckSoundLimits(claimed, stream->channels_, stream->sampleRate_); !limit.empty()) {
+        error = limit + " by its last page";
+        return nullptr;
+    }
+    // The setup's tables stay; the setup's scratch and the decoding's scratch share the rest.
+    size_t want = size_t{info.setup_memory_required} +
+                  std::max(info.setup_temp_memory_required, info.temp_memory_required) + (size_t{16} << 10);
+    for (;;) {
+        if (want > MAX_DECODER_BYTES) {
+            error = "the stream needs more than the " + std::to_string(MAX_DECODER_BYTES >> 10) +
+                    " KB a streamed sound may use to decode";
+            return nullptr;
+        }
+        stream->buffer_.assign(want, 0);
+        const stb_vorbis_alloc alloc{stream->buffer_.data(), static_cast<int>(want)};
+        int code = VORBIS__no_error;
+        stream->vorbis_ = stb_vorbis_open_memory(bytes, size, &code, &alloc);
+        if (stream->vorbis_) break;
+        if (code != VORBIS_outofmem) {
+            error = "not a readable Ogg Vorbis stream: " + std::string(VorbisErrorName(code));
+            return nullptr;
+        }
+        want *= 2;
+    }
+    stream->streamChannels_ = info.channels;
+    stream->data_ = std::move(data);
+    return stream;
+}
+
+VorbisStream::~VorbisStream() {
+    // The decoder lives in buffer_; closing frees nothing but must run before the buffer goes.
+    if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+size_t VorbisStream::Read(int16_t* out, size_t frames, bool loop) {
+    size_t written = 0;
+    bool wrapped = false;  // a whole pass that gives nothing must not spin for ever
+    while (written < frames && !failed_) {
+        if (frameAt_ >= frameLength_) {
+            int channels = 0;
+            float** outputs = nullptr;
+            const int n = stb_vorbis_get_frame_float(vorbis_, &channels, &outputs);
+            if (n > 0 && outputs && channels >= channels_) {
+                frame_ = outputs;
+                frameLength_ = n;
+                frameAt_ = 0;
+                wrapped = false;
+                continue;
+            }
+            if (const int code = stb_vorbis_get_error(vorbis_); code != VORBIS__no_error) {
+                failed_ = true;
+                error_ = "the stream is damaged: " + std::string(VorbisErrorName(code));
+                break;
+            }
+            if (!loop || wrapped || !stb_vorbis_seek_start(vorbis_)) break;
+            wrapped = true;
+            frameLength_ = frameAt_ = 0;
+            continue;
+        }
+        const size_t take = std::min(frames - written, static_cast<size_t>(frameLength_ - frameAt_));
+        for (size_t i = 0; i < take; ++i) {
+            for (int c = 0; c < channels_; ++c)
+                out[(written + i) * static_cast<size_t>(channels_) + static_cast<size_t>(c)] =
+                    ToPcm(frame_[c][frameAt_ + static_cast<int>(i)]);
+        }
+        frameAt_ += static_cast<int>(take);
+        written += take;
+    }
+    return written;
+}
+
 }  // namespace engine

@@ -80,6 +80,8 @@ public:
     // loads are being applied, by a component of a scene just loaded, is applied after them.
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
+    // A load asked for and not yet applied: the scene shown now is about to go.
+    bool SceneLoadPending() const { return !loadQueue_.empty(); }
     Scene* activeScene() const { return activeScene_; }
     void SetActiveScene(Scene* scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }

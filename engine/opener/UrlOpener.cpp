@@ -64,6 +64,87 @@ bool UrlOpener::IsWebAddress(std::string_view url, std::string& why) {
     return true;
 }
 
+bool UrlOpener::IsDocumentName(std::string_view name, std::string& why) {
+    if (name.empty() || name.size() > MAX_URL_LENGTH) {
+        why = "the document name is empty or too long";
+        return false;
+    }
+    if (name.front() == '/') {
+        why = "a document name is relative to the documents folder";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") {
+            why = "a document name has no empty, \".\" or \"..\" part";
+            return false;
+        }
+        for (char c : segment) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') {
+                why = "a document name has only letters, digits, '.', '_', '-' and '/'";
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    if (name.size() < 5 || name.substr(name.size() - 5) != ".html") {
+        why = "a document is an .html file";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Everything but the unreserved characters and the path's slashes, percent-encoded.
+std::string FileAddress(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("-._~/", c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
+bool UrlOpener::DocumentFile(const std::filesystem::path& folder, std::string_view name, std::string& fileUrl,
+                             std::string& why) {
+    namespace fs = std::filesystem;
+    if (!IsDocumentName(name, why)) return false;
+    std::error_code ec;
+    const fs::path realFolder = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(realFolder, ec)) {
+        why = "the documents folder " + folder.string() + " does not exist";
+        return false;
+    }
+    const fs::path file = fs::canonical(realFolder / fs::path(std::string(name)), ec);
+    if (ec) {
+        why = "there is no document " + std::string(name);
+        return false;
+    }
+    // Inside means below: every part of the folder's real path starts the file's real path.
+    const auto [folderEnd, fileAt] = std::mismatch(realFolder.begin(), realFolder.end(), file.begin(), file.end());
+    if (folderEnd != realFolder.end() || fileAt == file.end()) {
+        why = "the document " + std::string(name) + " lies outside the documents folder";
+        return false;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        why = "the document " + std::string(name) + " is not a regular file";
+        return false;
+    }
+    fileUrl = FileAddress(file.string());
+    return true;
+}
+
 #ifndef __EMSCRIPTEN__
 
 bool UrlOpener::Spawn(const std::string& program, const std::string& url, std::string& error) {

@@ -2,6 +2,7 @@
 // to the system's opener: a spawned process with the address as its one argument, no shell.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,17 @@ public:
     // read as more than one word or as markup. Characters a shell would act on (& ; $ ( ))
     // are legal in queries and stay: no shell ever sees the address.
     static bool IsWebAddress(std::string_view url, std::string& why);
+
+    // True for the name of one of the game's own documents relative to their folder
+    // ("privacy.sk.html", "help/keys.en.html"): segments of letters, digits, '.', '_' and '-'
+    // joined by '/', no "." or ".." segment, no scheme, not absolute, ending in ".html".
+    static bool IsDocumentName(std::string_view name, std::string& why);
+    // The file:// address of the document `name` in `folder`, when it is a regular file whose
+    // real path (links followed) lies inside the folder's real path; otherwise false with
+    // `why` set. A link inside the folder that points out of it, a directory, a missing file
+    // and any other kind of file are refused, so content can name only what sits in the folder.
+    static bool DocumentFile(const std::filesystem::path& folder, std::string_view name, std::string& fileUrl,
+                             std::string& why);
 
     // Spawns `program` with `url` as its single argument (found on PATH, not through a shell)
     // and returns at once; false with `error` set when it could not be started. Children

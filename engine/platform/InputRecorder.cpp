@@ -4,9 +4,36 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
+
+// The shortest text that reads back as exactly the same number, so that a replay steps and
+// presses exactly as the run did: the fewer characters of the fewest significant digits
+// ("1e-05") and the fewest decimals ("320", where "%g" would say "3.2e+02"). (Emscripten's C++
+// library has no floating-point to_chars.) Writes into `buf` (40 bytes), so that the
+// per-frame step line allocates nothing.
+template <class T>
+const char* ShortestText(T v, int mostDigits, char* buf) {
+    if (!std::isfinite(v)) return "0";
+    const auto same = [v](const char* text) { return static_cast<T>(std::strtod(text, nullptr)) == v; };
+    int length = 0;
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        length = std::snprintf(buf, 40, "%.*g", digits, static_cast<double>(v));
+        if (same(buf)) break;
+    }
+    char fixed[40];
+    for (int decimals = 0; decimals <= mostDigits; ++decimals) {
+        const int fixedLength = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(v));
+        if (fixedLength <= 0 || fixedLength >= static_cast<int>(sizeof fixed) || fixedLength > length) break;
+        if (same(fixed)) {
+            std::memcpy(buf, fixed, static_cast<size_t>(fixedLength) + 1);
+            break;
+        }
+    }
+    return buf;
+}
 
 InputRecorder* gActive = nullptr;
 
@@ -55,7 +82,8 @@ const std::string& InputRecorder::Frame(double delta, glm::ivec2 size) {
         size_ = size;
         frame_ += "resize " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
     }
-    frame_.append("step ").append(DoubleText(delta)).append("\n");
+    char step[40];
+    frame_.append("step ").append(ShortestText(delta, 17, step)).append("\n");
     return frame_;
 }
 
@@ -102,24 +130,15 @@ std::string InputRecorder::EventLine(const QueuedInput& e) {
     return "";
 }
 
-namespace {
 
-// The shortest text that reads back as exactly the same number, so that a replay steps and
-// presses exactly as the run did. (Emscripten's C++ library has no floating-point to_chars.)
-template <class T>
-std::string ShortestText(T v, int mostDigits) {
+std::string InputRecorder::FloatText(float v) {
     char buf[40];
-    for (int digits = 1; digits <= mostDigits; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
-    }
-    return buf;
+    return ShortestText(v, 9, buf);
 }
 
-}  // namespace
-
-std::string InputRecorder::FloatText(float v) { return std::isfinite(v) ? ShortestText(v, 9) : "0"; }
-
-std::string InputRecorder::DoubleText(double v) { return std::isfinite(v) ? ShortestText(v, 17) : "0"; }
+std::string InputRecorder::DoubleText(double v) {
+    char buf[40];
+    return ShortestText(v, 17, buf);
+}
 
 }  // namespace engine

@@ -83,6 +83,10 @@ public:
     virtual std::unique_ptr<AudioDevice> OpenSoundOutput(std::string& note);
 
     virtual void OpenUrl(const std::string& url);
+    // In a web page: while kept, the page holds one history entry of its own, so the
+    // browser's back (a phone's back gesture) reaches the game as the back key instead of
+    // leaving the page. Elsewhere the back key is a key of its own and this does nothing.
+    virtual void KeepBackEntry(bool keep) { (void)keep; }
 
 protected:
     void ReportPause(bool paused) const {

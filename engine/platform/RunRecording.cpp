@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHeaderFile = "header.yscript";
+constexpr const char* kHeaderFile = RunRecording::HEADER_FILE;
 constexpr const char* kLogFile = "log.txt";
 constexpr const char* kEndedFile = "ended";
 // A log that runs away (an error every frame) stops here; the recording goes on.
@@ -94,6 +94,21 @@ bool RunRecording::OpenSegment() {
     return true;
 }
 
+bool RunRecording::KeepCrashedRun(const std::string& base, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = fs::path(base) / FOLDER;
+    const fs::path crashed = fs::path(base) / CRASHED_FOLDER;
+    if (fs::is_directory(folder, ec) && !fs::exists(folder / kEndedFile, ec)) {
+        fs::remove_all(crashed, ec);
+        fs::rename(folder, crashed, ec);
+        if (ec) {
+            error = "cannot keep the recording of the run that ended abnormally: " + ec.message();
+            return false;
+        }
+    }
+    return fs::is_directory(crashed, ec);
+}
+
 bool RunRecording::Start(const std::string& base, const std::string& header, std::string& error) {
     State& s = S();
     CloseFiles();
@@ -102,16 +117,12 @@ bool RunRecording::Start(const std::string& base, const std::string& header, std
     s.folder = (fs::path(base) / FOLDER).string();
     std::error_code ec;
     const fs::path folder = s.folder;
-    if (fs::is_directory(folder, ec) && !fs::exists(folder / kEndedFile, ec)) {
-        const fs::path crashed = fs::path(base) / CRASHED_FOLDER;
-        fs::remove_all(crashed, ec);
-        fs::rename(folder, crashed, ec);
-        if (ec) {
-            error = "cannot keep the recording of the run that ended abnormally: " + ec.message();
-            return false;
-        }
+    std::string keepError;
+    s.crashPending = KeepCrashedRun(base, keepError);
+    if (!keepError.empty()) {
+        error = keepError;
+        return false;
     }
-    s.crashPending = fs::is_directory(fs::path(base) / CRASHED_FOLDER, ec);
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
     if (ec) {

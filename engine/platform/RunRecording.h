@@ -22,9 +22,14 @@ public:
     static constexpr const char* FOLDER = "recording";
     static constexpr const char* CRASHED_FOLDER = "crashed-run";
     static constexpr const char* REPORTS_FOLDER = "reports";
+    static constexpr const char* HEADER_FILE = "header.yscript";
     static constexpr double SEGMENT_SECONDS = 300.0;
     static constexpr int KEPT_SEGMENTS = 6;
 
+    // Keeps a recording in `base`/FOLDER that never ended (its run was killed or crashed) as
+    // `base`/CRASHED_FOLDER, replacing an older one; true when a crashed run's recording waits
+    // there, so that the run's header can say its first screen offers a report. Start does it too.
+    static bool KeepCrashedRun(const std::string& base, std::string& error);
     // Starts the run's recording in `base`/FOLDER with its header. A recording found there
     // that never ended moves to `base`/CRASHED_FOLDER first (replacing an older one), which
     // makes CrashReportPending() true. False, with `error`, when the folder cannot be written:

@@ -101,6 +101,13 @@ public:
     virtual RenderStats LastFrameStats() const { return {}; }
     // The last rendered frame as RGBA8 rows from the top; false with `error` set on failure.
     virtual bool ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) = 0;
+    // The same frame's cameras without its interface (what the interface is drawn over).
+    virtual bool ReadScenePixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
+        (void)rgbaTopDown;
+        (void)size;
+        error = "this renderer cannot read the scene back";
+        return false;
+    }
 };
 
 }  // namespace engine

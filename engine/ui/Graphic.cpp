@@ -20,7 +20,9 @@ YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Sel
                            ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
                            ::engine::MakeField<Self>("alignment", &Self::alignment_),
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
-                           ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_))
+                           ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_),
+                           ::engine::MakeField<Self>("plateColor", &Self::plateColor_),
+                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_))
 
 namespace engine {
 
@@ -106,7 +108,10 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
     for (size_t g = 0; g < glyphs_.size(); ++g) {
         const LineInfo& line = lines[static_cast<size_t>(glyphLine[g])];
-        const float dx = std::round(column == 0   ? 0.0f
+        // A left-aligned line whose first letter reaches left of the pen (a J) moves right by
+        // that much, so that its ink stays inside the box.
+        const float overhang = line.first < glyphs_.size() ? std::max(0.0f, -glyphs_[line.first].quad.x0) : 0.0f;
+        const float dx = std::round(column == 0   ? std::ceil(overhang)
                                     : column == 1 ? (size.x - line.width) * 0.5f
                                                   : size.x - line.width);
         const float baseline =

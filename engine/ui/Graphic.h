@@ -75,6 +75,20 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
     float lineSpacing() const { return lineSpacing_; }
+    // A plate drawn behind the laid-out text so that it reads over whatever lies behind (a 3D
+    // scene above all): a plain rectangle around the glyphs, `platePadding` canvas units
+    // wider on every side. Its alpha is multiplied by the text's, so a fade of the text fades
+    // the plate in step. No plate while its alpha is 0.
+    const Color& plateColor() const { return plateColor_; }
+    void SetPlateColor(const Color& color) { plateColor_ = color; }
+    float platePadding() const { return platePadding_; }
+    void SetPlatePadding(float padding) { platePadding_ = padding; }
+    bool hasPlate() const { return plateColor_.a > 0.0f; }
+    // The plate's colour as drawn under the text's current colour and tint.
+    Color plateDrawColor() const {
+        const Color c = drawColor();
+        return {plateColor_.r, plateColor_.g, plateColor_.b, plateColor_.a * c.a};
+    }
     // The authored font, or the interface font.
     const Font* font() const;
 
@@ -94,6 +108,8 @@ private:
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
+    Color plateColor_{0.0f, 0.0f, 0.0f, 0.0f};
+    float platePadding_ = 0.0f;
 
     mutable std::vector<LaidGlyph> glyphs_;
     mutable std::string laidText_;

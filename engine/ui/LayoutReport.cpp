@@ -166,7 +166,8 @@ Color ImageColorOver(const Entry& e, const Image& image, const Rect& area) {
 // What lies behind the element at `index` over `area`: the nearest enabled image before it
 // in drawing order whose rectangle holds the area's centre, composited over what lies behind
 // that image in turn, down to the main camera's background colour.
-Color BackgroundOf(const std::vector<Entry>& order, size_t index, const Rect& area, std::string& what) {
+Color BackgroundOf(const std::vector<Entry>& order, size_t index, const Rect& area, std::string& what,
+                   const Color* base) {
     const glm::vec2 centre = (area.min + area.max) * 0.5f;
     for (size_t k = index; k-- > 0;) {
         const auto* image = dynamic_cast<const Image*>(order[k].graphic);
@@ -175,11 +176,64 @@ Color BackgroundOf(const std::vector<Entry>& order, size_t index, const Rect& ar
         if (color.a <= 0.0f) continue;
         if (what.empty()) what = "the image " + order[k].object->Path();
         std::string below;
-        return Over(color, BackgroundOf(order, k, area, below));
+        return Over(color, BackgroundOf(order, k, area, below, base));
+    }
+    if (base) {
+        if (what.empty()) what = "the rendered scene";
+        return *base;
     }
     if (what.empty()) what = "the camera's background";
     const Camera* camera = Camera::main();
     return camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+// The background a text is judged against over the rendered scene: the images behind it
+// composited over each sampled scene pixel under its rectangle, the one giving the lowest
+// contrast. Compositing is linear in what lies below, so the images are composited once over
+// black and once over white and each scene pixel mixes the two.
+Color WorstOverScene(const std::vector<Entry>& order, size_t index, const Rect& area, const Color& text,
+                     const FramePixels& scene, std::string& what) {
+    const Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string images;
+    const Color overBlack = BackgroundOf(order, index, area, images, &black);
+    std::string unused;
+    const Color overWhite = BackgroundOf(order, index, area, unused, &white);
+    what = images;
+    if (overWhite.r - overBlack.r < 1e-3f && overWhite.g - overBlack.g < 1e-3f &&
+        overWhite.b - overBlack.b < 1e-3f)
+        return overBlack;  // opaque images: the scene does not show through
+    const glm::ivec2 size = scene.size;
+    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(area.min)), glm::ivec2(0), size - 1);
+    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(area.max)) - 1, glm::ivec2(0), size - 1);
+    if (size.x <= 0 || size.y <= 0 || scene.rgbaTopDown.size() < static_cast<size_t>(size.x) * size.y * 4 ||
+        hi.x < lo.x || hi.y < lo.y)
+        return overBlack;
+    // A bounded grid: every pixel of a small text, a pixel in every few of a large one.
+    constexpr int kSamples = 96;
+    const glm::ivec2 step = glm::max(glm::ivec2(1), (hi - lo + 1) / kSamples);
+    Color worst = overBlack;
+    float worstRatio = 1e9f;
+    glm::ivec2 where = lo;
+    for (int y = lo.y; y <= hi.y; y += step.y) {
+        for (int x = lo.x; x <= hi.x; x += step.x) {
+            // Screen y runs up from the bottom, the pixel rows down from the top.
+            const size_t i = (static_cast<size_t>(size.y - 1 - y) * size.x + x) * 4;
+            const float px[3] = {scene.rgbaTopDown[i] / 255.0f, scene.rgbaTopDown[i + 1] / 255.0f,
+                                 scene.rgbaTopDown[i + 2] / 255.0f};
+            const Color bg{overBlack.r + (overWhite.r - overBlack.r) * px[0],
+                           overBlack.g + (overWhite.g - overBlack.g) * px[1],
+                           overBlack.b + (overWhite.b - overBlack.b) * px[2], 1.0f};
+            const float ratio = LayoutReport::ContrastRatio(Over(text, bg), bg);
+            if (ratio < worstRatio) {
+                worstRatio = ratio;
+                worst = bg;
+                where = {x, y};
+            }
+        }
+    }
+    what += " (the scene's pixel at " + std::to_string(where.x) + ", " + std::to_string(where.y) + ")";
+    return worst;
 }
 
 // How far the text strays out of a rectangle of `rectSize` screen pixels, as the interface
@@ -272,7 +326,21 @@ std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutR
         const Color drawn = text->drawColor();
         if (drawn.a <= 0.0f) continue;  // not shown at the moment (faded out)
         std::string behind;
-        const Color background = BackgroundOf(order, i, e.rect, behind);
+        Color background = options.scene ? WorstOverScene(order, i, e.rect, drawn, *options.scene, behind)
+                                         : BackgroundOf(order, i, e.rect, behind, nullptr);
+        if (text->hasPlate()) {
+            // The plate may stand over anything (a moving 3D scene), so the text is judged on
+            // it over the darkest and the brightest background, the worse of the two; a
+            // partly transparent plate is most affected by these two extremes.
+            const Color plate = text->plateDrawColor();
+            const Color overBlack = Over(plate, {0.0f, 0.0f, 0.0f, 1.0f});
+            const Color overWhite = Over(plate, {1.0f, 1.0f, 1.0f, 1.0f});
+            background = ContrastRatio(Over(drawn, overBlack), overBlack) <
+                                 ContrastRatio(Over(drawn, overWhite), overWhite)
+                             ? overBlack
+                             : overWhite;
+            behind = "its own plate over any scene";
+        }
         const Color shown = Over(drawn, background);
         const float ratio = ContrastRatio(shown, background);
         if (ratio + 1e-4f < options.minimumContrast) {

@@ -3,6 +3,8 @@
 // what lies behind it, and texts that show a fallback in place of a missing text.
 #pragma once
 
+#include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ struct LayoutProblem {
     std::string message;  // what is wrong, with the figures
 };
 
+// A rendered frame's pixels, RGBA8 rows from the top, as a renderer reads them back.
+struct FramePixels {
+    glm::ivec2 size{0, 0};
+    std::vector<uint8_t> rgbaTopDown;
+};
+
 struct LayoutReportOptions {
     // The smallest tap area of a button, in window pixels, in either direction.
     float minimumButtonSize = 44.0f;
@@ -25,6 +33,11 @@ struct LayoutReportOptions {
     float minimumContrast = 4.5f;
     // Texts that are never meant to be seen: a text view containing one of these is reported.
     std::vector<std::string> fallbackTexts;
+    // The frame's 3D scene as rendered without its interface (in a window; null without one).
+    // Then what lies behind a text's images is the scene's pixels under the text's rectangle,
+    // and the text is judged against the worst of them, rather than against the camera's
+    // background colour. The interface is left out, so the text's own glyphs are not counted.
+    const FramePixels* scene = nullptr;
 };
 
 class LayoutReport {

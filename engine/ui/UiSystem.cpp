@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -40,6 +42,7 @@ struct UiState {
     std::vector<CanvasGroup> groups;
     std::vector<size_t> order;  // indices of groups, sorted for drawing
     std::vector<UiRaycastHit> hits;
+    std::vector<FitToText*> fits;  // the cards laid out, to fit to their texts afterwards
     Handle<Button> pressed;
     Handle<Button> hovered;
 };
@@ -73,7 +76,11 @@ void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
             (parent.max - parent.min) / glm::max(glm::abs(parent.scale), glm::vec2(1e-6f));
         const glm::vec2 aMin = rt->anchorMin * parentSize;
         const glm::vec2 aMax = rt->anchorMax * parentSize;
-        const glm::vec2 size = aMax - aMin + rt->sizeDelta;
+        glm::vec2 size = aMax - aMin + rt->sizeDelta;
+        if (auto* fit = o.GetComponent<FitToText>(); fit && Shown(*fit, detached)) {
+            if (fit->fittedHeight() >= 0.0f) size.y = fit->fittedHeight();
+            if (!detached) S().fits.push_back(fit);
+        }
         const glm::vec2 pivotLocal = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
         const glm::vec2 pivotScreen = parent.min + pivotLocal * parent.scale;
         const glm::vec3 local = o.transform().localScale();
@@ -137,13 +144,59 @@ Button* ButtonFor(SceneObject* o) {
 
 }  // namespace
 
+namespace {
+
+// The height a card needs for its text, in its parent's layout units, from the last layout:
+// what the card has around the text stays, the text's rectangle becomes as tall as its lines.
+// Below 0 when it cannot tell yet.
+float FittedHeight(const FitToText& fit) {
+    const auto* card = fit.object().GetComponent<RectTransform>();
+    const Text* text = fit.text.get();
+    const auto* body = text ? text->object().GetComponent<RectTransform>() : nullptr;
+    if (!card || !body || !card->laidOut() || !body->laidOut()) return -1.0f;
+    const float k = body->screenScale().y;  // pixels per layout unit; texts are laid out at it
+    const float kCard = card->screenScale().y;
+    if (k <= 0.0f || kCard <= 0.0f) return -1.0f;
+    float need = 0.0f;
+    if (!text->text().empty()) {
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * k)));
+        const float width = std::round(body->rectSize().x * k);
+        if (!text->Layout({width, 1.0e6f}, pixelSize)) return -1.0f;
+        float top = std::numeric_limits<float>::max();
+        float bottom = std::numeric_limits<float>::lowest();
+        for (const auto& laid : text->glyphs()) {
+            top = std::min(top, laid.quad.y0);
+            bottom = std::max(bottom, laid.quad.y1);
+        }
+        // A few pixels to spare, so that the fit test's slack is never what decides.
+        if (bottom > top) need = (bottom - top + 4.0f) / k;
+    }
+    const float around = card->rectSize().y - body->rectSize().y;
+    const float most = fit.maxScreenShare * static_cast<float>(Application::ScreenSize().y) / kCard;
+    return std::max(fit.minHeight, std::min(around + need, most));
+}
+
+}  // namespace
+
 void UiSystem::Layout(const World& world) {
     UiState& s = S();
-    s.elements.clear();
-    s.groups.clear();
-    s.order.clear();
-    for (const auto& scene : world.scenes()) {
-        for (const auto& root : scene->roots()) VisitRoot(*root, false);
+    // Twice when a card's height changes: the second pass lays out its content at the new height.
+    for (int pass = 0; pass < 2; ++pass) {
+        s.elements.clear();
+        s.groups.clear();
+        s.order.clear();
+        s.fits.clear();
+        for (const auto& scene : world.scenes()) {
+            for (const auto& root : scene->roots()) VisitRoot(*root, false);
+        }
+        bool changed = false;
+        for (FitToText* fit : s.fits) {
+            const float h = FittedHeight(*fit);
+            if (h < 0.0f || std::abs(h - fit->fittedHeight()) < 0.5f) continue;
+            fit->SetFittedHeight(h);
+            changed = true;
+        }
+        if (!changed) break;
     }
     for (size_t i = 0; i < s.groups.size(); ++i) s.order.push_back(i);
     // Insertion sort keeps hierarchy order among equal sort orders without a buffer.
@@ -272,6 +325,20 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
                 const bool exact = local == glm::vec2(1.0f);
                 const glm::vec2 origin =
                     exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
+                if (text->hasPlate() && !text->glyphs().empty()) {
+                    glm::vec2 lo(std::numeric_limits<float>::max());
+                    glm::vec2 hi(std::numeric_limits<float>::lowest());
+                    for (const auto& laid : text->glyphs()) {
+                        lo = glm::min(lo, glm::vec2(laid.quad.x0, laid.quad.y0));
+                        hi = glm::max(hi, glm::vec2(laid.quad.x1, laid.quad.y1));
+                    }
+                    const float pad = text->platePadding() * e.canvasScale;
+                    UiQuad plate;
+                    plate.min = {origin.x + (lo.x - pad) * local.x, origin.y - (hi.y + pad) * local.y};
+                    plate.max = {origin.x + (hi.x + pad) * local.x, origin.y - (lo.y - pad) * local.y};
+                    plate.color = text->plateDrawColor();
+                    frame.ui.push_back(plate);
+                }
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
                     UiQuad q;

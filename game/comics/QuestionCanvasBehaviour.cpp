@@ -8,7 +8,7 @@
 #include "game/story/IngameScreenBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::QuestionCanvasBehaviour, YFIELD(_animBg), YFIELD(_animText),
-                           YFIELD(_returnButton))
+                           YFIELD(_returnButton), YFIELD(_animButton), YFIELD(_animButtonLabel))
 
 namespace yandrel {
 namespace {
@@ -28,9 +28,9 @@ void Then(const engine::Handle<FxColorAlphaAnimation>& fx, bool fadeIn, std::fun
 }  // namespace
 
 void QuestionCanvasBehaviour::OnStart() {
-    if (!_animBg || !_animText || !_returnButton)
+    if (!_animBg || !_animText || !_returnButton || !_animButton || !_animButtonLabel)
         engine::Log::Error("QuestionCanvasBehaviour.Start(): " + Describe() +
-                           " lacks its background fade, text fade or return button");
+                           " lacks its background fade, text fade, finish button or the button's fades");
     const engine::Handle<QuestionCanvasBehaviour> self(this);
     Then(_animBg, true, [self] {
         if (QuestionCanvasBehaviour* canvas = self.get()) canvas->ShowQuestionText();
@@ -47,6 +47,9 @@ void QuestionCanvasBehaviour::ShowQuestionText() {
 void QuestionCanvasBehaviour::EnableButtonClickListener() {
     engine::Button* button = _returnButton.get();
     if (!button) return;
+    button->object().SetActive(true);
+    for (const auto& fade : {_animButton, _animButtonLabel})
+        if (FxColorAlphaAnimation* animation = fade.get()) animation->FadeIn();
     const engine::Handle<QuestionCanvasBehaviour> self(this);
     button->onClick.AddListener([self] {
         if (QuestionCanvasBehaviour* canvas = self.get()) canvas->FadeOutAndFinishScreen();
@@ -58,10 +61,20 @@ void QuestionCanvasBehaviour::FadeOutAndFinishScreen() {
     if (!_waitingForReturn) return;
     _waitingForReturn = false;
     if (engine::Button* button = _returnButton.get()) button->onClick.RemoveAllListeners();
+    for (const auto& fade : {_animButton, _animButtonLabel})
+        if (FxColorAlphaAnimation* animation = fade.get()) animation->FadeOut();
     const engine::Handle<QuestionCanvasBehaviour> self(this);
     Then(_animText, false, [self] {
         if (QuestionCanvasBehaviour* canvas = self.get()) IngameScreenBehaviour::FinishScreenOf(*canvas);
     });
 }
+
+}  // namespace yandrel
+
+namespace yandrel {
+
+bool QuestionCanvasBehaviour::TakesBackKey() const { return true; }
+
+void QuestionCanvasBehaviour::OnBackKey() {}
 
 }  // namespace yandrel

@@ -174,3 +174,11 @@ void SlideshowPlayerBehaviour::PlaySlideSound(const LoadedSlide& slide) {
 }
 
 }  // namespace yandrel
+
+namespace yandrel {
+
+bool SlideshowPlayerBehaviour::TakesBackKey() const { return true; }
+
+void SlideshowPlayerBehaviour::OnBackKey() {}
+
+}  // namespace yandrel

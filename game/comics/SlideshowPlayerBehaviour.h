@@ -16,6 +16,7 @@
 #include "engine/content/Template.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 #include "game/comics/SlideshowComicsData.h"
 
 namespace engine {
@@ -28,9 +29,12 @@ namespace yandrel {
 class LocaBehaviour;
 class SlideshowStylizerSetupBehaviour;
 
-class SlideshowPlayerBehaviour : public engine::Component {
+class SlideshowPlayerBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // A comics takes the back key and does nothing: it is left through its play button only.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     // The question canvas of an ending comics (a canvas with a QuestionCanvasBehaviour and,
     // first among its text views, the question's LocaBehaviour).
     engine::AssetRef<engine::Template> QuestionCanvas;

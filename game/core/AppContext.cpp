@@ -6,6 +6,7 @@
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveFileManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/tracking/ExponeaTrackManager.h"
@@ -26,6 +27,7 @@ void AppContext::ReleaseStatics() {
     LocaManager.reset();
     SaveManagerDeprecated.reset();
     LanguageManager.reset();
+    PlayerSettings::ReleaseShared();
     Load = false;
     Tutorial = false;
 }
@@ -42,6 +44,11 @@ void AppContext::OnStart() {
     LanguageManager = self.GetComponentInChildren<yandrel::LanguageManager>();
     LocaManager = std::make_unique<yandrel::LocaManager>();
     LocaManager->Definitions().SetPseudoLanguage(Options().PseudoLanguage);
+    if (yandrel::SoundManager* sound = SoundManager.get()) {
+        const PlayerSettings& settings = PlayerSettings::Shared();
+        sound->SetMusicVolume(static_cast<float>(settings.MusicVolume()) / 100.0f);
+        sound->SetEffectsVolume(static_cast<float>(settings.EffectsVolume()) / 100.0f);
+    }
     world().DontDestroyOnLoad(&self);
 }
 

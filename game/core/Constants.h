@@ -9,6 +9,8 @@ struct Constants {
     static constexpr const char* DECISION_DATA_STAGE1_PATH_JSON = "DecisionData/decisions_stage1";
     static constexpr const char* DECISION_SCREENS_DATA_STAGE1_PATH_JSON = "ScreenData/screens_stage1";
     static constexpr const char* LOCA_PATH_JSON = "loca";
+    // The cast that dialogue pages name as their speakers (CharacterList).
+    static constexpr const char* CHARACTERS_PATH = "Characters";
     static constexpr const char* DEFAULT_LANGUAGE = "SK";
     static constexpr const char* PLAYER_PROFILE_FILENAME = "profile.DATA";
     static constexpr float DEFAULT_PROJECTION_SCALE = 1.0f;

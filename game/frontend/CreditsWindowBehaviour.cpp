@@ -46,7 +46,6 @@ void CreditsWindowBehaviour::OnUpdate() {
         _awaitingPictures = false;
         UpdateSlideImage();
     }
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) ReturnToMainMenu();
     if (IsAnyPressHeld() && _lastChangeTime > CREDITS_CHANGE_COOLDOWN) {
         ++_sequencePlayedIndex;
         _lastChangeTime = 0.0f;
@@ -59,6 +58,10 @@ void CreditsWindowBehaviour::OnUpdate() {
     }
     _lastChangeTime += engine::Time::DeltaTime();
 }
+
+bool CreditsWindowBehaviour::TakesBackKey() const { return true; }
+
+void CreditsWindowBehaviour::OnBackKey() { ReturnToMainMenu(); }
 
 void CreditsWindowBehaviour::OnDestroy() {
     engine::Tweens::KillAll();

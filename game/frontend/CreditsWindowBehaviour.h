@@ -15,6 +15,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 #include "engine/render/Texture.h"
 #include "game/loca/Language.h"
 
@@ -26,9 +27,12 @@ namespace yandrel {
 
 class LocaBehaviour;
 
-class CreditsWindowBehaviour : public engine::Component {
+class CreditsWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // The back key leaves for the main menu.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     CreditsWindowBehaviour();
     // The number of credits sequences in each language (the content tools check their texts).
     static std::map<Language, int> SequenceCounts();

@@ -11,6 +11,8 @@
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/loca/LanguageManager.h"
+#include "game/loca/LocaViews.h"
+#include "game/persistence/IngameMenuBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::FlagBehaviour, YFIELD(_flagLanguage), YFIELD(_flagSprite),
                            YFIELD(_flagUnselectedSprite))
@@ -32,6 +34,7 @@ void FlagBehaviour::OnCreate() {
         });
     }
     _isInSettingsScene = world().FindFirst<SettingsScreenBehaviour>() != nullptr;
+    _isInPauseMenu = object().GetComponentInParent<IngameMenuBehaviour>() != nullptr;
     SetCorrectSprite();
 }
 
@@ -47,7 +50,7 @@ void FlagBehaviour::SetCorrectSprite() {
     engine::Image* image = _image.get();
     if (!image) return;
     const LanguageManager* language = AppContext::LanguageManager.get();
-    const bool unselected = _isInSettingsScene && language && language->GetLanguage() != _flagLanguage;
+    const bool unselected = ChangesInPlace() && language && language->GetLanguage() != _flagLanguage;
     const engine::AssetRef<engine::Sprite>& wanted = unselected ? _flagUnselectedSprite : _flagSprite;
     if (image->sprite().get() != wanted.get()) image->SetSprite(wanted);
 }
@@ -59,7 +62,11 @@ void FlagBehaviour::FlagClick() {
         return;
     }
     language->SetLanguage(_flagLanguage);
-    if (!_isInSettingsScene) FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Gdpr));
+    if (ChangesInPlace()) {
+        LocaViews::ShowEveryTextAgain(world());
+    } else {
+        FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Gdpr));
+    }
 }
 
 }  // namespace yandrel

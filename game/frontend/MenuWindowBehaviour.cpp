@@ -3,9 +3,9 @@
 #include "engine/animation/Tween.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
-#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/FrontendHelpers.h"
@@ -18,6 +18,13 @@ YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton
                            YFIELD(_quitWindow))
 
 namespace yandrel {
+namespace {
+
+// A button that cannot be used: its fill (#EFE4D2) and its label (#655E55).
+constexpr engine::Color kDisabledFill{0xEF / 255.0f, 0xE4 / 255.0f, 0xD2 / 255.0f, 1.0f};
+constexpr engine::Color kDisabledLabel{0x65 / 255.0f, 0x5E / 255.0f, 0x55 / 255.0f, 1.0f};
+
+}  // namespace
 
 void MenuWindowBehaviour::OnCreate() {
     const AppContext* context = FrontendHelpers::FindContext(world());
@@ -39,10 +46,45 @@ void MenuWindowBehaviour::OnCreate() {
     on(_loadButton, [](MenuWindowBehaviour& m) { m.TryLoadGame(); });
     on(_settingsButton, [](MenuWindowBehaviour& m) { m.NavigateToSettings(); });
     on(_authorsButton, [](MenuWindowBehaviour& m) { m.NavigateToCredits(); });
+    ShowWhetherThereIsAGameToContinue();
 }
 
-void MenuWindowBehaviour::OnUpdate() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+bool MenuWindowBehaviour::HasSavedGame() const {
+    const AppContext* context = FrontendHelpers::FindContext(world());
+    const GameManager* game = context ? context->GameManager.get() : nullptr;
+    const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
+    return profile && profile->SavedLevelId && profile->AcceptedDecisionsId;
+}
+
+// Without a saved game, Continue looks disabled: a fill barely apart from the menu's paper,
+// a greyed label that still reads (4.5:1, as every text here), and no hover or press feedback.
+// It still takes the click, which does nothing then, as before; the look follows the profile,
+// which a save can change under it.
+void MenuWindowBehaviour::ShowWhetherThereIsAGameToContinue() {
+    engine::Button* button = _loadButton.get();
+    if (!button) return;
+    const bool available = HasSavedGame();
+    if (_continueLooksAvailable && *_continueLooksAvailable == available) return;
+    if (!_continueLooksAvailable) {
+        _continueTints = {button->highlightedColor, button->pressedColor};
+        _continueFill = button->object().GetComponent<engine::Image>();
+        if (engine::Image* fill = _continueFill.get()) _continueFillColor = fill->color();
+        if (engine::SceneObject* label = button->object().FindChild("Label"))
+            _continueLabel = label->GetComponent<engine::Text>();
+        if (engine::Text* text = _continueLabel.get()) _continueLabelColor = text->color();
+    }
+    _continueLooksAvailable = available;
+    button->highlightedColor = available ? _continueTints[0] : button->normalColor;
+    button->pressedColor = available ? _continueTints[1] : button->normalColor;
+    if (engine::Image* fill = _continueFill.get()) fill->SetColor(available ? _continueFillColor : kDisabledFill);
+    if (engine::Text* text = _continueLabel.get()) text->SetColor(available ? _continueLabelColor : kDisabledLabel);
+}
+
+void MenuWindowBehaviour::OnUpdate() { ShowWhetherThereIsAGameToContinue(); }
+
+bool MenuWindowBehaviour::TakesBackKey() const { return true; }
+
+void MenuWindowBehaviour::OnBackKey() {
     if (QuitWindowBehaviour* quit = _quitWindow.get()) quit->ToggleVisibility();
 }
 
@@ -61,10 +103,7 @@ void MenuWindowBehaviour::StartGame(bool tutorial) {
 }
 
 void MenuWindowBehaviour::TryLoadGame() {
-    const AppContext* context = FrontendHelpers::FindContext(world());
-    const GameManager* game = context ? context->GameManager.get() : nullptr;
-    const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
-    if (!profile || !profile->SavedLevelId || !profile->AcceptedDecisionsId) return;
+    if (!HasSavedGame()) return;
     FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Load));
 }
 

@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/files/PersistentWrites.h"
-#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -42,9 +41,13 @@ void WithdrawConsentWindowBehaviour::OnUpdate() {
         _waitingForStorage = false;
         engine::Log::Info("WithdrawConsentWindowBehaviour.Withdraw(): the consent is withdrawn and its data deleted");
         Hide();
-        return;
     }
-    if (_isWindowVisible && engine::Input::GetKeyDown(engine::Key::Escape)) Hide();
+}
+
+bool WithdrawConsentWindowBehaviour::TakesBackKey() const { return _isWindowVisible; }
+
+void WithdrawConsentWindowBehaviour::OnBackKey() {
+    if (!_waitingForStorage) Hide();
 }
 
 void WithdrawConsentWindowBehaviour::OnDestroy() {

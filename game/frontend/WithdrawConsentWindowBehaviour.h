@@ -8,6 +8,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -18,15 +19,18 @@ namespace yandrel {
 
 class FxTransformScaleAnimation;
 
-class WithdrawConsentWindowBehaviour : public engine::Component {
+class WithdrawConsentWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // While shown, the back key keeps the consent (nothing, while a withdrawal waits).
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     void Show();
     bool IsWindowVisible() const { return _isWindowVisible; }
 
 protected:
     void OnStart() override;
-    // The back key keeps the consent; a withdrawal waits here for the storage.
+    // A withdrawal waits here for the storage.
     void OnUpdate() override;
     void OnDestroy() override;
 

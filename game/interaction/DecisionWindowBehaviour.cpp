@@ -91,7 +91,14 @@ void DecisionWindowBehaviour::ChangeToTutorialEndWindow() {
     SetActive(_buttonAcceptedPanel, false);
     SetActive(_buttonBlockedPanel, true);
     if (engine::Button* close = _closeWindowButton.get()) close->object().SetActive(false);
+    _isTutorialEndShown = true;
     ShowTexts("loc_tutorial_end_part_1", "loc_tutorial_end_part_2");
+}
+
+bool DecisionWindowBehaviour::TakesBackKey() const { return true; }
+
+void DecisionWindowBehaviour::OnBackKey() {
+    if (!_isTutorialEndShown) CloseWindow();
 }
 
 void DecisionWindowBehaviour::AcceptDecision() {

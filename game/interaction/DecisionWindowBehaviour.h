@@ -11,6 +11,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -22,9 +23,12 @@ namespace yandrel {
 class DecisionNodeModel;
 class UISoundBehaviour;
 
-class DecisionWindowBehaviour : public engine::Component {
+class DecisionWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // The back key is the close button (a rejection "X"); the tutorial's closing message, which has none, keeps it.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     // The node shown; null until the first decision-started event.
     const DecisionNodeModel* decisionNodeModel() const { return _decisionNodeModel; }
 
@@ -57,6 +61,7 @@ private:
     engine::Handle<UISoundBehaviour> _uiSoundBehaviour;
 
     DecisionNodeModel* _decisionNodeModel = nullptr;
+    bool _isTutorialEndShown = false;
 };
 
 }  // namespace yandrel

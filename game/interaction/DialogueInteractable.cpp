@@ -9,7 +9,7 @@
 #include "game/interaction/HandleTriggeredDialogueCommand.h"
 #include "game/interaction/InteractableRendererBehaviour.h"
 
-YANDREL_REGISTER_COMPONENT(yandrel::DialogueInteractable, YFIELD(_locaId))
+YANDREL_REGISTER_COMPONENT(yandrel::DialogueInteractable, YFIELD(_locaId), YFIELD(_characterId))
 
 namespace yandrel {
 

@@ -1,6 +1,6 @@
 // A dialogue point: a character to talk to. In range it takes the talked-to look on the first
 // material slot of its renderers; a tap reports the dialogue to analytics and opens the
-// dialogue window with its text id (HandleTriggeredDialogueCommand).
+// dialogue window with its text id and its character (HandleTriggeredDialogueCommand).
 #pragma once
 
 #include <string>
@@ -20,6 +20,9 @@ class DialogueInteractable : public Interactable {
 public:
     // The text id of what the character says; it also names the dialogue in analytics.
     const std::string& LocaId() const { return _locaId; }
+    // The character of Resources/Characters who speaks every page that the dialogue's speaker
+    // list does not give to another; empty when the speaker list names them all.
+    const std::string& CharacterId() const { return _characterId; }
 
     void StartInteraction() override;
 
@@ -32,6 +35,7 @@ private:
     static engine::AssetRef<engine::Material> _exploredMaterial();
 
     std::string _locaId;
+    std::string _characterId;
     engine::Handle<InteractableRendererBehaviour> _rendererBehaviour;
 };
 

@@ -1,19 +1,27 @@
 // On the root of the dialogue window template. Created by HandleTriggeredDialogueCommand, it
-// subscribes to OnDialogueStarted while it is being created and shows the text id of the
-// first event it hears in its first active text view; later dialogue-started events change
-// nothing. A text that begins with the speaker's name and ": " shows the name in the
-// speaker view above it when the template has one. Close raises OnDialogueEnded and
+// subscribes to OnDialogueStarted while it is being created and shows the dialogue of the
+// first event it hears; later dialogue-started events change nothing. A dialogue has one page
+// or more (DialoguePages): one page at a time, its text in the first active text view, its
+// speaker's name and portrait above it. The next button shows the following page and is
+// hidden on the last; it raises no event. Close, on any page, raises OnDialogueEnded and
 // destroys the window (at the end of the frame).
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/content/Assets.h"
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
+#include "game/loca/ITextsShownAgain.h"
+#include "game/interaction/CharacterList.h"
+#include "game/interaction/DialoguePages.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -21,16 +29,23 @@ namespace yandrel {
 
 class UISoundBehaviour;
 
-class DialogueWindowBehaviour : public engine::Component {
+class DialogueWindowBehaviour : public engine::Component, public IBackKeyTarget, public ITextsShownAgain {
     YANDREL_REFLECT
 public:
-    // The text id shown; empty until the first dialogue-started event.
+    // The back key is the close button.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
+    // The page's text was shown again (a language change): its speaker's name follows.
+    void OnTextsShownAgain() override;
+    // The dialogue's text id; empty until the first dialogue-started event.
     const std::string& locaId() const { return _locaId; }
+    // The pages shown and the one showing now (from 0).
+    const std::vector<DialoguePage>& pages() const { return _pages; }
+    size_t pageIndex() const { return _pageIndex; }
 
-    // Splits "Name: what they say" into the name and the rest. False when the text does not
-    // begin with a short name (at most MAX_SPEAKER_LENGTH bytes, no sentence punctuation).
-    static bool SplitSpeaker(const std::string& text, std::string& speaker, std::string& said);
-    static constexpr size_t MAX_SPEAKER_LENGTH = 32;
+    // Who speaks the pages the speaker list leaves to the dialogue point; the command sets it
+    // before it raises the dialogue-started event.
+    void SetPointCharacter(const std::string& characterId) { _pointCharacterId = characterId; }
 
 protected:
     // Subscribes Init, then plays the opening sound.
@@ -40,15 +55,24 @@ protected:
 
 private:
     void Init(const std::string& locaId);
-    void ShowSpeaker();
+    std::vector<std::string> SpeakerList() const;
+    void ShowPage(size_t index);
+    void ShowSpeaker(const std::string& characterId);
+    void NextPage();
     void CloseWindow();
 
     engine::Handle<engine::Button> _closeWindowButton;
+    engine::Handle<engine::Button> _nextPageButton;
     engine::Handle<UISoundBehaviour> _uiSoundBehaviour;
-    // Optional: where the speaker's name goes.
+    // Where the speaker's name and portrait go; either may be left out of a template.
     engine::Handle<engine::Text> _speakerText;
+    engine::Handle<engine::Image> _portraitImage;
 
     std::string _locaId;
+    std::string _pointCharacterId;
+    std::vector<DialoguePage> _pages;
+    size_t _pageIndex = 0;
+    engine::AssetRef<CharacterList> _characters;
     bool _initialised = false;
 };
 

@@ -2,15 +2,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/object/SceneObject.h"
 #include "game/core/Definitions.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/interaction/DialogueInteractable.h"
+#include "game/interaction/DialogueWindowBehaviour.h"
 
 namespace yandrel {
 
 HandleTriggeredDialogueCommand::HandleTriggeredDialogueCommand(DialogueInteractable& dialoguePoint)
-    : _world(dialoguePoint.world()), _locaId(dialoguePoint.LocaId()) {}
+    : _world(dialoguePoint.world()), _locaId(dialoguePoint.LocaId()),
+      _characterId(dialoguePoint.CharacterId()) {}
 
 engine::AssetRef<engine::Template> HandleTriggeredDialogueCommand::_dialogueWindowPrefab() {
     const Definitions* definitions = Main::Definitions();
@@ -26,7 +29,10 @@ void HandleTriggeredDialogueCommand::Execute() {
             "Definitions.SpawnableUiWindowDefinitions.DialogueWindowPrefab is not set");
         return;
     }
-    if (!engine::Instantiate(_world, prefab)) return;  // the loader logged why
+    engine::SceneObject* window = engine::Instantiate(_world, prefab);
+    if (!window) return;  // the loader logged why
+    if (auto* dialogueWindow = window->GetComponent<DialogueWindowBehaviour>())
+        dialogueWindow->SetPointCharacter(_characterId);
     EventAggregator::OnDialogueStarted.Raise(_locaId);
 }
 

@@ -1,5 +1,7 @@
 // Opens the dialogue window for a dialogue point: creates the window from its template at the
-// top level of the active scene, then raises OnDialogueStarted with the point's text id.
+// top level of the active scene, hands it the point's character (who speaks the pages the
+// dialogue's speaker list does not give to another), then raises OnDialogueStarted with the
+// point's text id.
 #pragma once
 
 #include <string>
@@ -26,6 +28,7 @@ private:
 
     engine::World& _world;
     std::string _locaId;
+    std::string _characterId;
 };
 
 }  // namespace yandrel

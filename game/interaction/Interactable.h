@@ -2,8 +2,14 @@
 // detector (OnInteractableInRange / OnInteractableOutOfRange) and, every frame, the tap test
 // that starts the interaction: the tap's ray first hits this interactable, the pointer is not
 // over the interface, the player is in range, and no decision or dialogue window is open.
+// A tap on it while the player is out of range walks the player to the nearest walkable point
+// in range (InteractableReach) and starts the interaction on arrival, unless another tap
+// comes first; the tap counts only as far as the tutorial's filter and the player's abilities
+// let it (no path finding or no walking for that tap: no walk).
 // Coming in range applies the explored look, which stays when the player walks away.
 #pragma once
+
+#include <glm/vec3.hpp>
 
 #include "engine/object/Component.h"
 #include "game/interaction/IInteractable.h"
@@ -44,9 +50,15 @@ private:
     bool IsPartOfThisInteractable(const engine::SceneObject& detectedObject) const;
     void SetInteractivity(engine::SceneObject& detectedObject);
     void DisableInteractivity(engine::SceneObject& detectedObject);
-    bool HasPlayerInteractedWithThis() const;
+    // `tapped`: a tap (through the filter) started this frame, wherever it landed.
+    bool HasPlayerInteractedWithThis(bool& tapped) const;
+    void WalkIntoRange();
+    void FollowWalkIntoRange(bool tapped);
 
     bool _isInteractable = false;
+    // A tap out of range is walking the player to _walkTarget to interact on arrival.
+    bool _isWalkingToInteract = false;
+    glm::vec3 _walkTarget{0.0f};
 };
 
 }  // namespace yandrel

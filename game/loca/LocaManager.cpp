@@ -14,6 +14,14 @@ std::string LocaManager::Get(const std::string& locaId) {
     return "Invalid locaId provided " + locaId;
 }
 
+bool LocaManager::Has(const std::string& locaId) {
+    if (!_loadTried && !_locaDefinitions.StaticLoca()) InitializeLocaDefinitions();
+    for (const LocaTable* table : {_locaDefinitions.StaticLoca(), _locaDefinitions.DynamicLoca()}) {
+        if (table && table->count(locaId)) return true;
+    }
+    return false;
+}
+
 bool LocaManager::InitializeLocaDefinitions() {
     _loadTried = true;
     return _locaDefinitions.InitializeLocaDefinitions();

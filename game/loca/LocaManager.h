@@ -18,6 +18,8 @@ public:
     // "LocaManager.Get(): Invalid locaId provided <id>" (every time) and gives
     // "Invalid locaId provided <id>", which the view then shows.
     std::string Get(const std::string& locaId);
+    // Whether either table holds `locaId`; logs nothing (a dialogue asks for its next page).
+    bool Has(const std::string& locaId);
     // (Re)loads both tables for the profile's current language; false (logged, tables kept)
     // when the text table cannot be read.
     bool InitializeLocaDefinitions();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/object/World.h"
+#include "game/loca/ITextsShownAgain.h"
 #include "game/loca/LocaBehaviour.h"
 
 namespace yandrel::LocaViews {
@@ -15,6 +16,11 @@ int ShowEveryTextAgain(engine::World& world) {
         if (view->ShownLocaId().empty()) continue;
         view->ShowAgain();
         ++shown;
+    }
+    std::vector<engine::Component*> components;
+    world.FindAll(components, true);
+    for (engine::Component* component : components) {
+        if (auto* follower = dynamic_cast<ITextsShownAgain*>(component)) follower->OnTextsShownAgain();
     }
     return shown;
 }

@@ -10,7 +10,8 @@ class World;
 namespace yandrel::LocaViews {
 
 // Every LocaBehaviour of the loaded scenes, inactive ones too, looks its last text id up
-// again; returns how many did.
+// again, then every ITextsShownAgain component makes what it builds from them again; returns
+// how many views showed their text again.
 int ShowEveryTextAgain(engine::World& world);
 
 }  // namespace yandrel::LocaViews

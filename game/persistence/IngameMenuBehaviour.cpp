@@ -4,6 +4,7 @@
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
+#include "engine/app/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
@@ -71,11 +72,15 @@ void IngameMenuBehaviour::OnCreate() {
 }
 
 void IngameMenuBehaviour::OnEnable() {
+    // While a level is on screen, a phone's back gesture in the page pauses it (the back key)
+    // instead of leaving the page.
+    engine::Application::HoldBackEntry();
     EventAggregator::OnWindowPopupShow.Subscribe<&IngameMenuBehaviour::HidePauseButton>(this);
     EventAggregator::OnWindowPopupHide.Subscribe<&IngameMenuBehaviour::ShowPauseButton>(this);
 }
 
 void IngameMenuBehaviour::OnDisable() {
+    engine::Application::ReleaseBackEntry();
     EventAggregator::OnWindowPopupShow.Unsubscribe<&IngameMenuBehaviour::HidePauseButton>(this);
     EventAggregator::OnWindowPopupHide.Unsubscribe<&IngameMenuBehaviour::ShowPauseButton>(this);
 }
@@ -83,6 +88,21 @@ void IngameMenuBehaviour::OnDisable() {
 void IngameMenuBehaviour::OnDestroy() {
     for (auto* button : {&_pauseButton, &_soundButton, &_returnToGameButton, &_saveButton, &_returnToMenuButton}) {
         if (engine::Button* b = button->get()) b->onClick.RemoveAllListeners();
+    }
+}
+
+bool IngameMenuBehaviour::TakesBackKey() const {
+    if (IsPaused()) return true;
+    // The pause button shows exactly while nothing locks the controls.
+    const engine::Button* pause = _pauseButton.get();
+    return pause && pause->object().activeInHierarchy();
+}
+
+void IngameMenuBehaviour::OnBackKey() {
+    if (IsPaused()) {
+        ReturnToGame();
+    } else {
+        Pause();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -26,9 +27,12 @@ namespace yandrel {
 class GameplayControlsTriggerBehaviour;
 class SaveGameWindowBehaviour;
 
-class IngameMenuBehaviour : public engine::Component {
+class IngameMenuBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // The back key pauses while the pause button is shown and goes back to the game from the paused menu.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     bool IsPaused() const;
 
 protected:

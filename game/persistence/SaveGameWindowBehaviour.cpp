@@ -45,6 +45,10 @@ GameplayControlsTriggerBehaviour* SaveGameWindowBehaviour::ControlsFreeze() {
     return _controlsFreeze.get();
 }
 
+bool SaveGameWindowBehaviour::TakesBackKey() const { return IsShown(); }
+
+void SaveGameWindowBehaviour::OnBackKey() { Hide(); }
+
 void SaveGameWindowBehaviour::Show() { Open(true); }
 
 void SaveGameWindowBehaviour::ShowFailed() { Open(false); }

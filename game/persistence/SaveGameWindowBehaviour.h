@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/core/IBackKeyTarget.h"
 
 namespace engine {
 class Button;
@@ -18,9 +19,12 @@ namespace yandrel {
 
 class GameplayControlsTriggerBehaviour;
 
-class SaveGameWindowBehaviour : public engine::Component {
+class SaveGameWindowBehaviour : public engine::Component, public IBackKeyTarget {
     YANDREL_REFLECT
 public:
+    // While shown, the back key is its OK.
+    bool TakesBackKey() const override;
+    void OnBackKey() override;
     // The confirmation: the game was saved.
     void Show();
     // The same window saying that the game could not be saved.

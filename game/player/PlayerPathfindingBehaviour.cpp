@@ -38,22 +38,34 @@ bool PlayerPathfindingBehaviour::TryGetWalkablePoint(glm::vec3& point) {
     return true;
 }
 
-void PlayerPathfindingBehaviour::OnUpdate() {
+bool PlayerPathfindingBehaviour::IsTapMovingThePlayer() {
     // Behind a window the state selection is off: a destination set now would not be walked
     // to after the window closes, and its marker would stay.
     const bool locked = _playerBehaviour && !_playerBehaviour->enabled();
-    bool triggered = false;
-    if (!locked) {
-        triggered = _walkingState && _walkingState->IsTriggered();
-        if (!triggered) triggered = _runningState && _runningState->IsTriggered();
-    }
+    if (locked) return false;
+    if (_walkingState && _walkingState->IsTriggered()) return true;
+    return _runningState && _runningState->IsTriggered();
+}
+
+void PlayerPathfindingBehaviour::MoveTo(const glm::vec3& point) {
+    _navMeshAgent->SetDestination({point.x, 0.0f, point.z});
+    ChangeTapCommand(world(), _navMeshAgent->destination()).Execute();
+    _lastChangeTime = 0.0f;
+}
+
+void PlayerPathfindingBehaviour::OnUpdate() {
+    const bool triggered = IsTapMovingThePlayer();
     glm::vec3 point;
-    if (triggered && _navMeshAgent && TryGetWalkablePoint(point) && _lastChangeTime >= DEST_CHANGE_COOLDOWN) {
-        _navMeshAgent->SetDestination({point.x, 0.0f, point.z});
-        ChangeTapCommand(world(), _navMeshAgent->destination()).Execute();
-        _lastChangeTime = 0.0f;
-    }
+    if (triggered && _navMeshAgent && TryGetWalkablePoint(point) && _lastChangeTime >= DEST_CHANGE_COOLDOWN)
+        MoveTo(point);
     _lastChangeTime += engine::Time::DeltaTime();
+}
+
+bool PlayerPathfindingBehaviour::SetDestinationForTap(const glm::vec3& point) {
+    if (!IsActiveAndEnabled() || !_navMeshAgent || _lastChangeTime < DEST_CHANGE_COOLDOWN) return false;
+    if (!IsTapMovingThePlayer()) return false;
+    MoveTo(point);
+    return true;
 }
 
 void PlayerPathfindingBehaviour::OnDisable() {

@@ -18,6 +18,11 @@ class PlayerWalkingStateBehaviour;
 class PlayerPathfindingBehaviour : public engine::Component {
 public:
     engine::NavMeshAgent* NavMeshAgent() const { return _navMeshAgent.get(); }
+    // For a tap of this frame that landed on something the player walks up to (an
+    // interactable out of range): sets the destination to `point` as a tap on the ground there
+    // would, under the same rules (this ability and the tapped state switched on, the controls
+    // free, the cooldown), and shows the tap marker. False when the tap moves nothing.
+    bool SetDestinationForTap(const glm::vec3& point);
 
 protected:
     void OnStart() override;
@@ -25,6 +30,8 @@ protected:
     void OnDisable() override;
 
 private:
+    bool IsTapMovingThePlayer();
+    void MoveTo(const glm::vec3& point);
     // The tapped point when the tap landed on walkable ground outside the interface.
     bool TryGetWalkablePoint(glm::vec3& point);
 

@@ -1,5 +1,7 @@
 #include "game/presentation/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
@@ -52,7 +54,20 @@ void SoundManager::PlaySound(const engine::AssetRef<engine::AudioClip>& sound, b
     if (!source) return;
     source->SetClip(sound);
     source->SetLoop(loop);
+    source->SetVolume(loop ? _musicVolume : _effectsVolume);
     source->Play();
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    _musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (engine::SceneObject* o = AudioSourceLoopObject.get())
+        if (auto* source = o->GetComponent<engine::AudioSource>()) source->SetVolume(_musicVolume);
+}
+
+void SoundManager::SetEffectsVolume(float volume) {
+    _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (engine::SceneObject* o = AudioSourceOneshotObject.get())
+        if (auto* source = o->GetComponent<engine::AudioSource>()) source->SetVolume(_effectsVolume);
 }
 
 void SoundManager::AddSoundToAllButtons(const std::vector<engine::Button*>& buttons) {

@@ -1,6 +1,8 @@
 // Plays every sound of the game on two sources (one looping, one for one-shots) and keeps
 // the mute setting, which is the global listener volume: 1.0 is sound on, anything else
-// counts as muted. Lives under the app context for the whole run.
+// counts as muted. Beneath that, the music volume is the loop source's own gain and the effects
+// volume the one-shot source's (0 to 1 each; the player's settings hold them). Lives under the
+// app context for the whole run.
 #pragma once
 
 #include <vector>
@@ -36,7 +38,15 @@ public:
     void PlaySound(const engine::AssetRef<engine::AudioClip>& sound, bool loop);
     void AddSoundToAllButtons(const std::vector<engine::Button*>& buttons);
 
+    float MusicVolume() const { return _musicVolume; }
+    float EffectsVolume() const { return _effectsVolume; }
+    // Clamped to 0..1 and applied at once, to what plays now too.
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+
 private:
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
     engine::AssetRef<engine::AudioClip> _buttonSound;
 };
 

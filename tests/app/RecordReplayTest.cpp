@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/Recording.h"
 #include "app/ScriptProbes.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/RunRecording.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -107,6 +108,21 @@ TEST(RecordReplayTest, ScriptedRoadRecordsAndReplaysToTheSameState) {
     EXPECT_EQ(own.substr(0, own.find("# The run's log:")), ReadWhole(dir / "run.yscript"));
 }
 
+// Recorded numbers read back exactly, in their shortest form (a position as "320", not
+// "3.2e+02"), on every platform alike.
+TEST(RecordReplayTest, NumbersAreShortAndExact) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{320.0, "320"}, {0.1, "0.1"}, {1.569, "1.569"}, {1e-05, "1e-05"}, {-2.5, "-2.5"},
+                 {1.0 / 60.0, "0.016666666666666666"}, {0.0, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(engine::InputRecorder::DoubleText(c.value), c.text) << c.value;
+    EXPECT_EQ(engine::InputRecorder::FloatText(843.5f), "843.5");
+    EXPECT_EQ(engine::InputRecorder::FloatText(0.1f), "0.1");
+    for (const double v : {1.0 / 3.0, 0.017899999999441363, 123456.789, 6.02e23})
+        EXPECT_EQ(std::strtod(engine::InputRecorder::DoubleText(v).c_str(), nullptr), v);
+}
+
 TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {
     const fs::path dir = FreshFolder("header");
     std::ofstream(dir / "profile.DATA") << "{\"HasChosenLanguage\": true}";
@@ -115,7 +131,10 @@ TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {
     ASSERT_EQ(files.size(), 1u);  // the reporting clients' files stay behind
     CommandLine start;
     start.level = "Lvl_999A";
-    const std::string header = RecordingHeader(start, 42, {390, 844}, engine::DeviceKind::Handheld, "00ff", files);
+    start.pseudoLoc = true;
+    // The run's first screen offered the report of a crashed run: the replay's must too.
+    const std::string header =
+        RecordingHeader(start, 42, {390, 844}, engine::DeviceKind::Handheld, "00ff", files, true);
     std::ofstream(dir / "rec.yscript") << header << "step 0.02\n";
 
     CommandLine options;
@@ -129,6 +148,10 @@ TEST(RecordReplayTest, HeaderCarriesTheStartingDataAndRefusesAUsedFolder) {
     EXPECT_EQ(options.level, "Lvl_999A");
     EXPECT_EQ(ReadWhole(dir / "replay" / "profile.DATA"), "{\"HasChosenLanguage\": true}");
     EXPECT_FALSE(fs::exists(dir / "replay" / "analytics-settings.json"));
+    EXPECT_TRUE(options.pseudoLoc);
+    EXPECT_TRUE(fs::exists(dir / "replay" / engine::RunRecording::CRASHED_FOLDER / engine::RunRecording::HEADER_FILE));
+    std::string error;
+    EXPECT_TRUE(engine::RunRecording::KeepCrashedRun((dir / "replay").string(), error)) << error;
     // A second replay into the same folder would start from what the first left.
     EXPECT_EQ(PrepareReplay(options), 2);
 

@@ -17,6 +17,9 @@
 #                                               the output of all runs one after the other
 #   # expect-profile-file: JSON                 at the end, `yandrel-profile show` (beside the
 #                                               game) prints exactly JSON for the profile file
+#   # crashed-run                               the data folder holds the kept recording of a run
+#                                               that ended abnormally (a stand-in), so the first
+#                                               screen offers its report
 #   # read-only-data-dir                        the game runs on a data folder (and profile file)
 #                                               it may read but not write: both lose their write
 #                                               permissions, and a run as root, which permissions
@@ -40,6 +43,7 @@ set(profile_json "")
 set(restarts "")
 set(profile_file "")
 set(read_only FALSE)
+set(crashed_run FALSE)
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -62,6 +66,8 @@ foreach(line IN LISTS lines)
     set(profile_file "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# read-only-data-dir$")
     set(read_only TRUE)
+  elseif(line MATCHES "^# crashed-run$")
+    set(crashed_run TRUE)
   elseif(line MATCHES "^# restart: (.*)$")
     get_filename_component(folder ${SCRIPT} DIRECTORY)
     list(APPEND restarts "${folder}/${CMAKE_MATCH_1}")
@@ -76,6 +82,9 @@ if(NOT profile_json STREQUAL "")
   if(NOT profile_rc EQUAL 0)
     message(FATAL_ERROR "play-through ${SCRIPT}: the profile could not be written: ${profile_err}")
   endif()
+endif()
+if(crashed_run)
+  file(WRITE ${WORK}/crashed-run/header.yscript "# A stand-in for the recording of a run that ended abnormally\n")
 endif()
 if(NOT DEFINED SOURCE)
   set(SOURCE ${WORK})

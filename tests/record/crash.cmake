@@ -1,5 +1,5 @@
-# A run killed with SIGKILL leaves its recording; the next start offers its report, which
-# save-report writes, and the report replays headless through the same events the killed run
+# A run killed with SIGKILL leaves its recording; the next start offers its report in a window
+# on its first screen, whose Save report writes it, and the report replays headless through the same events the killed run
 # printed (and perhaps a few more: its last frame may have been recorded but not finished).
 # Its frames are short, so that two seconds of a fast headless run stay under the bound.
 file(REMOVE_RECURSE ${WORK})
@@ -14,10 +14,12 @@ if(NOT killed MATCHES "OnScreenStarted")
 endif()
 execute_process(COMMAND ${YANDREL} --headless --data-dir ${WORK}/data --script ${SOURCE}/save_report.yscript
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "report ([^\n]+)")
-  message(FATAL_ERROR "the start after the killed run saved no report (${rc}):\n${out}\n${err}")
+file(GLOB reports ${WORK}/data/reports/yandrel-report-*.yscript)
+list(LENGTH reports count)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 1)
+  message(FATAL_ERROR "the start after the killed run saved no report from its window (${rc}):\n${out}\n${err}")
 endif()
-set(report ${CMAKE_MATCH_1})
+set(report ${reports})
 file(READ ${report} text)
 if(NOT text MATCHES "\nrecording 1\n" OR NOT text MATCHES "# log info: Random seed 3")
   message(FATAL_ERROR "the report lacks the recording or the log:\n${report}")

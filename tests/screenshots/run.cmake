@@ -4,7 +4,9 @@
 # that has the language chosen and the consent given, or the script's `# profile:`. A script carries `# args:` like a play-through, and must run
 # `check-layout` and end with `screenshot`; the runner points the screenshot at its file. With
 # `# read-only-data-dir` the game runs on a data folder it may read but not write, as the
-# play-throughs' runner does it (tests/playthroughs/run.cmake).
+# play-throughs' runner does it (tests/playthroughs/run.cmake). With `# crashed-run` the data
+# folder holds a stand-in for the kept recording of a run that ended abnormally, so the first
+# screen offers its report.
 # Every run is made; the command fails at the end when any failed.
 #   -DYANDREL=game -DPROFILE_TOOL=yandrel-profile -DSCRIPTS=dir -DOUT=dir [-DONLY=script name]
 set(sizes 1280x720 390x844)
@@ -33,6 +35,10 @@ foreach(script IN LISTS scripts)
   if(NOT text MATCHES "(^|\n)screenshot [^\n]+\n*$")
     list(APPEND failed "${name}: the script does not end with screenshot")
     continue()
+  endif()
+  set(crashed_run FALSE)
+  if(text MATCHES "(^|\n)# crashed-run[ \t]*(\n|$)")
+    set(crashed_run TRUE)
   endif()
   set(read_only FALSE)
   if(text MATCHES "(^|\n)# read-only-data-dir[ \t]*(\n|$)")
@@ -76,6 +82,9 @@ foreach(script IN LISTS scripts)
       if(NOT rc EQUAL 0)
         list(APPEND failed "${run}: the profile could not be written: ${err}")
         continue()
+      endif()
+      if(crashed_run)
+        file(WRITE ${work}/crashed-run/header.yscript "# A stand-in for the recording of a run that ended abnormally\n")
       endif()
       set(runner "")
       if(read_only)

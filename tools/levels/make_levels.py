@@ -14,10 +14,12 @@ they never hide the player.
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
 SCENES = os.path.join(ROOT, "content", "scenes")
+ANIMATION = os.path.join(ROOT, "content", "animation")
 
 # Interactables: layer 9; walls, trees and other obstacles: layer 8; the tutorial's floor:
 # layer 10; what taps pass through: layer 2 (docs/CONTENT.md).
@@ -164,43 +166,164 @@ def lantern_head(name, y, glass="LanternGlass", size=0.3):
 
 # --- characters and decision points -------------------------------------------------------
 
-def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False):
-    """A figure like the player's (templates/Player "Figure"), facing local +z."""
+# Parts a figure's clips move (content/animation/Figure*.json, written below): the figure
+# itself (a bob), the body and head (sway, nods), the arms and legs about the shoulder and the
+# hip (the swing), and the eyes (the blink, a scale on y). Every clip names only these, and
+# only rotations, the figure's bob and the eyes' scale, so that one set of clips fits figures
+# of every height and build.
+FIGURE_PARTS = ("Figure", "Figure/Body", "Figure/Head", "Figure/Head/Eyes", "Figure/LeftArm", "Figure/RightArm",
+                "Figure/LeftLeg", "Figure/RightLeg")
+# Worn things whose breadth follows the figure's build.
+WORN = ("Skirt", "Apron", "Bib", "CoatTail", "Shawl", "ShawlTail")
+
+
+def figure(legs, body, arms, hair, extras=(), head_extras=(), sitting=False, height=1.0, build=1.0, mouth=True,
+           brow_tilt=0.0):
+    """A figure facing local +z, 1.74 m to the top of the head at height 1 (the player's is
+    templates/Player "Figure"). height stretches the legs and lifts the rest; build widens the
+    body and what is worn on it. The arms and legs hang from pivots at the shoulders and hips
+    so that the clips swing them; the eyes sit under a pivot "Eyes" that the blink squashes.
+    The face (eyes 10 cm wide, white with a dark pupil, brows 10 cm, the mouth 10 cm) stays at least 3 pixels across on a
+    phone held upright, where the level shows 10 m across 390 pixels. brow_tilt: degrees the
+    brows slant (a frown is positive). Seen from the camera, 45 degrees above, a brim hides
+    the eyes when it reaches further beyond the face than it stands above them. Extras are placed for height 1 and build 1 and follow both."""
+    leg = 0.6 * height
+    hip = 0.02 + leg
+    waist = hip + 0.38  # the body's centre
     lift = -0.42 if sitting else 0.0
-    parts = [mesh("Shadow", "Sphere", "Shadow", [0, 0.01, 0.1 if sitting else 0], [0.75, 0.02, 0.75])]
+    waist += lift
+    shoulder = waist + 0.25
+    side = 0.23 * build + 0.075
+    parts = [mesh("Shadow", "Sphere", "Shadow", [0, 0.01, 0.1 if sitting else 0], [0.75 * build, 0.02, 0.75])]
     if sitting:
-        parts += [mesh("LeftLeg", "Capsule", legs, [-0.13, 0.5, 0.3], [0.15, 0.3, 0.15], [80, 0, 0]),
-                  mesh("RightLeg", "Capsule", legs, [0.13, 0.46, 0.34], [0.15, 0.3, 0.15], [95, 8, 0])]
+        # Thighs forward on the seat: the pivots hold the seated pose, which the seated clip leaves alone.
+        parts += [obj("LeftLeg", [-0.13, 0.5, 0.3], [80, 0, 0], children=[
+                      mesh("Leg", "Capsule", legs, [0, 0, 0], [0.15, 0.3, 0.15])]),
+                  obj("RightLeg", [0.13, 0.46, 0.34], [95, 8, 0], children=[
+                      mesh("Leg", "Capsule", legs, [0, 0, 0], [0.15, 0.3, 0.15])])]
     else:
-        parts += [mesh("LeftLeg", "Capsule", legs, [-0.13, 0.32, 0], [0.15, 0.3, 0.15]),
-                  mesh("RightLeg", "Capsule", legs, [0.13, 0.32, 0], [0.15, 0.3, 0.15])]
-    parts += [mesh("Body", "Capsule", body, [0, 1.0 + lift, 0], [0.46, 0.36, 0.32]),
-              mesh("LeftArm", "Capsule", arms, [-0.33, 1.0 + lift, 0], [0.12, 0.27, 0.12]),
-              mesh("RightArm", "Capsule", arms, [0.33, 1.0 + lift, 0], [0.12, 0.27, 0.12])]
+        parts += [obj("LeftLeg", [-0.13, hip, 0], children=[mesh("Leg", "Capsule", legs, [0, -leg / 2, 0], [0.15, leg / 2, 0.15])]),
+                  obj("RightLeg", [0.13, hip, 0], children=[mesh("Leg", "Capsule", legs, [0, -leg / 2, 0], [0.15, leg / 2, 0.15])])]
+    parts += [mesh("Body", "Capsule", body, [0, waist, 0], [0.46 * build, 0.36, 0.32 * build]),
+              obj("LeftArm", [-side, shoulder, 0], children=[mesh("Arm", "Capsule", arms, [0, -0.25, 0], [0.12, 0.27, 0.12])]),
+              obj("RightArm", [side, shoulder, 0], children=[mesh("Arm", "Capsule", arms, [0, -0.25, 0], [0.12, 0.27, 0.12])])]
     head = [mesh("Face", "Sphere", "Skin", [0, 0, 0], [0.38, 0.38, 0.38]),
             mesh("Hair", "Sphere", hair, [0, 0.09, -0.03], [0.4, 0.24, 0.38]),
-            mesh("LeftEye", "Sphere", "Eye", [-0.075, 0.02, 0.17], [0.06, 0.07, 0.04]),
-            mesh("RightEye", "Sphere", "Eye", [0.075, 0.02, 0.17], [0.06, 0.07, 0.04])]
+            obj("Eyes", [0, 0.01, 0.16], children=[
+                mesh("LeftEye", "Sphere", "EyeWhite", [-0.08, 0, 0], [0.1, 0.09, 0.05]),
+                mesh("LeftPupil", "Sphere", "Eye", [-0.075, 0, 0.022], [0.055, 0.065, 0.02]),
+                mesh("RightEye", "Sphere", "EyeWhite", [0.08, 0, 0], [0.1, 0.09, 0.05]),
+                mesh("RightPupil", "Sphere", "Eye", [0.075, 0, 0.022], [0.055, 0.065, 0.02])]),
+            mesh("LeftBrow", "Box", "Brow", [-0.085, 0.105, 0.14], [0.1, 0.022, 0.03], [0, 0, -brow_tilt]),
+            mesh("RightBrow", "Box", "Brow", [0.085, 0.105, 0.14], [0.1, 0.022, 0.03], [0, 0, brow_tilt])]
+    if mouth:
+        head.append(mesh("Mouth", "Box", "Mouth", [0, -0.085, 0.165], [0.1, 0.025, 0.03]))
     head += list(head_extras)
-    parts += [p if not sitting else dict(p, position=r([p["position"][0], p["position"][1] + lift, p["position"][2]]))
-              for p in extras]
-    parts.append(obj("Head", [0, 1.55 + lift, 0], children=head))
+    # Extras are authored for a standing figure of height 1 and build 1, the body's centre at 1.0.
+    rise = waist - lift
+    for p in extras:
+        q = dict(p)
+        x, y, z = p["position"]
+        q["position"] = r([x * build, y * rise + lift, z * build])
+        if p["name"] in WORN:
+            sx, sy, sz = p["scale"]
+            q["scale"] = r([sx * build, sy, sz * build])
+        parts.append(q)
+    parts.append(obj("Head", [0, waist + 0.55, 0], children=head))
     return obj("Figure", children=parts)
 
 
-def character(name, x, z, yaw, fig, dialogue_id):
-    """A character to talk to: the figure in its own colours and, beside it, the dialogue
+def figure_animator(sitting=False, pace=1.0):
+    """The animator that moves a figure: standing figures share the player's controller (the
+    float "Speed": idle at 0, walking, running), seated ones have the seated idle. pace: the
+    animator's speed, a little different for each character so that no two blink together."""
+    return {"type": "Animator", "controller": "animation/FigureSeated" if sitting else "animation/FigureMovement",
+            "speed": pace}
+
+
+def character(name, x, z, yaw, fig, dialogue_id, character_id=None, sitting=False, pace=1.0):
+    """A character to talk to: the figure in its own colours, moved by its animator, and,
+    beside it, the dialogue
     point: a layer-9 box round the figure (taps on the figure hit it first; it is also what
     the player's detector finds; 1.2 m wide, so about 47 px on a portrait phone) with a ring at the figure's feet as the point's look, so the
     talked-to look colours the ring and not the character."""
     talk = obj("Talk", layer=INTERACTABLE,
-               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])] + dialogue_components(dialogue_id),
+               components=[box_collider([1.2, 1.9, 1.2], [0, 0.95, 0])]
+               + dialogue_components(dialogue_id, character_id or name.lower()),
                children=[mesh("Ring", "Sphere", "TalkMarker", [0, 0.015, 0], [1.0, 0.02, 1.0])])
-    return obj(name, [x, 0, z], [0, yaw, 0], children=[fig, talk])
+    return obj(name, [x, 0, z], [0, yaw, 0], components=[figure_animator(sitting, pace)], children=[fig, talk])
 
 
-def dialogue_components(loca_id):
-    return [{"type": "DialogueInteractable", "_locaId": loca_id}, {"type": "InteractableRendererBehaviour"}]
+# --- the cast -----------------------------------------------------------------------------
+# Any two who speak differ in at least two of height, build, headwear or hair, and main colour.
+
+def mara_figure():
+    """The player: middle height and build, a brown ponytail, an orange shirt, blue trousers."""
+    return figure("Trousers", "Shirt", "Shirt", "Hair",
+                  head_extras=[mesh("Ponytail", "Sphere", "Hair", [0, 0.02, -0.21], [0.15, 0.26, 0.15]),
+                               mesh("Fringe", "Sphere", "Hair", [0, 0.15, 0.06], [0.34, 0.1, 0.26])])
+
+
+def zora_figure():
+    """Zora, in the village square: short and round, a red dress under a
+    white apron, her hair in a bun."""
+    return figure("ZoraDress", "ZoraDress", "ZoraDress", "ZoraHair", height=0.88, build=1.2,
+                  extras=[mesh("Skirt", "Capsule", "ZoraDress", [0, 0.55, 0], [0.5, 0.32, 0.42]),
+                          mesh("Apron", "Box", "ZoraApron", [0, 0.72, 0.19], [0.38, 0.7, 0.04]),
+                          mesh("Bib", "Box", "ZoraApron", [0, 1.12, 0.165], [0.26, 0.26, 0.03])],
+                  head_extras=[mesh("Bun", "Sphere", "ZoraHair", [0, 0.12, -0.2], [0.19, 0.19, 0.19])])
+
+
+def ilja_figure():
+    """Ilja, at his kiln in the forest: tall and lean, a grey coat, a black beard and cap, a torch."""
+    return figure("IljaTrousers", "IljaCoat", "IljaCoat", "IljaBeard", height=1.15, build=0.88, mouth=False,
+                  brow_tilt=10,
+                  extras=[mesh("CoatTail", "Capsule", "IljaCoat", [0, 0.72, 0], [0.5, 0.3, 0.38]),
+                          mesh("Torch", "Box", "Wood", [0.42, 0.9, 0.12], [0.06, 0.5, 0.06], [20, 0, 0]),
+                          mesh("Resin", "Sphere", "Ember", [0.42, 1.15, 0.2], [0.12, 0.16, 0.12])],
+                  head_extras=[mesh("Beard", "Sphere", "IljaBeard", [0, -0.12, 0.11], [0.28, 0.22, 0.16]),
+                               mesh("Cap", "Sphere", "IljaCap", [0, 0.16, -0.01], [0.41, 0.16, 0.41]),
+                               mesh("Peak", "Box", "IljaCap", [0, 0.15, 0.17], [0.28, 0.03, 0.08])])
+
+
+def beno_figure():
+    """Beňo, the ferryman: short and broad, a blue jacket, a grey beard, a wide-brimmed hat."""
+    return figure("BenoTrousers", "BenoJacket", "BenoJacket", "BenoBeard", height=0.92, build=1.3, mouth=False,
+                  head_extras=[mesh("Beard", "Sphere", "BenoBeard", [0, -0.12, 0.11], [0.3, 0.24, 0.16]),
+                               mesh("Brim", "Sphere", "BenoHat", [0, 0.18, 0], [0.58, 0.05, 0.58]),
+                               mesh("Crown", "Sphere", "BenoHat", [0, 0.26, 0], [0.36, 0.2, 0.36])],
+                  extras=[mesh("Flask", "Box", "Metal", [-0.4, 0.8, 0.1], [0.12, 0.2, 0.08])])
+
+
+def hedviga_figure():
+    """Hedviga, the lantern keeper, seated at the tower with a twisted ankle: small, a purple dress, a green shawl, white
+    hair in a bun."""
+    return figure("HedvigaDress", "HedvigaDress", "HedvigaDress", "HedvigaHair", sitting=True, height=0.9,
+                  brow_tilt=-8,
+                  extras=[mesh("Shawl", "Sphere", "HedvigaShawl", [0, 1.22, -0.02], [0.62, 0.34, 0.46]),
+                          mesh("ShawlTail", "Box", "HedvigaShawl", [0, 0.95, -0.15], [0.4, 0.4, 0.06])],
+                  head_extras=[mesh("Bun", "Sphere", "HedvigaHair", [0, 0.1, -0.2], [0.18, 0.18, 0.18])])
+
+
+def vendel_figure():
+    """Vendel, in the orchard: tall, a green coat, a white beard, a brown hat, a staff."""
+    return figure("VendelTrousers", "VendelCoat", "VendelCoat", "VendelBeard", height=1.08, build=1.05, mouth=False,
+                  extras=[mesh("Staff", "Box", "WoodDark", [0.42, 0.85, 0.15], [0.06, 1.7, 0.06], [8, 0, 0]),
+                          mesh("CoatTail", "Capsule", "VendelCoat", [0, 0.7, 0], [0.5, 0.3, 0.4])],
+                  head_extras=[mesh("Beard", "Sphere", "VendelBeard", [0, -0.13, 0.11], [0.3, 0.24, 0.17]),
+                               mesh("Brim", "Sphere", "VendelHat", [0, 0.17, 0], [0.5, 0.05, 0.5]),
+                               mesh("Crown", "Sphere", "VendelHat", [0, 0.25, 0], [0.34, 0.2, 0.34])])
+
+
+# The animators' paces, so that nobody blinks in step with anybody else.
+PACE = {"Mara": 1.0, "Zora": 0.9, "Ilja": 1.13, "Beno": 0.84, "Hedviga": 0.95, "Vendel": 1.07}
+
+
+def dialogue_components(loca_id, character_id):
+    """character_id: the character of Resources/Characters.json who speaks the pages that the
+    dialogue's speaker list (Resources/Dialogues/<loca_id>.json) does not give to another."""
+    return [{"type": "DialogueInteractable", "_locaId": loca_id, "_characterId": character_id},
+            {"type": "InteractableRendererBehaviour"}]
 
 
 def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, collider_center):
@@ -318,12 +441,7 @@ def lvl_001a():
         bush("Hedge1", -6.2, -2.2), bush("Hedge2", 6.3, 1.8, 0.7),
         flowers("Flowers", [(-3.6, -1.2, "Flower"), (-3.3, -1.5, "FlowerYellow"), (-3.9, -1.6, "Flower"),
                             (2.6, 2.2, "FlowerYellow"), (2.9, 2.0, "Flower"), (-0.8, -3.9, "FlowerYellow")]),
-        character("Zora", 2.3, -1.5, 235, figure("ZoraDress", "ZoraDress", "ZoraDress", "ZoraHair",
-                  extras=[mesh("Skirt", "Capsule", "ZoraDress", [0, 0.55, 0], [0.5, 0.32, 0.42]),
-                          mesh("Apron", "Box", "ZoraApron", [0, 0.72, 0.19], [0.38, 0.7, 0.04]),
-                          mesh("Bib", "Box", "ZoraApron", [0, 1.12, 0.165], [0.26, 0.26, 0.03])],
-                  head_extras=[mesh("Bun", "Sphere", "ZoraHair", [0, 0.12, -0.2], [0.19, 0.19, 0.19])]),
-                  "loc_dialogue_zora"),
+        character("Zora", 2.3, -1.5, 235, zora_figure(), "loc_dialogue_zora", pace=PACE["Zora"]),
         # North-west: the signpost where the forest path leaves the square.
         decision_point("ForestSignpost", -1.5, 3.1, 0, "dec_000",
                        signpost_decor([(1.45, 100, "Wood"), (1.15, -20, "WoodDark")]),
@@ -409,14 +527,7 @@ def lvl_002a():
         bush("Fern1", -4.7, -0.6, 0.7, "Pine"), bush("Fern2", 3.8, -1.1, 0.6, "Moss"),
         bush("Fern3", -5.6, 3.8, 0.8, "Pine"), bush("Fern4", -3.4, 4.3, 0.7, "Moss"), bush("Fern5", -1.6, 4.0, 0.6, "Pine"),
         rock("Rock4", -4.6, 2.9, 0.7),
-        character("Ilja", 0.4, 0.4, 200, figure("IljaTrousers", "IljaCoat", "IljaCoat", "IljaBeard",
-                  extras=[mesh("CoatTail", "Capsule", "IljaCoat", [0, 0.72, 0], [0.5, 0.3, 0.38]),
-                          mesh("Torch", "Box", "Wood", [0.42, 0.9, 0.12], [0.06, 0.5, 0.06], [20, 0, 0]),
-                          mesh("Resin", "Sphere", "Ember", [0.42, 1.15, 0.2], [0.12, 0.16, 0.12])],
-                  head_extras=[mesh("Beard", "Sphere", "IljaBeard", [0, -0.12, 0.11], [0.28, 0.22, 0.16]),
-                               mesh("Cap", "Sphere", "IljaCap", [0, 0.15, 0], [0.42, 0.16, 0.42]),
-                               mesh("Peak", "Box", "IljaCap", [0, 0.11, 0.2], [0.3, 0.03, 0.14])]),
-                  "loc_dialogue_ilja"),
+        character("Ilja", 0.4, 0.4, 200, ilja_figure(), "loc_dialogue_ilja", pace=PACE["Ilja"]),
         # The far end: stone steps up through the trees, a stone lamp at their foot.
         decision_point("StoneSteps", 5.2, 2.6, 225, "dec_002",
                        [obj("Steps", [0, 0, -0.6], rot=[0, 180, 0], children=stone_steps()),
@@ -494,12 +605,7 @@ def lvl_002b():
             mesh("Net", "Sphere", "Reed", [0.0, 0.75, 0.0], [0.5, 0.15, 0.4])]),
         tree("Willow", -5.8, -0.8, 3.0, 1.9, "LeavesLight"), tree("Alder", 6.2, -0.4, 2.6, 1.4),
         rock("Rock1", -2.8, -4.2, 0.7), bush("Bush1", 2.8, -4.3, 0.8),
-        character("Beno", 0.2, 1.0, 210, figure("BenoTrousers", "BenoJacket", "BenoJacket", "BenoBeard",
-                  head_extras=[mesh("Beard", "Sphere", "BenoBeard", [0, -0.12, 0.11], [0.3, 0.24, 0.16]),
-                               mesh("Brim", "Sphere", "BenoHat", [0, 0.15, 0], [0.78, 0.05, 0.78]),
-                               mesh("Crown", "Sphere", "BenoHat", [0, 0.24, 0], [0.36, 0.2, 0.36])],
-                  extras=[mesh("Flask", "Box", "Metal", [-0.4, 0.8, 0.1], [0.12, 0.2, 0.08])]),
-                  "loc_dialogue_beno"),
+        character("Beno", 0.2, 1.0, 210, beno_figure(), "loc_dialogue_beno", pace=PACE["Beno"]),
         # The ferry moored by the end of the jetty, its lantern on the bow post.
         decision_point("Ferry", 2.95, 3.6, 0, "dec_003", ferry("Hull"),
                        [lantern_head("Lamp", 1.2, size=0.28)], [1.4, 1.6, 2.8], [0, 0.5, 0]),
@@ -563,12 +669,7 @@ def lvl_003a():
         bush("Heather1", 4.4, -4.4, 0.7, "Flower"), bush("Heather2", -4.6, -4.2, 0.6, "Moss"),
         obj("Bench", [0.6, 0, 0.6], [0, 20, 0], layer=OBSTACLE, components=[box_collider([1.0, 0.45, 0.5], [0, 0.22, 0])],
             children=[mesh("Seat", "Box", "StoneDark", [0, 0.22, 0], [1.0, 0.44, 0.5])]),
-        character("Hedviga", 0.6, 0.95, 200, figure("HedvigaDress", "HedvigaDress", "HedvigaDress", "HedvigaHair",
-                  extras=[mesh("Shawl", "Sphere", "HedvigaShawl", [0, 1.22, -0.02], [0.62, 0.34, 0.46]),
-                          mesh("ShawlTail", "Box", "HedvigaShawl", [0, 0.95, -0.15], [0.4, 0.4, 0.06])],
-                  head_extras=[mesh("Bun", "Sphere", "HedvigaHair", [0, 0.1, -0.2], [0.18, 0.18, 0.18])],
-                  sitting=True),
-                  "loc_dialogue_hedviga"),
+        character("Hedviga", 0.6, 0.95, 200, hedviga_figure(), "loc_dialogue_hedviga", pace=PACE["Hedviga"], sitting=True),
         # The beacon basin on its plinth beside the tower.
         decision_point("Beacon", -0.4, 3.0, 0, "dec_004",
                        [mesh("Plinth", "Box", "Stone", [0, 0.45, 0], [0.9, 0.9, 0.9]),
@@ -645,14 +746,7 @@ def vegetable_bed(name, x, z, yaw, rows=3):
 
 
 def lvl_001a_tutorial():
-    vendel = character("Vendel", TUTORIAL_VENDEL[0], TUTORIAL_VENDEL[1], 135,
-                       figure("VendelTrousers", "VendelCoat", "VendelCoat", "VendelBeard",
-                              extras=[mesh("Staff", "Box", "WoodDark", [0.42, 0.85, 0.15], [0.06, 1.7, 0.06], [8, 0, 0]),
-                                      mesh("CoatTail", "Capsule", "VendelCoat", [0, 0.7, 0], [0.5, 0.3, 0.4])],
-                              head_extras=[mesh("Beard", "Sphere", "VendelBeard", [0, -0.13, 0.11], [0.3, 0.24, 0.17]),
-                                           mesh("Brim", "Sphere", "VendelHat", [0, 0.14, 0], [0.62, 0.05, 0.62]),
-                                           mesh("Crown", "Sphere", "VendelHat", [0, 0.22, 0], [0.34, 0.2, 0.34])]),
-                       "loc_dialogue_vendel")
+    vendel = character("Vendel", TUTORIAL_VENDEL[0], TUTORIAL_VENDEL[1], 135, vendel_figure(), "loc_dialogue_vendel", pace=PACE["Vendel"])
     talk = find(vendel, "Talk")
     talk["components"] = armed(talk["components"] + [{"type": "TutorialDialogueBehaviour", "_actionToAchieve": "InteractWithNpc"}])
     signpost = decision_point("ForestSignpost", TUTORIAL_SIGNPOST[0], TUTORIAL_SIGNPOST[1], 30, "dec_000",
@@ -801,6 +895,132 @@ def tutorial_scene():
     return {"objects": [canvas]}
 
 
+# --- the figures' motion -------------------------------------------------------------------
+# The clips of content/animation that every figure shares (paths from the animated object: the
+# player or a character, whose child "Figure" is the figure). Every state names the same parts,
+# so that entering one leaves nothing posed by another; transitions cross-fade for a fifth of a
+# second. Legs and arms turn about x: a negative angle swings them forward.
+
+CYCLE_KEYS = 8  # keys per walking or running cycle, enough for a smooth swing
+
+
+def track(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [{"time": r(t), "vector": r(list(v))} for t, v in keys]}
+
+
+def cycle(length, f):
+    """Keys of f(phase 0..1) over one cycle, the last equal to the first so the loop closes."""
+    return [(length * i / CYCLE_KEYS, f(i / CYCLE_KEYS)) for i in range(CYCLE_KEYS)] + [(length, f(0))]
+
+
+def stride_clip(length, legs, arms, bob, lean, twist):
+    """A walking or running cycle: legs and arms swing in opposition, the figure rises at
+    each step, the body leans forward and twists against the arms, the head keeps level."""
+    sin = lambda ph: math.sin(2 * math.pi * ph)
+    return {"length": length, "loop": True, "tracks": [
+        track("Figure", "Position", cycle(length, lambda ph: (0, bob * abs(sin(ph)), 0))),
+        track("Figure/Body", "Rotation", cycle(length, lambda ph: (lean, twist * sin(ph), 0))),
+        track("Figure/Head", "Rotation", cycle(length, lambda ph: (-lean * 0.5, -twist * 0.6 * sin(ph), 0))),
+        track("Figure/Head/Eyes", "Scale", [(0, (1, 1, 1)), (length, (1, 1, 1))]),
+        track("Figure/LeftLeg", "Rotation", cycle(length, lambda ph: (-legs * sin(ph), 0, 0))),
+        track("Figure/RightLeg", "Rotation", cycle(length, lambda ph: (legs * sin(ph), 0, 0))),
+        track("Figure/LeftArm", "Rotation", cycle(length, lambda ph: (arms * sin(ph), 0, -4))),
+        track("Figure/RightArm", "Rotation", cycle(length, lambda ph: (-arms * sin(ph), 0, 4))),
+    ]}
+
+
+IDLE_LENGTH = 4.8
+BLINKS = (1.9, 4.25)  # seconds into the idle loop; the animators' paces spread them apart
+
+
+def blink_keys(length, blinks):
+    """The eyes shut for about a tenth of a second at each blink: squashed on y, then open."""
+    keys = [(0, (1, 1, 1))]
+    for at in blinks:
+        keys += [(at, (1, 1, 1)), (at + 0.05, (1, 0.1, 1)), (at + 0.1, (1, 0.1, 1)), (at + 0.18, (1, 1, 1))]
+    return keys + [(length, (1, 1, 1))]
+
+
+def idle_clip(seated=False):
+    """Standing (or seated) still: breathing, the arms easing, a look round, two blinks."""
+    length = IDLE_LENGTH
+    breath = lambda ph: 0.5 - 0.5 * math.cos(4 * math.pi * ph)  # two breaths a loop
+    look = [(0, (0, 0, 0)), (0.9, (0, 0, 0)), (1.4, (3, 8, 0)), (2.4, (3, 8, 0)), (2.9, (0, 0, 0)),
+            (3.4, (-2, -6, 0)), (4.0, (-2, -6, 0)), (4.5, (0, 0, 0)), (length, (0, 0, 0))]
+    tracks = [
+        track("Figure", "Position", cycle(length, lambda ph: (0, (0.006 if seated else 0.012) * breath(ph), 0))),
+        track("Figure/Body", "Rotation", cycle(length, lambda ph: (1.5 * breath(ph), 0, 0))),
+        track("Figure/Head", "Rotation", look),
+        track("Figure/Head/Eyes", "Scale", blink_keys(length, BLINKS)),
+        track("Figure/LeftArm", "Rotation", cycle(length, lambda ph: (-2 * breath(ph), 0, -2 - 2 * breath(ph)))),
+        track("Figure/RightArm", "Rotation", cycle(length, lambda ph: (-2 * breath(ph), 0, 2 + 2 * breath(ph)))),
+    ]
+    if not seated:
+        tracks += [track("Figure/LeftLeg", "Rotation", [(0, (0, 0, 0)), (length, (0, 0, 0))]),
+                   track("Figure/RightLeg", "Rotation", [(0, (0, 0, 0)), (length, (0, 0, 0))])]
+    return {"length": length, "loop": True, "tracks": tracks}
+
+
+def animations():
+    """content/animation files by name. The movement controller follows the float "Speed" that
+    the player's movement sets (0 standing, 3 walking, 6 running): above 0.1 it walks, above
+    4.5 it runs."""
+    fade = 0.2
+
+    def to(frm, dst, mode, threshold):
+        return {"from": frm, "to": dst, "conditions": [{"parameter": "Speed", "mode": mode, "threshold": threshold}],
+                "duration": fade}
+    return {
+        "FigureIdle": idle_clip(),
+        "FigureSeatedIdle": idle_clip(seated=True),
+        "FigureWalk": stride_clip(0.5, legs=32, arms=28, bob=0.04, lean=4, twist=5),
+        "FigureRun": stride_clip(0.36, legs=50, arms=55, bob=0.08, lean=12, twist=8),
+        "FigureMovement": {
+            "entryState": "Idle",
+            "parameters": [{"name": "Speed", "defaultValue": 0}],
+            "states": [{"name": "Idle", "clip": "animation/FigureIdle"},
+                       {"name": "Walk", "clip": "animation/FigureWalk"},
+                       {"name": "Run", "clip": "animation/FigureRun"}],
+            "transitions": [to("Idle", "Run", "Greater", 4.5), to("Idle", "Walk", "Greater", 0.1),
+                            to("Walk", "Run", "Greater", 4.5), to("Walk", "Idle", "Less", 0.1),
+                            to("Run", "Idle", "Less", 0.1), to("Run", "Walk", "Less", 4.5)],
+        },
+        "FigureSeated": {"entryState": "Idle", "states": [{"name": "Idle", "clip": "animation/FigureSeatedIdle"}]},
+    }
+
+
+def player_template():
+    """templates/Player with Mara's figure and the movement controller; the rest of the
+    template (the agent, the states, the detector) is kept as written."""
+    with open(os.path.join(TEMPLATES, "Player.json"), encoding="utf-8") as f:
+        player = json.load(f)
+    player["children"] = [mara_figure() if c.get("name") == "Figure" else c for c in player.get("children", [])]
+    for c in player["components"]:
+        if c["type"] == "Animator":
+            c["controller"] = "animation/FigureMovement"
+    return player
+
+
+def lineup():
+    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): the figures
+    side by side on a plain floor, standing in for the test level and framed like every level,
+    the player (Mara) in the middle where the camera follows her. Hedviga sits on a stool."""
+    cast = ["Zora", "Ilja", "Mara", "Beno", "Hedviga", "Vendel"]
+    figures = {"Zora": zora_figure, "Ilja": ilja_figure, "Beno": beno_figure, "Hedviga": hedviga_figure,
+               "Vendel": vendel_figure}
+    kids = [floor((16, 12), "Grass")]
+    for i, name in enumerate(cast):
+        along = (i - 2) * 1.25  # the row runs across the screen, left (-x+z) to right (+x-z)
+        if name == "Mara":
+            continue
+        seated = name == "Hedviga"
+        parts = [figures[name]()] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
+        kids.append(obj(name, [along * 0.7071, 0, -along * 0.7071], [0, 225, 0],
+                        components=[figure_animator(seated, PACE[name])], children=parts))
+    return level("Lvl_999A", kids, (0.0, 0.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8",
+                 info_text=False)
+
+
 # --- writing ------------------------------------------------------------------------------
 
 def dump(o, indent=0):
@@ -814,19 +1034,48 @@ def dump(o, indent=0):
     return "%s%s, \"children\": [\n%s\n%s]}" % (pad, inner, kids, pad)
 
 
+def dump_data(data):
+    """An animation file with one line per key, state or transition."""
+    lines = []
+    for key, value in data.items():
+        if isinstance(value, list) and value and key == "tracks":
+            items = []
+            for t in value:
+                keys = ",\n".join("      " + json.dumps(k) for k in t["keys"])
+                items.append('    { "path": %s, "property": %s, "keys": [\n%s\n    ] }'
+                             % (json.dumps(t["path"]), json.dumps(t["property"]), keys))
+            lines.append('  "%s": [\n%s\n  ]' % (key, ",\n".join(items)))
+        elif isinstance(value, list) and value:
+            lines.append('  "%s": [\n%s\n  ]' % (key, ",\n".join("    " + json.dumps(v, ensure_ascii=False) for v in value)))
+        else:
+            lines.append("  %s: %s" % (json.dumps(key), json.dumps(value)))
+    return "{\n" + ",\n".join(lines) + "\n}"
+
+
 def write(path, text):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
     print("wrote", os.path.relpath(path, ROOT))
 
 
-def main():
+def write_all():
     for make in (lvl_001a, lvl_002a, lvl_002b, lvl_003a, lvl_001a_tutorial):
         data = make()
         write(os.path.join(TEMPLATES, data["name"] + ".json"), dump(data))
     for area in tutorial_areas():
         write(os.path.join(TEMPLATES, area["name"] + ".json"), dump(area))
     write(os.path.join(SCENES, "Tutorial.json"), json.dumps(tutorial_scene(), ensure_ascii=False, indent=2))
+    write(os.path.join(TEMPLATES, "Player.json"), json.dumps(player_template(), ensure_ascii=False, indent=2))
+    for name, data in animations().items():
+        write(os.path.join(ANIMATION, name + ".json"), dump_data(data))
+
+
+def main():
+    if sys.argv[1:2] == ["--lineup"]:
+        # The line-up level only, to the file given (tools/levels/make_lineup.sh).
+        write(sys.argv[2], dump(lineup()))
+        return
+    write_all()
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "game/interaction/DialoguePages.h"
 #include "game/story/DecisionNodeModel.h"
 
 namespace yandrel::tools {
@@ -19,6 +20,7 @@ constexpr float kDefaultWalkSpeed = 3.5f;
 
 // The paths the autopilot clicks: the same windows a player sees.
 const char* kAcceptButton = "DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton";
+const char* kNextPageButton = "DialogueWindow(Clone)/Frame/Panel/NextButton";
 const char* kPlayButton = "TextBand/PlayButton";
 
 const DecisionPoint* PointOf(const StoryLevel& level, const std::string& decision) {
@@ -112,8 +114,14 @@ std::vector<Place> PlacesOn(const RoadWalker& w, const TextTable& table, const R
     const StoryLevel* level = story.Level(step.screen.key);
     if (!level) return places;
     for (const DialoguePoint& d : level->dialogues) {
-        std::vector<std::string> pages = DialoguePages(table, d.locaId);
-        places.push_back({d.locaId, pages, start + OpenPoint(levelId, d.objectPath)});
+        // The dialogue opens on its first page; each later page is turned to with the next button.
+        std::string script = start + OpenPoint(levelId, d.objectPath);
+        places.push_back({d.locaId, {}, script});
+        const std::vector<std::string> pages = DialoguePages(table, d.locaId);
+        for (size_t k = 1; k < pages.size(); ++k) {
+            script += "click " + std::string(kNextPageButton) + "\nframes 1\n";
+            places.push_back({pages[k], {}, script});
+        }
     }
     for (const auto& [decision, look] : LooksOn(w, step)) {
         const DecisionPoint* point = PointOf(*level, decision);
@@ -281,10 +289,7 @@ size_t CountWords(const std::string& text) {
 }
 
 std::vector<std::string> DialoguePages(const TextTable& table, const std::string& id) {
-    std::vector<std::string> pages{id};
-    for (int page = 2; table.count(id + "_page_" + std::to_string(page)); ++page)
-        pages.push_back(id + "_page_" + std::to_string(page));
-    return pages;
+    return DialoguePages::PageIds(id, [&](const std::string& page) { return table.count(page) > 0; });
 }
 
 std::vector<std::string> DecisionTexts(const std::string& decision, const std::string& look) {

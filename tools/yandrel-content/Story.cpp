@@ -61,7 +61,8 @@ void CollectPoints(const engine::SceneObject& o, const std::string& below, const
             out.points.push_back({point->Id(), below, at + "/_id", at,
                                   o.GetComponent<NextLevelTriggerBehaviour>() != nullptr, o.transform().position()});
         } else if (const auto* dialogue = dynamic_cast<const DialogueInteractable*>(c.get())) {
-            out.dialogues.push_back({dialogue->LocaId(), below, o.transform().position()});
+            out.dialogues.push_back({dialogue->LocaId(), below, o.transform().position(), dialogue->CharacterId(),
+                                     file + ": " + TemplatePathOf(*dialogue)});
         }
     }
     if (o.parent() && !o.parent()->parent() && o.name() == "Player" && !out.playerStart) {

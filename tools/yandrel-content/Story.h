@@ -36,6 +36,8 @@ struct DialoguePoint {
     std::string locaId;      // its "_locaId", the text id of its first page
     std::string objectPath;  // below the level's root, "Hedviga/Talk"
     glm::vec3 position{0.0f};
+    std::string characterId;  // its "_characterId": who speaks the pages no speaker list gives away
+    std::string component;    // "file: /children/3/children/1/components/1", the point itself
 };
 
 struct StoryLevel {

@@ -14,6 +14,8 @@
 #include "engine/files/FileReader.h"
 #include "engine/content/JsonText.h"
 #include "game/core/Constants.h"
+#include "tools/yandrel-content/Roads.h"
+#include "tools/yandrel-content/Story.h"
 #include "tools/yandrel-content/TextLayoutCheck.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +203,34 @@ OrderedJson TranslationNotes::ToJson() const {
     return json;
 }
 
+namespace {
+
+// The command that plays a new game to the moment a text is on screen (`yandrel --goto`),
+// for the texts a road of a new game shows; empty for the others (the tutorial's, the
+// front-end's) and when the story cannot be read.
+class GotoCommands {
+public:
+    GotoCommands() {
+        std::string why;
+        story_ = LoadStory(why);
+        if (!story_ || story_->firstLevel.empty()) return;
+        newGame_ = std::make_unique<RoadWalker>(*story_);
+        newGame_->WalkFrom("new game", "start:new", story_->firstLevel);
+        table_ = LoadTextTable();
+    }
+    std::string For(const std::string& id) const {
+        if (!newGame_) return {};
+        return PlanGoto(*newGame_, table_, id).found ? "yandrel --goto " + id : std::string();
+    }
+
+private:
+    std::unique_ptr<Story> story_;
+    std::unique_ptr<RoadWalker> newGame_;
+    TextTable table_;
+};
+
+}  // namespace
+
 int StringsExport(const std::string& folder) {
     std::string error;
     const std::optional<OrderedJson> table = ReadTable(error);
@@ -212,6 +242,7 @@ int StringsExport(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const TextViews views;
+    const GotoCommands gotos;
     for (const PoLanguage& language : kPoLanguages) {
         const bool source = language.code == std::string(kSourceLanguage);
         po_file_t file = po_file_create();
@@ -241,6 +272,7 @@ int StringsExport(const std::string& folder) {
                                std::to_string(kTextScreen.x) + "x" + std::to_string(kTextScreen.y) +
                                "; a translation that does not fit is refused\n";
                 }
+                if (const std::string see = gotos.For(id); !see.empty()) comment += "See it: " + see + "\n";
                 const std::vector<std::string> placeholders = PlaceholdersOf(english);
                 if (!placeholders.empty()) {
                     comment += "Keep:";

@@ -13,9 +13,12 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "engine/app/Application.h"
 #include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
+#include "game/frontend/SettingsScreenBehaviour.h"
+#include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
 
@@ -56,6 +59,13 @@ struct NeededId {
     std::string neededBy;  // "file: /json/path (what)"
 };
 
+// "<dialogue>_page_<n>": a dialogue's second or later page.
+bool IsLaterPage(const std::string& id) {
+    const size_t at = id.rfind("_page_");
+    if (at == std::string::npos || at == 0 || at + 6 >= id.size()) return false;
+    return std::all_of(id.begin() + static_cast<long>(at) + 6, id.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 class TextTable {
 public:
     explicit TextTable(OrderedJson table) : table_(std::move(table)) {}
@@ -77,6 +87,8 @@ public:
                         engine::JsonText::Where(file, at, "the entry is not an object of texts"));
                     continue;
                 }
+                // A dialogue's later page: the dialogue section names it with its dialogue.
+                if (IsLaterPage(id)) continue;
                 for (const char* code : kTextLanguages) {
                     if (!entry.contains(code) || !entry[code].is_string()) {
                         engine::Log::Error(engine::JsonText::Where(
@@ -272,12 +284,30 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
     }
 }
 
+// The name of every character a dialogue page can show (Resources/Characters.json, when there).
+void NeedCharacterNames(std::vector<NeededId>& out) {
+    const std::string path = "Resources/" + std::string(Constants::CHARACTERS_PATH) + ".json";
+    const std::optional<OrderedJson> cast = ReadJson(path, engine::FileKind::DATA_ASSET, true);
+    if (!cast || !cast->is_object() || !cast->contains("Characters") || !(*cast)["Characters"].is_array()) return;
+    const OrderedJson& characters = (*cast)["Characters"];
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const OrderedJson& c = characters[i];
+        if (!c.is_object() || !c.contains("NameLocaId") || !c["NameLocaId"].is_string()) continue;
+        const std::string id = c["NameLocaId"].get<std::string>();
+        if (id.empty()) continue;  // the dialogue section says so
+        out.push_back({id, FileName(path) + ": /Characters/" + std::to_string(i) + "/NameLocaId (the name of " +
+                               (c.contains("Id") && c["Id"].is_string() ? c["Id"].get<std::string>() : "a character") +
+                               ")"});
+    }
+}
+
 // Every id the game will ask for, by its fixed patterns and the authored fields.
 std::vector<NeededId> GatherNeededIds() {
     std::vector<NeededId> needed;
     NeedLevelInfoTexts(needed);
     NeedDecisionTexts(needed);
     NeedComicsTexts(needed);
+    NeedCharacterNames(needed);
     const std::string stem = Constants::TUTORIAL_END_ID;
     for (const char* part : {"_part_1", "_part_2"})
         needed.push_back({stem + part, "the decision window (the tutorial's closing message)"});
@@ -300,6 +330,8 @@ std::vector<NeededId> GatherNeededIds() {
     }
     const std::string donate = "loc_donate_web_url";
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
+    if (sceneExists("Settings"))
+        needed.push_back({SettingsScreenBehaviour::VOLUME_VALUE_LOCA_ID, "the settings screen (a volume in percent)"});
     NeedAuthoredIds(needed);
     return needed;
 }
@@ -330,13 +362,26 @@ void CheckTextIds() {
         if (!table.Holds(n.id))
             engine::Log::Error(tableFile + ": no text id \"" + n.id + "\", needed by " + n.neededBy);
     }
-    // The donation page opens only at an address the game will hand to a browser.
+    // The donation page opens only at an address the game will hand to a browser, or names one
+    // of the game's own documents, which must then be there in that language.
     std::string at;
     for (const auto& [code, url] : table.TextsOf(donate, at)) {
         std::string why;
-        if (!url.empty() && !engine::UrlOpener::IsWebAddress(url, why))
-            engine::Log::Error(engine::JsonText::Where(tableFile, at + "/" + code,
-                                                       "the donation page \"" + url + "\" is no web address the game opens: " + why));
+        if (url.empty() || engine::UrlOpener::IsWebAddress(url, why)) continue;
+        const std::string folder(engine::Application::DOCUMENTS_FOLDER);
+        std::string file;
+        std::string documentWhy;
+        if (url.rfind(folder, 0) != 0) {
+            documentWhy = "nor a document of the game (" + folder + "NAME)";
+        } else if (engine::UrlOpener::DocumentFile(
+                       std::filesystem::path(engine::Content::Root()) / folder,
+                       Extensions::DocumentAddress(url, code).substr(folder.size()), file,
+                       documentWhy)) {
+            continue;
+        }
+        engine::Log::Error(engine::JsonText::Where(
+            tableFile, at + "/" + code,
+            "the donation page \"" + url + "\" is no web address the game opens (" + why + "), " + documentWhy));
     }
 }
 

@@ -19,13 +19,14 @@
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/interaction/DecisionNodeBehaviour.h"
-#include "game/interaction/DialogueInteractable.h"
-#include "game/interaction/DialogueWindowBehaviour.h"
+#include "game/interaction/CharacterList.h"
+#include "game/interaction/DialoguePages.h"
 #include "game/loca/LevelInfoPureTextBehaviour.h"
 #include "game/loca/LevelInfoTextBehaviour.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
+#include "tools/yandrel-content/Roads.h"
 #include "tools/yandrel-content/Story.h"
 
 namespace fs = std::filesystem;
@@ -182,7 +183,8 @@ void TextViews::CollectPatterns() {
         }
         addParts(Constants::TUTORIAL_END_ID, "the tutorial's closing message");
     }
-    // Dialogue windows: the body; a "Name: " in front goes to the speaker's view.
+    // Dialogue windows: every page of every dialogue in the body; every character's name in the
+    // speaker's view (the one text the window fills without a LocaBehaviour).
     if (engine::SceneObject* window = builtOf(d.SpawnableUiWindowDefinitions.DialogueWindowPrefab.path())) {
         const std::vector<LocaBehaviour*> body = CodeFilledViews(*window);
         std::vector<engine::Text*> texts;
@@ -192,16 +194,25 @@ void TextViews::CollectPatterns() {
             if (!t->object().GetComponent<LocaBehaviour>()) speaker = speaker ? speaker : t;
         }
         const std::string file = fileOf(d.SpawnableUiWindowDefinitions.DialogueWindowPrefab.path());
+        const TextTable table = LoadTextTable();
+        const auto hasText = [&](const std::string& id) { return table.count(id) > 0; };
         for (const auto& [path, level] : story->levels) {
-            engine::SceneObject* tree = builtOf(path);
-            if (!tree || body.empty()) continue;
-            std::vector<DialogueInteractable*> points;
-            tree->GetComponentsInChildren(points, true);
-            for (const DialogueInteractable* point : points) {
-                if (point->LocaId().empty()) continue;
-                Add(point->LocaId(), {"level " + level.id + ", dialogue window (" + point->object().name() + ")",
-                                      file + ": " + body.front()->object().Path(), TextOf(*body.front()), speaker});
+            if (body.empty()) break;
+            for (const DialoguePoint& point : level.dialogues) {
+                if (point.locaId.empty()) continue;
+                const std::vector<std::string> pages = DialoguePages::PageIds(point.locaId, hasText);
+                for (size_t k = 0; k < pages.size(); ++k) {
+                    Add(pages[k], {"level " + level.id + ", dialogue window (" + point.objectPath + ")" +
+                                       (pages.size() > 1 ? ", page " + std::to_string(k + 1) : ""),
+                                   file + ": " + body.front()->object().Path(), TextOf(*body.front())});
+                }
             }
+        }
+        const auto cast = engine::Resources::Load<CharacterList>(Constants::CHARACTERS_PATH);
+        for (const CharacterList::Character& c : cast ? cast->Characters : std::vector<CharacterList::Character>{}) {
+            if (speaker && !c.NameLocaId.empty())
+                Add(c.NameLocaId, {"dialogue window, the speaker's name (" + c.Id + ")",
+                                   file + ": " + speaker->object().Path(), speaker});
         }
     }
     // Comics: every slide in the slide text, an ending's question on its question canvas.
@@ -254,13 +265,7 @@ void TextViews::CollectPatterns() {
 }
 
 std::string TextViews::Overflow(const TextView& view, const std::string& wording, float textSize) const {
-    std::string speaker, said = wording;
-    if (view.speaker && DialogueWindowBehaviour::SplitSpeaker(wording, speaker, said)) {
-        view.speaker->SetText(speaker);
-        std::string problem = engine::LayoutReport::TextOverflow(*view.speaker, textSize);
-        if (!problem.empty()) return "the speaker's name: " + problem;
-    }
-    view.text->SetText(said);
+    view.text->SetText(wording);
     return engine::LayoutReport::TextOverflow(*view.text, textSize);
 }
 

@@ -23,6 +23,8 @@ namespace yandrel::tools {
 
 // The screen the texts are written for: a small phone held upright.
 inline constexpr glm::ivec2 kTextScreen{390, 844};
+// And the desktop window every text must fit as well.
+inline constexpr glm::ivec2 kWideTextScreen{1280, 720};
 // Today's text size; the player's larger sizes are factors of it.
 inline constexpr float kNormalTextSize = 1.0f;
 
@@ -30,8 +32,6 @@ struct TextView {
     std::string where;  // for people: "level Lvl_002A, dialogue window body"
     std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/Body"
     engine::Text* text = nullptr;
-    // A dialogue's view of the speaker: a text "Name: words" shows the name there, the words in `text`.
-    engine::Text* speaker = nullptr;
 };
 
 class TextViews {

@@ -214,6 +214,26 @@ void CheckTextQuality(float textSize) {
             }
         }
     }
+    // The same fit on a landscape window, where the layout anchors the boxes otherwise.
+    const TextViews wide(kWideTextScreen);
+    const std::string at1280 = " at " + std::to_string(kWideTextScreen.x) + "x" + std::to_string(kWideTextScreen.y);
+    for (const auto& [sheet, entries] : table.items()) {
+        if (!entries.is_object()) continue;
+        for (const auto& [id, entry] : entries.items()) {
+            if (!entry.is_object()) continue;
+            const std::string at = engine::JsonText::Pointer({sheet, id});
+            for (const Dictionary& d : kDictionaries) {
+                if (!entry.contains(d.code) || !entry[d.code].is_string()) continue;
+                for (const TextView& v : wide.Of(id)) {
+                    const std::string problem = wide.Overflow(v, entry[d.code].get<std::string>(), textSize);
+                    if (problem.empty()) continue;
+                    engine::Log::Error(engine::JsonText::Where(
+                        file, at + "/" + d.code, "does not fit " + v.where + " (" + v.box + ")" + at1280 + ": " + problem));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace yandrel::tools

@@ -49,6 +49,7 @@
 #include "game/story/StoryExtensions.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Texture.h"
+#include "tools/yandrel-content/DialogueCheck.h"
 #include "tools/yandrel-content/Explore.h"
 #include "tools/yandrel-content/Story.h"
 #include "tools/yandrel-content/Strings.h"
@@ -184,6 +185,7 @@ void CheckIngameScene() {
     std::string storyFault;
     if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
         yandrel::tools::CheckStory(*story);
+        yandrel::tools::CheckDialogues(*story);
     } else {
         engine::Log::Error(storyFault);
     }

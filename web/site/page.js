@@ -1,7 +1,8 @@
 // The page that hosts the game: checks for WebGL2, shows the loading screen (in the saved
 // profile's language) while the wasm and the packed content download, turns the page
 // parameters a player may give into the game's command line, shows the game's closing and
-// error messages, and installs the service worker for offline play.
+// error messages, offers the session's recording as a bug report (F8, or the link on the
+// closing and error screens), and installs the service worker for offline play.
 //
 // Page parameters: only ?device=desktop or ?device=handheld (for a screen whose input the
 // browser misjudges: a laptop with a touch screen, a tablet with a mouse), as "--device KIND".
@@ -53,6 +54,8 @@
   let savedGame = false;
   // The step the status line shows once the downloads are done: 'starting', then 'ready'.
   let step = null;
+  // The game has shown its first frame (and so has a recording to offer as a bug report).
+  let gameStarted = false;
 
   function useProfile(profile) {
     const language = profile && profile.language;
@@ -83,6 +86,10 @@
     const again = document.getElementById('notice-button');
     again.classList.toggle('hidden', !button);
     again.onclick = () => location.reload();
+    // Once the game has run, what it recorded is there to save, however it ended.
+    const report = document.getElementById('notice-report');
+    report.classList.toggle('hidden', !gameStarted);
+    report.onclick = saveReport;
     notice.classList.toggle('error', kind === 'error');
     notice.classList.remove('hidden');
     loading.classList.add('hidden');
@@ -263,12 +270,46 @@
   };
   window.Module = Module;
 
+  // ---- bug reports: the game keeps this session's recording and log in memory (a replay of
+  // it shows what went wrong); F8, or the link on the closing and error screens, downloads
+  // them as one file. No control lies over the canvas, so none covers a button of the game.
+  function saveReport() {
+    let bytes = null;
+    try {
+      if (Module._yandrel_web_write_report && Module._yandrel_web_write_report() >= 0) {
+        bytes = Module.FS.readFile('/run-recording/report.yscript');
+      }
+    } catch (error) {
+      console.warn('Yandrel: the bug report could not be made: ' + (error.message || error));
+    }
+    if (!bytes) {
+      console.warn('Yandrel: there is no recording of this session to save');
+      return;
+    }
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = 'yandrel-report-' + stamp + '.yscript';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    console.log('Yandrel: the bug report is saved as ' + link.download);
+  }
+  // Before the game's own key handling, which would keep the key from the page.
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'F8') return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (gameStarted) saveReport();
+  }, true);
+
   // ---- offline play: the service worker (sw.js) keeps this build in a cache of its own.
   // It is installed once the game runs, so that it never competes with the first download.
   // A page that came from one build's cache while the site has a newer one sees the new
   // worker take over: before the game has started the page reloads, so that every file of
   // this load is of one build; once it runs, the new build waits for the next load.
-  let gameStarted = false;
   const worker = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
   if (worker && worker.controller) {
     worker.addEventListener('controllerchange', () => {

@@ -18,10 +18,10 @@ function library(window, console) {
   return merged;
 }
 
-function page() {
+function page(href = 'https://play.yandrel.test/game/index.html?lang=sk') {
   const opened = [];
   const warnings = [];
-  const window = { open: (...args) => { opened.push(args); return null; } };
+  const window = { open: (...args) => { opened.push(args); return null; }, location: { href } };
   const lib = library(window, { warn: (text) => warnings.push(text), log() {}, error() {} });
   return { open: (url) => lib.yandrel_page_open_url(url), opened, warnings };
 }
@@ -48,6 +48,26 @@ test('other schemes and text that is no address are refused with one warning', (
     assert.equal(p.warnings.length, 1, url);
   }
   assert.equal(globalThis.pwned, undefined);
+});
+
+// The game's own documents are named relative to the page, which holds them in docs/.
+test('a relative address opens beside the page and never leaves its site', () => {
+  const p = page();
+  assert.equal(p.open('docs/privacy.sk.html'), 1);
+  assert.deepEqual(p.opened, [['https://play.yandrel.test/game/docs/privacy.sk.html', '_blank', 'noopener']]);
+  for (const url of ['//evil.test/docs/privacy.sk.html', '/\\evil.test/x.html', '\\\\evil.test\\x.html',
+                     '../../../docs/x.html?', 'docs/x.html#"onload', ' docs/x.html', 'docs/a b.html']) {
+    const q = page();
+    q.open(url);
+    for (const [address] of q.opened) assert.equal(new URL(address).origin, 'https://play.yandrel.test', url);
+  }
+  const local = page('http://127.0.0.1:8080/index.html');
+  assert.equal(local.open('docs/terms.en.html'), 1);
+  assert.equal(local.opened[0][0], 'http://127.0.0.1:8080/docs/terms.en.html');
+  // A page opened from a file has no site to resolve against: nothing opens.
+  const file = page('file:///home/player/index.html');
+  assert.equal(file.open('docs/terms.en.html'), 0);
+  assert.deepEqual(file.opened, []);
 });
 
 test('quotes and script in an address stay inside the string', () => {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #if !defined(__EMSCRIPTEN__)
 #include <alsa/asoundlib.h>
@@ -77,16 +79,58 @@ public:
         alSourceStop(s);
         alSourcei(s, AL_BUFFER, 0);
         alDeleteSources(1, &s);
+        if (auto it = streams_.find(source); it != streams_.end()) {
+            alDeleteBuffers(static_cast<ALsizei>(it->second.all.size()), it->second.all.data());
+            streams_.erase(it);
+        }
     }
     void Play(uint32_t source, uint32_t buffer, bool loop) override {
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        Unqueued(source);
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcePlay(source);
     }
     void Stop(uint32_t source) override {
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
+        Unqueued(source);
+    }
+    void StartStream(uint32_t source) override {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+        Stream& stream = streams_[source];
+        if (stream.all.empty()) {
+            stream.all.resize(STREAM_CHUNKS);
+            alGenBuffers(STREAM_CHUNKS, stream.all.data());
+        }
+        stream.free = stream.all;
+    }
+    int StreamRoom(uint32_t source) override {
+        auto it = streams_.find(source);
+        if (it == streams_.end()) return 0;
+        ALint processed = 0;
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0; --processed) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source, 1, &buffer);
+            it->second.free.push_back(buffer);
+        }
+        return static_cast<int>(it->second.free.size());
+    }
+    void QueueStream(uint32_t source, int channels, int sampleRate, std::span<const int16_t> samples) override {
+        auto it = streams_.find(source);
+        if (it == streams_.end() || it->second.free.empty() || samples.empty()) return;
+        ALuint buffer = it->second.free.back();
+        it->second.free.pop_back();
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(int16_t)), sampleRate);
+        alSourceQueueBuffers(source, 1, &buffer);
+        // a source that ran dry (a long frame) stopped; it goes on with the new piece
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(source);
     }
     bool IsPlaying(uint32_t source) override {
         ALint state = AL_STOPPED;
@@ -122,6 +166,16 @@ public:
     float lastMixPeak() const override { return peak_; }
 
 private:
+    // The buffers a streaming source cycles through; `free` are those not queued.
+    struct Stream {
+        std::vector<ALuint> all;
+        std::vector<ALuint> free;
+    };
+    // Setting a source's buffer (or none) empties its queue: all its stream buffers are free.
+    void Unqueued(uint32_t source) {
+        if (auto it = streams_.find(source); it != streams_.end()) it->second.free = it->second.all;
+    }
+
     ALCdevice* device_;
     ALCcontext* context_;
     bool loopback_;
@@ -129,6 +183,7 @@ private:
     double pending_ = 0.0;
     std::vector<int16_t> mix_;
     float peak_ = 0.0f;
+    std::unordered_map<uint32_t, Stream> streams_;
 };
 
 #if !defined(__EMSCRIPTEN__)

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/reporting/Reporting.h"
@@ -24,6 +26,7 @@ void yandrel_storage_sync();
 int yandrel_storage_busy();
 int yandrel_page_touch_first();
 int yandrel_page_open_url(const char* url);
+void yandrel_page_keep_back_entry(int keep);
 void yandrel_page_watch_gestures();
 void yandrel_page_started();
 void yandrel_page_first_frame();
@@ -160,6 +163,7 @@ public:
     }
 
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
+    void KeepBackEntry(bool keep) override { yandrel_page_keep_back_entry(keep ? 1 : 0); }
 
 private:
     void FollowCanvasSize() {
@@ -353,6 +357,13 @@ void EndBrowserRun(int exitCode, const std::string& message) {
 
 }  // namespace engine
 
+// The page's history entry was taken back (the browser's back, a phone's back gesture): the
+// game sees one press of the back key, pressed and released before its next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_back_key() {
+    engine::Input::QueueKey(engine::Key::Escape, true);
+    engine::Input::QueueKey(engine::Key::Escape, false);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
     std::function<void(bool)> ready = std::move(engine::StorageReady());
     if (ok) {
@@ -362,4 +373,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
         engine::PersistentWrites::SetPendingCheck([] { return yandrel_storage_busy() != 0; });
     }
     if (ready) ready(ok != 0);
+}
+
+// The page's "Save a bug report" (web/site/page.js): the session's recording and log as one
+// report in the memory file system, which the page offers as a download. Returns the file's
+// size in bytes, or -1 when it cannot be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int yandrel_web_write_report() {
+    const std::string report = engine::RunRecording::CurrentReport();
+    std::FILE* out = std::fopen("/run-recording/report.yscript", "wb");
+    if (!out) return -1;
+    const bool written = std::fwrite(report.data(), 1, report.size(), out) == report.size();
+    return std::fclose(out) == 0 && written ? static_cast<int>(report.size()) : -1;
 }

@@ -106,6 +106,8 @@ mergeInto(LibraryManager.library, {
   // Opens an address in a new browser window. The address reaches window.open as a string
   // value, never as script text, and only an http or https address is opened: the game checks
   // that before it calls, and the page checks again with the browser's own address parser.
+  // A relative address (one of the game's documents, "docs/privacy.sk.html") is resolved
+  // against the page's own address and must stay on the page's own site.
   yandrel_page_open_url: function (urlPtr) {
     var text = UTF8ToString(urlPtr);
     var address;
@@ -113,6 +115,14 @@ mergeInto(LibraryManager.library, {
       address = new URL(text);
     } catch (error) {
       address = null;
+      if (/^[A-Za-z0-9_-][A-Za-z0-9._\/-]*$/.test(text)) {
+        try {
+          address = new URL(text, window.location.href);
+          if (address.origin !== new URL(window.location.href).origin) address = null;
+        } catch (error2) {
+          address = null;
+        }
+      }
     }
     if (!address || (address.protocol !== 'http:' && address.protocol !== 'https:')) {
       console.warn('Yandrel: refused to open an address that is not http or https');
@@ -120,6 +130,47 @@ mergeInto(LibraryManager.library, {
     }
     window.open(address.href, '_blank', 'noopener');
     return 1;
+  },
+
+  // While the game keeps it (a level is on screen), the page holds one history entry of its
+  // own: the browser's back, a phone's back gesture, takes that entry, which the game gets as
+  // the back key, and the entry is pushed again while the game still keeps it. Outside levels
+  // the entry is taken away, so back leaves the page as usual. Changes are reconciled once
+  // the game's frame is over, so a level that ends as the next one starts moves nothing.
+  yandrel_page_keep_back_entry__deps: ['$YandrelWeb'],
+  yandrel_page_keep_back_entry: function (keep) {
+    var state = YandrelWeb.backEntry;
+    if (!state) {
+      state = YandrelWeb.backEntry = { wanted: false, pushed: false, leaving: false, scheduled: false };
+      var reconcile = function () {
+        state.scheduled = false;
+        if (state.leaving) return;
+        if (state.wanted && !state.pushed) {
+          history.pushState({ yandrelBackEntry: true }, '');
+          state.pushed = true;
+        } else if (!state.wanted && state.pushed) {
+          state.leaving = true;
+          history.back();
+        }
+      };
+      state.schedule = function () {
+        if (state.scheduled) return;
+        state.scheduled = true;
+        setTimeout(reconcile, 0);
+      };
+      window.addEventListener('popstate', function () {
+        if (!state.pushed) return;
+        state.pushed = false;
+        if (state.leaving) {
+          state.leaving = false;
+        } else if (typeof _yandrel_web_back_key === 'function') {
+          _yandrel_web_back_key();
+        }
+        state.schedule();
+      });
+    }
+    state.wanted = !!keep;
+    state.schedule();
   },
 
   // Browsers keep audio silent until the user touches the page; the first tap, click or key

@@ -821,6 +821,17 @@ bool GlRenderer::hasDrawnContent() const {
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
+    return ReadFrame(impl_->lastFrame, rgbaTopDown, size, error);
+}
+
+bool GlRenderer::ReadScenePixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) {
+    RenderFrame scene = impl_->lastFrame;
+    scene.ui.clear();
+    return ReadFrame(scene, rgbaTopDown, size, error);
+}
+
+bool GlRenderer::ReadFrame(const RenderFrame& frame, std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
+                           std::string& error) {
     Impl& r = *impl_;
     if (r.lastSize.x <= 0) {
         error = "nothing has been rendered yet";
@@ -832,7 +843,7 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
         return false;
     }
     RenderStats again;
-    r.DrawFrame(r.lastFrame, r.frameTarget.framebuffer, r.lastSize, again);
+    r.DrawFrame(frame, r.frameTarget.framebuffer, r.lastSize, again);
     size = r.lastSize;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, r.frameTarget.framebuffer);

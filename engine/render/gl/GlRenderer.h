@@ -26,9 +26,13 @@ public:
     // not the black frame of the scene that boots the game.
     bool hasDrawnContent() const;
     bool ReadPixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) override;
+    bool ReadScenePixels(std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size, std::string& error) override;
 
 private:
     GlRenderer();
+    // Draws `frame` again into the reading frame buffer at the last frame's size and reads it.
+    bool ReadFrame(const RenderFrame& frame, std::vector<uint8_t>& rgbaTopDown, glm::ivec2& size,
+                   std::string& error);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

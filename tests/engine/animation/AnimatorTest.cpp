@@ -145,3 +145,29 @@ TEST_F(AnimatorTest, SpriteTracksStepThroughTheirFrames) {
     Run(0.2);
     EXPECT_EQ(graphic->sprite(), frames[0]) << "the loop starts over";
 }
+
+// Idle holds the arm at 0 degrees, Walk at 40 about x; the switch on "speed" fades over 0.2 s.
+TEST_F(AnimatorTest, RotationTracksCrossFadeOverATransitionsDuration) {
+    auto c = std::make_shared<AnimatorController>();
+    c->entryState = "Idle";
+    c->parameters = {{"speed", 0.0f}};
+    const auto pose = [](float degrees) {
+        return Clip(1, true, {{"Arm", TrackProperty::Rotation, {{0, 0, {degrees, 0, 0}}, {1, 0, {degrees, 0, 0}}}, {}}});
+    };
+    c->states = {{"Idle", pose(0), 0, 1, std::nullopt}, {"Walk", pose(40), 0, 1, std::nullopt}};
+    c->transitions = {{"Idle", "Walk", {{"speed", ConditionMode::Greater, 0.5f}}, false, 1, 0.2f},
+                      {"Walk", "Idle", {{"speed", ConditionMode::Less, 0.5f}}, false, 1, 0.0f}};
+    animator->SetController(AssetRef<AnimatorController>(c, ""));
+    Step();
+    animator->SetFloat("speed", 1.0f);
+    Run(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Walk"));
+    const float halfway = arm->transform().localEulerAngles().x;
+    EXPECT_GT(halfway, 10.0f);
+    EXPECT_LT(halfway, 30.0f) << "half way through the fade";
+    Run(0.2);
+    EXPECT_NEAR(arm->transform().localEulerAngles().x, 40.0f, 0.01f);
+    animator->SetFloat("speed", 0.0f);
+    Step();
+    EXPECT_NEAR(arm->transform().localEulerAngles().x, 0.0f, 0.01f) << "no duration: at once";
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundDecoding.h"
+#include "engine/files/FileReader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/openal/OpenAlAudioDevice.h"
 #include "tests/PresentationFixture.h"
@@ -74,4 +78,76 @@ TEST_F(AudioTest, WithoutASoundCardSoundIsMixedSilentlyAndSourcesEndOnTime) {
     loop->SetClip({});
     loop->Play();
     EXPECT_FALSE(loop->IsPlaying()) << "a source without a clip stays silent";
+}
+
+namespace {
+
+std::shared_ptr<const std::vector<uint8_t>> ReadShippedMusic(const char* name) {
+    const auto read = FileReader::Read(std::string(YANDREL_CONTENT_DIR) + "/audio/music/" + name + ".ogg", FileKind::SOUND);
+    EXPECT_TRUE(read.Ok()) << read.error;
+    return std::make_shared<const std::vector<uint8_t>>(read.bytes);
+}
+
+}  // namespace
+
+// The music loops are streamed: a clip keeps only the encoded file, a playing source holds
+// the decoder and a few pieces, so that a minute of stereo music costs under 2 MB rather than
+// the 10 MB its samples would take; and the loop's end runs into its start without a gap.
+TEST_F(AudioTest, LongMusicIsStreamedWithinTwoMegabytesAndLoopsWithoutAGap) {
+    const auto bytes = ReadShippedMusic("Village");
+    std::string error;
+    auto clip = LoadAudioClip("Village", *bytes, error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->samples().empty());
+    EXPECT_GT(clip->length(), 45.0f);
+
+    auto stream = VorbisStream::Open(clip->encoded(), error);
+    ASSERT_TRUE(stream) << error;
+    const size_t piece = static_cast<size_t>(stream->sampleRate()) / 2 * static_cast<size_t>(stream->channels());
+    const size_t held = clip->encoded()->size() + stream->decoderBytes() +
+                        (AudioDevice::STREAM_CHUNKS + 1) * piece * sizeof(int16_t);
+    EXPECT_LT(held, size_t{2} << 20) << "encoded file, decoder and queued pieces together";
+
+    // Read the whole loop and on past its end: what follows the wrap is the loop's start again.
+    DecodedSound whole;
+    ASSERT_TRUE(DecodeVorbis(*bytes, whole, error)) << error;
+    const size_t frames = whole.samples.size() / 2;
+    std::vector<int16_t> run((frames + 4410) * 2);
+    EXPECT_EQ(stream->Read(run.data(), frames + 4410, true), frames + 4410);
+    EXPECT_TRUE(std::equal(run.begin(), run.begin() + static_cast<long>(frames * 2), whole.samples.begin()));
+    EXPECT_TRUE(std::equal(run.begin() + static_cast<long>(frames * 2), run.end(), whole.samples.begin()))
+        << "the second pass starts at the first sample";
+    auto once = VorbisStream::Open(clip->encoded(), error);
+    std::vector<int16_t> all(frames * 2 + 200);
+    EXPECT_EQ(once->Read(all.data(), frames + 100, false), frames) << "played once, it ends";
+
+    // Damage inside the audio (not the headers) stops the stream with an error, not a crash.
+    auto damaged = std::make_shared<std::vector<uint8_t>>(*bytes);
+    for (size_t i = damaged->size() / 2; i < damaged->size() / 2 + 4096; ++i) (*damaged)[i] ^= 0x5A;
+    auto hurt = VorbisStream::Open(damaged, error);
+    if (hurt) {
+        std::vector<int16_t> sink(frames * 2);
+        EXPECT_LT(hurt->Read(sink.data(), frames, true), frames);
+    }
+}
+
+TEST_F(AudioTest, AStreamedLoopKeepsPlayingOnTheDeviceAndStopsWhenReplaced) {
+    auto* source = world().CreateObject("Music")->AddComponent<AudioSource>();
+    std::string error;
+    auto bytes = ReadShippedMusic("Heights");
+    source->SetClip(AssetRef<AudioClip>(LoadAudioClip("Heights", *bytes, error), "Heights"));
+    ASSERT_TRUE(source->clip()) << error;
+    ASSERT_TRUE(source->clip()->streamed());
+    source->SetLoop(true);
+    source->Play();
+    Run(3.0);  // six times the pieces queued at the start
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(AudioSystem::device()->lastMixPeak(), 0.01f) << "the stream is fed while it plays";
+
+    source->SetClip({});
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    Step(5);
+    EXPECT_LT(AudioSystem::device()->lastMixPeak(), 1e-3f) << "an empty clip silences the stream";
 }

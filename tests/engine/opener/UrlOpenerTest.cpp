@@ -66,6 +66,60 @@ TEST(UrlOpener, OpensOnlyPlainHttpAndHttpsAddresses) {
         << "a NUL byte";
 }
 
+// The game's own documents: only a regular file whose real path lies inside the folder.
+TEST(UrlOpener, OpensOnlyRegularFilesInsideTheDocumentsFolder) {
+    namespace fs = std::filesystem;
+    TempDir root;
+    const fs::path docs = root.Path() / "docs";
+    fs::create_directories(docs / "help");
+    fs::create_directories(docs / "folder.html");
+    std::ofstream(docs / "privacy.sk.html") << "<!doctype html>";
+    std::ofstream(docs / "help" / "keys.en.html") << "<!doctype html>";
+    std::ofstream(docs / "with space.html") << "<!doctype html>";
+    std::ofstream(root.Path() / "secret.html") << "not a document";
+    fs::create_symlink(root.Path() / "secret.html", docs / "out.html");
+    fs::create_symlink(docs / "privacy.sk.html", docs / "alias.html");
+    fs::create_symlink(root.Path(), docs / "up");
+    ::mkfifo((docs / "pipe.html").c_str(), 0600);
+    const std::string real = fs::canonical(docs).string();
+    const struct {
+        const char* name;
+        const char* url;  // nullptr: refused
+    } cases[] = {
+        {"privacy.sk.html", "/privacy.sk.html"},
+        {"help/keys.en.html", "/help/keys.en.html"},
+        {"alias.html", "/privacy.sk.html"},  // a link that stays inside, by its target
+        {"missing.html", nullptr},
+        {"folder.html", nullptr},            // a directory
+        {"pipe.html", nullptr},              // neither file nor directory
+        {"out.html", nullptr},               // a link out of the folder
+        {"up/secret.html", nullptr},         // through a linked folder out of it
+        {"../secret.html", nullptr},
+        {"help/../privacy.sk.html", nullptr},  // ".." even where it would stay inside
+        {"./privacy.sk.html", nullptr},
+        {"help//keys.en.html", nullptr},
+        {"/etc/passwd.html", nullptr},
+        {"with space.html", nullptr},        // names carry no spaces or quotes
+        {"privacy.sk.htm", nullptr},
+        {"file:privacy.sk.html", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string url;
+        std::string why;
+        const bool opened = UrlOpener::DocumentFile(docs, c.name, url, why);
+        EXPECT_EQ(opened, c.url != nullptr) << c.name << ": " << why;
+        if (c.url) {
+            EXPECT_EQ(url, "file://" + real + c.url) << c.name;
+        } else {
+            EXPECT_FALSE(why.empty()) << c.name;
+        }
+    }
+    std::string url;
+    std::string why;
+    EXPECT_FALSE(UrlOpener::DocumentFile(root.Path() / "no-docs", "privacy.sk.html", url, why));
+}
+
 // A stand-in for xdg-open that writes down how many arguments it got and each on its own line.
 class FakeOpener : public ::testing::Test {
 protected:
@@ -95,6 +149,19 @@ TEST_F(FakeOpener, HandsTheAddressOverAsOneArgumentThatNoShellReads) {
     EXPECT_EQ(Arguments(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned2"));
+}
+
+TEST_F(FakeOpener, HandsADocumentOverAsItsFileAddress) {
+    std::filesystem::create_directories(dir.Path() / "my docs");
+    std::ofstream(dir.Path() / "my docs" / "terms.en.html") << "<!doctype html>";
+    std::string url;
+    std::string error;
+    ASSERT_TRUE(UrlOpener::DocumentFile(dir.Path() / "my docs", "terms.en.html", url, error)) << error;
+    UrlOpener opener;
+    ASSERT_TRUE(opener.Spawn(program, url, error)) << error;
+    opener.WaitForChildren();
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    EXPECT_EQ(Arguments(), "1\nfile://" + folder + "/my%20docs/terms.en.html\n");
 }
 
 // The processes this thread has started and not yet reaped, running or ended.

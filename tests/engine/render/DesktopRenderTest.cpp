@@ -29,6 +29,8 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutReport.h"
 
 using namespace engine;
 
@@ -131,6 +133,53 @@ TEST_F(DesktopRender, DrawsTheSceneAndTheInterfaceIntoAScreenshot) {
     const glm::ivec3 corner = picture.At(630, 250);
     EXPECT_GT(corner.r, 150);
     EXPECT_GT(corner.b, corner.r);  // the soft blue-grey wash
+}
+
+// The layout report reads the scene behind the interface back: a dark text over the dark red
+// box fails although the camera's background behind the box is light, while the title over
+// the light sky still passes.
+TEST_F(DesktopRender, TheLayoutReportJudgesATextAgainstTheRenderedSceneBehindIt) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const std::vector<SceneObject*> canvases = world->FindByPath("Canvas", false);
+    ASSERT_EQ(canvases.size(), 1u);
+    SceneObject* canvas = canvases.front();
+    SceneObject* o = world->CreateObject("OverTheBox", canvas);
+    o->SetLayer(5);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    const glm::vec3 box = camera->WorldToScreenPoint({-2, 0, 0});
+    rt->sizeDelta = {40, 20};
+    rt->anchoredPosition = glm::vec2(box.x, box.y) - glm::vec2(20, 10);
+    auto* text = o->AddComponent<Text>();
+    text->SetText("Ok");
+    text->SetFontSize(14);
+    text->SetColor({0.12f, 0.1f, 0.1f, 1.0f});
+    Render("scene_contrast.png");
+
+    const auto contrastProblems = [&](const FramePixels* scene) {
+        LayoutReportOptions options;
+        options.scene = scene;
+        std::vector<std::string> lines;
+        for (const LayoutProblem& p : LayoutReport::Check(*world, options)) {
+            if (p.message.find("contrast") != std::string::npos) lines.push_back(p.path + ": " + p.message);
+        }
+        return lines;
+    };
+    EXPECT_TRUE(contrastProblems(nullptr).empty()) << "against the light camera background alone it passes";
+
+    FramePixels scene;
+    std::string error;
+    ASSERT_TRUE(platform->Renderer()->ReadScenePixels(scene.rgbaTopDown, scene.size, error)) << error;
+    ASSERT_EQ(scene.size, glm::ivec2(640, 360));
+    const std::vector<std::string> lines = contrastProblems(&scene);
+    ASSERT_EQ(lines.size(), 1u) << "only the text over the box, not the title over the sky";
+    EXPECT_NE(lines[0].find("Canvas/OverTheBox: the text's contrast is"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("against the rendered scene"), std::string::npos) << lines[0];
+
+    // The glyphs are not part of what is read: the scene under the text is the box's red.
+    const size_t i = (static_cast<size_t>(359 - static_cast<int>(box.y)) * 640 + static_cast<int>(box.x)) * 4;
+    EXPECT_GT(scene.rgbaTopDown[i], 2 * scene.rgbaTopDown[i + 1]);
 }
 
 TEST_F(DesktopRender, TheStylizerPixelatesAndDithersToItsPalette) {

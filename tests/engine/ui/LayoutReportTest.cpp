@@ -172,6 +172,36 @@ TEST_F(LayoutReportTest, ATextsContrastIsTakenAgainstTheNearestImageBehindItOrTh
     }
 }
 
+// A plate stands over whatever the scene shows, so its text must read on it over black and
+// over white alike, whatever the camera's background is.
+TEST_F(LayoutReportTest, ATextOnAPlateIsJudgedOnThePlateOverTheDarkestAndBrightestScene) {
+    struct Case {
+        const char* what;
+        Color text;
+        Color plate;
+        bool low;
+    } cases[] = {
+        {"light text on a nearly opaque dark plate", Hex(0xF4EBD8), Hex(0x1E1B16, 0.82f), false},
+        {"light text on a faint dark plate", Hex(0xF4EBD8), Hex(0x1E1B16, 0.3f), true},
+        // On the white background a dark text passes on its own; its dark plate over a dark
+        // scene does not.
+        {"dark text on a dark plate", Hex(0x2E2A22), Hex(0x1E1B16, 0.82f), true},
+        {"dark text on an opaque paper plate", Hex(0x2E2A22), Hex(0xF4EBD8), false},
+    };
+    for (const Case& c : cases) {
+        Text* text = MakeText("Info", {360, 150}, "The river bank.", c.text);
+        text->SetPlateColor(c.plate);
+        text->SetPlatePadding(14);
+        const auto problems = Problems();
+        EXPECT_EQ(Mentions(problems, "Canvas/Info: the text's contrast is"), c.low) << c.what;
+        if (c.low) {
+            EXPECT_TRUE(Mentions(problems, "against its own plate over any scene")) << c.what;
+        }
+        world().Destroy(&text->object());
+        Step();
+    }
+}
+
 TEST_F(LayoutReportTest, ATextShowingTheFallbackIsReported) {
     MakeText("Title", {600, 40}, "Invalid locaId provided loc_dec_004_allowed_part_1");
     MakeText("Body", {600, 40}, "Hedviga sedí pri veži.");

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/object/SceneObject.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
@@ -218,6 +220,20 @@ TEST_F(UiTest, TextWrapsAtWordsAndAlignsInItsRectangle) {
     EXPECT_EQ(UiTextOf(*o), std::optional<std::string>("ab"));
 }
 
+// A J reaches left of its pen: a left-aligned line that begins with one moves right by that
+// much, so its ink stays in the box, on the first line and on a line the wrap begins alike.
+TEST_F(UiTest, ALeftAlignedLineKeepsTheInkOfItsFirstLetterInsideTheBox) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* o = MakeElement<Text>(canvas, "Label", {0, 0}, {150, 300});
+    auto* text = o->GetComponent<Text>();
+    text->SetText("Jasenová Jasenová Jasenová");
+    text->SetFontSize(32);
+    text->SetAlignment(TextAlignment::UpperLeft);
+    ASSERT_NE(text->Layout({150, 300}, 32), nullptr);
+    ASSERT_GT(text->lineCount(), 1);
+    for (const auto& g : text->glyphs()) EXPECT_GE(g.quad.x0, 0.0f);
+}
+
 TEST(Utf8, DecodesSlovakAndCzechLettersAndCountsUtf16Units) {
     const std::string s = "kůň Ž€";
     size_t i = 0;
@@ -320,4 +336,76 @@ TEST(GlyphAtlas, WithEveryGlyphAskedForIsTheAtlasThePackerDrawsWhole) {
         for (int x = 0; x < w; ++x) differing += texture.Texel(x, h - 1 - y).r != whole[static_cast<size_t>(y) * w + x];
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A text's plate is drawn first, around its glyphs with the padding, and fades with the text.
+TEST_F(UiTest, ATextsPlateIsDrawnBehindItsGlyphsWithThePaddingAndFadesWithTheText) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    auto* text = MakeElement<Text>(canvas, "Label", {100, 100}, {600, 300})->GetComponent<Text>();
+    text->SetText("Two words");
+    text->SetFontSize(24);
+    text->SetColor({0.95f, 0.92f, 0.85f, 0.5f});
+    text->SetPlateColor({0.1f, 0.1f, 0.1f, 0.8f});
+    text->SetPlatePadding(12);
+    RenderFrame frame;
+    UiSystem::BuildDrawList(world(), frame);
+    ASSERT_GT(frame.ui.size(), 1u);
+    const UiQuad& plate = frame.ui.front();
+    EXPECT_EQ(plate.texture, nullptr);
+    EXPECT_FALSE(plate.glyph);
+    EXPECT_NEAR(plate.color.a, 0.4f, 1e-5f) << "the plate's alpha times the text's";
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 1; i < frame.ui.size(); ++i) {
+        ASSERT_TRUE(frame.ui[i].glyph);
+        lo = glm::min(lo, frame.ui[i].min);
+        hi = glm::max(hi, frame.ui[i].max);
+    }
+    EXPECT_NEAR(lo.x - plate.min.x, 12.0f, 0.5f);
+    EXPECT_NEAR(plate.max.x - hi.x, 12.0f, 0.5f);
+    EXPECT_NEAR(lo.y - plate.min.y, 12.0f, 0.5f);
+    EXPECT_NEAR(plate.max.y - hi.y, 12.0f, 0.5f);
+    EXPECT_LT(plate.max.x - plate.min.x, 300.0f) << "sized to the text, not to its rectangle";
+
+    text->SetColor({0.95f, 0.92f, 0.85f, 0.0f});
+    frame.ui.clear();
+    UiSystem::BuildDrawList(world(), frame);
+    EXPECT_TRUE(frame.ui.empty()) << "faded out, the plate goes with the text";
+}
+
+// A card grows and shrinks with its text, keeping what it has around the text and its centre,
+// from its least height up to 70 % of the window; a longer text then no longer fits.
+TEST_F(UiTest, ACardFitsItsTextBetweenItsLeastHeightAnd70PercentOfTheWindow) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* card = MakeElement(canvas, "Card", {0, 0}, {400, 300});
+    auto* cardRt = card->GetComponent<RectTransform>();
+    cardRt->anchorMin = cardRt->anchorMax = cardRt->pivot = {0.5f, 0.5f};
+    cardRt->anchoredPosition = {0, 0};
+    SceneObject* bodyObject = MakeElement<Text>(card, "Body", {0, 0}, {0, 0});
+    auto* body = bodyObject->GetComponent<RectTransform>();
+    body->anchorMin = {0, 0};
+    body->anchorMax = {1, 1};
+    body->sizeDelta = {-40, -200};  // 100 above and below the text: a title and buttons
+    auto* text = bodyObject->GetComponent<Text>();
+    text->SetFontSize(24);
+    auto* fit = card->AddComponent<FitToText>();
+    fit->text = Handle<Text>(text);
+    fit->minHeight = 240;
+
+    const auto height = [&](const std::string& s) {
+        text->SetText(s);
+        UiSystem::Layout(world());
+        UiSystem::Layout(world());
+        return cardRt->rectSize().y;
+    };
+    EXPECT_NEAR(height("Yes."), 240.0f, 0.5f) << "one short line: the least height";
+    std::string many;
+    for (int i = 0; i < 6; ++i) many += "A line of words that wraps across the card. ";
+    const float grown = height(many);
+    EXPECT_GT(grown, 240.0f);
+    EXPECT_LT(grown, 0.7f * 720.0f);
+    EXPECT_NEAR(body->rectSize().y, grown - 200.0f, 0.5f) << "what is around the text stays";
+    EXPECT_NEAR(cardRt->screenCenter().y, 360.0f, 0.5f) << "it keeps its centre";
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.y1, body->rectSize().y + 1.0f);
+    EXPECT_NEAR(height(many + many + many), 0.7f * 720.0f, 0.5f) << "no taller than 70 % of the window";
+    EXPECT_NEAR(height("Yes."), 240.0f, 0.5f) << "and it shrinks again";
 }

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
 #include "game/comics/ComicsLetterboxBehaviour.h"
 #include "game/comics/SlideshowComicsData.h"
@@ -198,16 +199,22 @@ TEST_F(ComicsSlideshowTest, AComicsWithoutSlidesStartsBeforeItFinishes) {
     EXPECT_EQ(Current(), "Lvl_001A");
 }
 
-TEST_F(ComicsSlideshowTest, TheReturnButtonDoesNothingBeforeTheQuestionHasFadedIn) {
+// The finish button shows nothing and takes no tap until the question has faded in; then
+// it fades in itself and answers.
+TEST_F(ComicsSlideshowTest, TheFinishButtonAppearsOnlyOnceTheQuestionHasFadedIn) {
     ASSERT_TRUE(StartNewGame("end_empty"));
-    ASSERT_TRUE(Run(0.5));
-    ASSERT_TRUE(TapUi("ReturnButton"));  // while the background fades in
+    for (const double fading : {0.5, 1.0}) {  // the background, then the text, fade in
+        ASSERT_TRUE(Run(fading));
+        EXPECT_TRUE(All("QuestionCanvas(Clone)/ReturnButton").empty()) << "after " << fading << " s more";
+        ASSERT_TRUE(TapUi("QuestionCanvas(Clone)/QuestionText"));
+    }
     ASSERT_TRUE(Run(1.0));
-    ASSERT_TRUE(TapUi("ReturnButton"));  // while the text fades in
-    ASSERT_TRUE(Run(2.0));
     EXPECT_EQ(finishes.count, 0);
     EXPECT_EQ(Current(), "end_empty");
-    ASSERT_TRUE(TapUi("ReturnButton"));
+    engine::SceneObject& button = Find("QuestionCanvas(Clone)/ReturnButton");
+    EXPECT_FLOAT_EQ(button.GetComponent<engine::Image>()->color().a, 1.0f) << "faded in by now";
+    EXPECT_FLOAT_EQ(Find("QuestionCanvas(Clone)/ReturnButton/Label").GetComponent<engine::Text>()->color().a, 1.0f);
+    ASSERT_TRUE(TapUi("QuestionCanvas(Clone)/ReturnButton"));
     ASSERT_TRUE(Run(1.1));
     EXPECT_EQ(finishes.count, 1);
 }

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
@@ -52,6 +53,10 @@ protected:
         return FindOne<T>(path);
     }
     std::string ActiveScene() { return app->world().activeScene()->name(); }
+    // The address the platform gets for a shipped document (the headless one logs it).
+    static std::string DocumentUrl(const std::string& name) {
+        return "file://" + std::filesystem::canonical(YANDREL_CONTENT_DIR).string() + "/docs/" + name;
+    }
 };
 
 TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
@@ -70,6 +75,36 @@ TEST_F(FrontendScreensTest, NavigateToUrlHandsOnlyWebAddressesToThePlatform) {
     }
 }
 
+// The consent screen's two documents are the shipped files of the chosen language, handed to
+// the platform by their file addresses and nothing else; names that would leave the documents
+// folder never reach it.
+TEST_F(FrontendScreensTest, ConsentDocumentsOpenTheShippedFileOfTheLanguage) {
+    const struct {
+        Language language;
+        const char* code;
+    } languages[] = {{Language::Slovak, "sk"}, {Language::Czech, "cz"}, {Language::English, "en"}};
+    for (const auto& l : languages) {
+        ChooseLanguage(l.language);
+        ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
+        for (const char* button : {"Panel/PrivacyPolicyButton", "Panel/TermsButton"}) {
+            engine::Log::ClearRecord();
+            ASSERT_TRUE(ClickButton(button));
+            ASSERT_TRUE(Frames(1));
+            const std::string name =
+                std::string(button == std::string("Panel/TermsButton") ? "terms." : "privacy.") + l.code + ".html";
+            EXPECT_TRUE(engine::Log::Contains("wanted " + DocumentUrl(name))) << name;
+            EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0) << name;
+            EXPECT_EQ(ActiveScene(), "Gdpr");
+        }
+    }
+    for (const char* refused : {"docs/../Resources/loca", "docs/missing", "docs/", "Resources/loca", "docs/a b"}) {
+        engine::Log::ClearRecord();
+        EXPECT_EQ(Extensions::NavigateToUrl(refused), std::string(refused) == "docs/missing") << refused;
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << refused;
+        EXPECT_FALSE(engine::Log::Contains("wanted")) << "reached the platform: " << refused;
+    }
+}
+
 TEST_F(FrontendScreensTest, OnlyAcceptAndDeclineOfTheConsentScreenClick) {
     ChooseLanguage(Language::Slovak);
     ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
@@ -79,6 +114,25 @@ TEST_F(FrontendScreensTest, OnlyAcceptAndDeclineOfTheConsentScreenClick) {
     EXPECT_EQ(Get<engine::Button>("Panel/DeclineButton")->onClick.listenerCount(), 2u);
     EXPECT_EQ(Get<engine::Button>("Panel/PrivacyPolicyButton")->onClick.listenerCount(), 1u);
     EXPECT_EQ(Get<engine::Button>("Panel/TermsButton")->onClick.listenerCount(), 1u);
+}
+
+// The two documents read as links, not as choices beside accept and decline: no fill, the
+// link colour, and an underline of their own text's length in the same colour.
+TEST_F(FrontendScreensTest, TheConsentDocumentsLookLikeLinks) {
+    ChooseLanguage(Language::Czech);
+    ASSERT_TRUE(Load(SceneBuildIndex::Gdpr));
+    const engine::Color buttonLabel = Get<engine::Text>("Panel/DeclineButton/Label")->color();
+    for (const std::string document : {"Panel/PrivacyPolicyButton", "Panel/TermsButton"}) {
+        auto* fill = Get<engine::Image>(document);
+        auto* label = Get<engine::Text>(document + "/Label");
+        auto* underline = Get<engine::Text>(document + "/Label/Underline");
+        ASSERT_TRUE(fill && label && underline) << document;
+        EXPECT_EQ(fill->color().a, 0.0f) << document;
+        EXPECT_NE(label->color(), buttonLabel) << document;
+        EXPECT_EQ(underline->color(), label->color()) << document;
+        EXPECT_EQ(engine::Utf16Length(underline->text()) + 1, engine::Utf16Length(label->text())) << document;
+        EXPECT_FALSE(label->text().empty()) << document;
+    }
 }
 
 TEST_F(FrontendScreensTest, StartButtonsEnterTheGameAndDifferOnlyInTheTutorialFlag) {
@@ -125,6 +179,57 @@ TEST_F(FrontendScreensTest, BackKeyTogglesTheQuitWindowAtOnceAndLeavingStopsItsS
     ASSERT_GT(engine::Tweens::ActiveCount(), 0);
     ASSERT_TRUE(Load(SceneBuildIndex::Settings));
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
+}
+
+// A window that confirms something that cannot be undone leads the eye to the choice that
+// undoes nothing: the safe button wears the primary colour (the main menu's "New game"), the
+// risky one does not.
+TEST_F(FrontendScreensTest, TheSafeChoiceOfEveryConfirmationIsThePrimaryButton) {
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
+    auto* newGame = Get<engine::Image>("Menu/NewGameButton");
+    ASSERT_TRUE(newGame);
+    const engine::Color primary = newGame->color();
+    const struct {
+        SceneBuildIndex scene;
+        const char* safe;
+        const char* risky;
+    } cases[] = {
+        {SceneBuildIndex::MainMenu, "QuitWindow/Window/CloseButton", "QuitWindow/Window/QuitButton"},
+        {SceneBuildIndex::Settings, "WithdrawConsentWindow/Window/KeepButton",
+         "WithdrawConsentWindow/Window/WithdrawButton"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load(c.scene));
+        auto* safe = Get<engine::Image>(c.safe);
+        auto* risky = Get<engine::Image>(c.risky);
+        ASSERT_TRUE(safe && risky) << c.safe;
+        EXPECT_EQ(safe->color(), primary) << c.safe;
+        EXPECT_NE(risky->color(), primary) << c.risky;
+    }
+}
+
+// Continue without a saved game looks disabled (and still does nothing); once the profile
+// holds one, it looks like the other buttons again.
+TEST_F(FrontendScreensTest, ContinueLooksDisabledWithoutASavedGame) {
+    ChooseLanguage(Language::English);
+    ASSERT_TRUE(Load(SceneBuildIndex::MainMenu));
+    auto* fill = Get<engine::Image>("Menu/ContinueButton");
+    auto* label = Get<engine::Text>("Menu/ContinueButton/Label");
+    const engine::Color usableFill = Get<engine::Image>("Menu/SettingsButton")->color();
+    const engine::Color usable = Get<engine::Text>("Menu/SettingsButton/Label")->color();
+    ASSERT_TRUE(fill && label);
+    EXPECT_NE(fill->color(), usableFill);
+    EXPECT_NE(label->color(), usable);
+    ASSERT_TRUE(ClickButton("Menu/ContinueButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+
+    PlayerProfileModel* profile = app->world().FindFirst<AppContext>()->GameManager->PlayerProfile();
+    profile->SavedLevelId = "Lvl_001A";
+    profile->AcceptedDecisionsId = StringListData{};
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(fill->color(), usableFill);
+    EXPECT_EQ(label->color(), usable);
 }
 
 TEST_F(FrontendScreensTest, AHeldPressAdvancesTheCreditsOnceEveryThirteenFrames) {
@@ -176,11 +281,11 @@ TEST_F(FrontendScreensTest, DonationScreenSilencesTheEndingAndOpensThePageOfTheL
     ASSERT_TRUE(loop->IsPlaying());
     ASSERT_TRUE(Load(SceneBuildIndex::Donate));
     EXPECT_FALSE(loop->IsPlaying());
-    EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "https://yandrel.example/cz/podpora");
+    EXPECT_EQ(Get<DonateScreenBehaviour>("Donate")->DonateUrl(), "docs/support");
     engine::Log::ClearRecord();
     ASSERT_TRUE(ClickButton("Panel/DonateButton"));
     ASSERT_TRUE(Frames(1));
-    EXPECT_TRUE(engine::Log::Contains("wanted https://yandrel.example/cz/podpora"));
+    EXPECT_TRUE(engine::Log::Contains("wanted " + DocumentUrl("support.cz.html")));
     EXPECT_EQ(ActiveScene(), "Donate");
     ASSERT_TRUE(ClickButton("Panel/SkipButton"));
     ASSERT_TRUE(Frames(1));

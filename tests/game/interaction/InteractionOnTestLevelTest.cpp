@@ -3,6 +3,7 @@
 // (the test level is reached by no decision, so its story nodes are the shipped graph's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,10 +31,13 @@
 #include "game/interaction/DecisionNodeBehaviour.h"
 #include "game/interaction/DecisionWindowBehaviour.h"
 #include "game/interaction/DialogueInteractable.h"
+#include "game/interaction/DialoguePages.h"
 #include "game/interaction/DialogueWindowBehaviour.h"
 #include "game/loca/LocaManager.h"
 #include "game/player/InputFilterBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/PlayerPathfindingBehaviour.h"
+#include "game/player/PlayerWalkingStateBehaviour.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/DecisionNodeModel.h"
@@ -145,6 +149,19 @@ protected:
     DecisionWindowBehaviour* DecisionWindow() const {
         return app->world().FindFirst<DecisionWindowBehaviour>();
     }
+    static inline const std::string kDialoguePanel = "DialogueWindow(Clone)/Frame/Panel/";
+    // The picture of the dialogue window's portrait; empty when it shows none.
+    std::string PortraitName() const {
+        engine::SceneObject* o = Find(kDialoguePanel + "Portrait");
+        const auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite().name() : "";
+    }
+    ::testing::AssertionResult OpenTestersDialogue() {
+        YANDREL_RETURN_IF_FAILED(WalkTo(kNearTester));
+        YANDREL_RETURN_IF_FAILED(TapWorld(kTester));
+        Events();
+        return Frames(1);
+    }
     bool Active(const std::string& path) const {
         engine::SceneObject* o = Find(path, true);
         return o && o->activeInHierarchy();
@@ -180,15 +197,14 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
         Main::AppContext()->SoundManager->AudioSourceOneshotObject->GetComponent<engine::AudioSource>();
     ASSERT_NE(oneShots, nullptr);
     EXPECT_EQ(oneShots->clip().name(), "WindowOpen") << "the window opens with its sound";
-    // The text begins with the speaker's name, which the window shows above it.
-    std::string speaker, said;
-    ASSERT_TRUE(DialogueWindowBehaviour::SplitSpeaker(Loca("loc_dialogue_tester"), speaker, said));
-    EXPECT_EQ(TextOf(kDialogue + "Speaker"), speaker);
-    EXPECT_EQ(TextOf(kDialogue + "Body"), said);
+    // The first page, with its speaker's name and portrait above it.
+    EXPECT_EQ(TextOf(kDialogue + "Speaker"), Loca("loc_character_tester"));
+    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
+    EXPECT_EQ(PortraitName(), "Tester");
     // Another dialogue-started event is not this window's: it keeps its text and its one
     // close handler.
     EventAggregator::OnDialogueStarted.Raise("loc_button_ok");
-    EXPECT_EQ(TextOf(kDialogue + "Body"), said);
+    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
     Events();
 
     ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
@@ -200,11 +216,6 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
 
 // Taps that must start nothing, each from a state the fixture sets up.
 TEST_F(InteractionTest, TapsThatStartNoDialogue) {
-    const glm::vec3 start = player->object().transform().position();
-    ASSERT_TRUE(TapWorld(kTester));
-    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range";
-    EXPECT_EQ(player->object().transform().position(), start) << "a tap on a character does not walk there";
-
     ASSERT_TRUE(WalkTo(kNearTester));
     ASSERT_TRUE(tester->IsInteractable());
 
@@ -241,6 +252,34 @@ TEST_F(InteractionTest, TapsThatStartNoDialogue) {
 
     ASSERT_TRUE(TapWorld(kTester));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "and with all of that gone, the same tap talks";
+}
+
+// Out of range, a tap on the character walks the player into range and talks on arrival,
+// as far as the player's abilities let that tap move it.
+TEST_F(InteractionTest, ATapFromAfarWalksIntoRangeAndTalksOnArrival) {
+    const glm::vec3 start = player->object().transform().position();
+    PlayerPathfindingBehaviour* pathfinding = player->object().GetComponent<PlayerPathfindingBehaviour>();
+    PlayerWalkingStateBehaviour* walking = player->object().GetComponent<PlayerWalkingStateBehaviour>();
+    ASSERT_TRUE(pathfinding && walking);
+    for (engine::Component* ability : {static_cast<engine::Component*>(pathfinding),
+                                       static_cast<engine::Component*>(walking)}) {
+        ability->SetEnabled(false);
+        ASSERT_TRUE(TapWorld(kTester));
+        ASSERT_TRUE(Wait(3.0));
+        EXPECT_EQ(player->object().transform().position(), start) << ability->Describe() << " off: no walk";
+        EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
+        ability->SetEnabled(true);
+        ASSERT_TRUE(Wait(0.4));
+    }
+
+    ASSERT_TRUE(TapWorld(kTester));
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "out of range: nothing opens at once";
+    ASSERT_TRUE(Wait(0.5));
+    EXPECT_NE(player->object().transform().position(), start) << "the player sets off";
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0) << "nor on the way";
+    ASSERT_TRUE(Wait(3.0));
+    EXPECT_TRUE(tester->IsInteractable());
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 1) << "on arrival the dialogue opens";
 }
 
 TEST_F(InteractionTest, WhileAWindowIsOpenNoInteractableStartsAnother) {
@@ -446,28 +485,76 @@ TEST_F(InteractionTest, InTheTutorialOkAcceptsTheFirstDecisionShownBlocked) {
     EXPECT_EQ(AcceptedDecisionsModel::AcceptedDecisionsId, std::vector<std::string>{"dec_000"});
 }
 
-// ---- speaker names in dialogue texts
+// ---- dialogues of several pages
 
-TEST(DialogueWindowBehaviour, SplitsTheSpeakersNameOffItsText) {
-    struct Case {
-        std::string text;
-        bool split;
-        std::string speaker;
-        std::string said;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"Zora: Hedviga went up at dawn.", true, "Zora", "Hedviga went up at dawn."},
-             {"Beňo:   Spaces after the colon go.", true, "Beňo", "Spaces after the colon go."},
-             {"No speaker here.", false, "", ""},
-             // A colon later in a sentence is not a speaker.
-             {"It is late. Two ways: the forest or the river.", false, "", ""},
-             {": nobody", false, "", ""},
-             {"A name far too long to be anybody's name at all: text", false, "", ""},
-             {"Zora:no space", false, "", ""},
-         }) {
-        std::string speaker, said;
-        EXPECT_EQ(DialogueWindowBehaviour::SplitSpeaker(c.text, speaker, said), c.split) << c.text;
-        EXPECT_EQ(speaker, c.speaker) << c.text;
-        EXPECT_EQ(said, c.said) << c.text;
+// The tester's dialogue has three pages, spoken by the tester, Mara and the tester again
+// (Resources/Dialogues/loc_dialogue_tester.json).
+TEST_F(InteractionTest, ADialogueShowsItsPagesInOrderWithTheirSpeakersUntilTheLast) {
+    ASSERT_TRUE(OpenTestersDialogue());
+    const struct {
+        std::string page;
+        std::string name;
+        std::string portrait;
+    } pages[] = {{"loc_dialogue_tester", "loc_character_tester", "Tester"},
+                 {"loc_dialogue_tester_page_2", "loc_character_mara", "Mara"},
+                 {"loc_dialogue_tester_page_3", "loc_character_tester", "Tester"}};
+    for (size_t k = 0; k < std::size(pages); ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        EXPECT_EQ(TextOf(kDialogue + "Body"), Loca(pages[k].page));
+        EXPECT_EQ(TextOf(kDialogue + "Speaker"), Loca(pages[k].name));
+        EXPECT_EQ(PortraitName(), pages[k].portrait);
+        const bool last = k + 1 == std::size(pages);
+        EXPECT_EQ(Active(kDialogue + "NextButton"), !last) << "the last page has no next button";
+        if (!last) {
+            ASSERT_TRUE(TapUi(kDialogue + "NextButton"));
+        }
     }
+    EXPECT_TRUE(Events().empty()) << "turning a page raises nothing";
+    ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"[event] OnDialogueEnded (no listeners)",
+                                                  "[event] OnWindowPopupHide"}));
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
+}
+
+TEST_F(InteractionTest, ClosingOnAnEarlierPageEndsTheDialogueOnceAndTheNextTalkStartsAtItsFirstPage) {
+    ASSERT_TRUE(OpenTestersDialogue());
+    ASSERT_TRUE(TapUi(kDialogue + "NextButton"));
+    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester_page_2"));
+    ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
+    ASSERT_TRUE(Wait(0.5));
+    ASSERT_TRUE(TapWorld(kTester));
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
+    EXPECT_TRUE(Active(kDialogue + "NextButton"));
+    const std::vector<std::string> events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "[event] OnDialogueEnded (no listeners)"), 1) << events.size();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "[event] OnDialogueStarted \"loc_dialogue_tester\""), 1);
+}
+
+// Who speaks each page: the speaker list's entry, the point's character where the list has none.
+TEST(DialoguePages, GiveEachPageTheListedSpeakerOrThePointsCharacter) {
+    const std::vector<std::string> ids = {"d", "d_page_2", "d_page_3"};
+    const struct {
+        std::vector<std::string> speakers;
+        std::string point;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{}, "zora", {"zora", "zora", "zora"}},                       // no list: the point speaks
+        {{"zora", "mara", "zora"}, "", {"zora", "mara", "zora"}},     // the list names them all
+        {{"zora", "mara"}, "ilja", {"zora", "mara", "ilja"}},         // a short list: the point goes on
+        {{"a", "b", "c", "d"}, "", {"a", "b", "c"}},                  // a long list: extra names unused
+        {{}, "", {"", "", ""}},                                       // nobody: no name, no portrait
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (const DialoguePage& page : DialoguePages::Build(ids, c.speakers, c.point)) got.push_back(page.CharacterId);
+        EXPECT_EQ(got, c.expected);
+    }
+    // The pages run up to the first id missing; a later one after a gap is not reached.
+    const std::vector<std::string> table = {"d", "d_page_2", "d_page_4"};
+    const auto has = [&](const std::string& id) { return std::find(table.begin(), table.end(), id) != table.end(); };
+    EXPECT_EQ(DialoguePages::PageIds("d", has), (std::vector<std::string>{"d", "d_page_2"}));
+    EXPECT_EQ(DialoguePages::PageIds("x", has), std::vector<std::string>{"x"}) << "the first page is always there";
 }

@@ -1,0 +1,62 @@
+# Writes deployment.js beside the game's documents of an installed (native) copy, from the
+# analytics settings that copy is given (the analytics-settings.json form, docs/ANALYTICS.md),
+# so that its privacy policy, terms and support page name the receivers and the controller.
+# Only what the documents show goes in: whether each service is set up, the receivers, the
+# services' addresses and the controller; never a token.
+#   cmake -DSETTINGS=analytics-settings.json -DDOCS=content/docs -P tools/deployment-documents.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT SETTINGS OR NOT DOCS)
+  message(FATAL_ERROR "give the settings file with -DSETTINGS=FILE and the documents folder with -DDOCS=DIR")
+endif()
+file(READ ${SETTINGS} json)
+function(value out)
+  string(JSON v ERROR_VARIABLE missing GET "${json}" ${ARGN})
+  if(missing)
+    set(v "")
+  endif()
+  set(${out} "${v}" PARENT_SCOPE)
+endfunction()
+value(token analytics token)
+value(analytics_url analytics url)
+value(analytics_receiver analytics receiver)
+value(app_id activation app_id)
+value(app_token activation app_access_token)
+value(activation_url activation url)
+value(activation_receiver activation receiver)
+value(controller_name controller name)
+value(controller_contact controller contact)
+set(analytics false)
+if(NOT token STREQUAL "" AND NOT analytics_url STREQUAL "")
+  set(analytics true)
+endif()
+set(activation false)
+if(NOT app_id STREQUAL "" AND NOT app_token STREQUAL "" AND NOT activation_url STREQUAL "")
+  set(activation true)
+endif()
+set(out "{}")
+foreach(pair "analytics;configured;${analytics};json" "analytics;url;${analytics_url}" "analytics;receiver;${analytics_receiver}"
+             "activation;configured;${activation};json" "activation;url;${activation_url}"
+             "activation;receiver;${activation_receiver}" "controller;name;${controller_name}"
+             "controller;contact;${controller_contact}")
+  list(GET pair 0 section)
+  list(GET pair 1 key)
+  list(GET pair 2 v)
+  string(JSON has ERROR_VARIABLE none GET "${out}" ${section})
+  if(none)
+    string(JSON out SET "${out}" ${section} "{}")
+  endif()
+  list(LENGTH pair n)
+  if(n EQUAL 4)
+    string(JSON out SET "${out}" ${section} ${key} "${v}")
+  else()
+    # A JSON string of the text: backslashes and quotes escaped, line breaks and tabs made spaces.
+    string(REPLACE "\\" "\\\\" v "${v}")
+    string(REPLACE "\"" "\\\"" v "${v}")
+    string(REGEX REPLACE "[\t\r\n]" " " v "${v}")
+    string(JSON out SET "${out}" ${section} ${key} "\"${v}\"")
+  endif()
+endforeach()
+# "<" escaped, so that no text can close the script it sits in.
+string(REPLACE "<" "\\u003c" out "${out}")
+file(WRITE ${DOCS}/deployment.js "window.yandrelDeployment = ${out};\n")
+message(STATUS "Wrote ${DOCS}/deployment.js")

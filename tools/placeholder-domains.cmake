@@ -1,0 +1,25 @@
+# Fails when what ships (content/ and the web page, web/site) names a placeholder domain, such as
+# the reserved example names: a link to one leads a player nowhere.
+#   cmake -DSOURCE=DIR -P tools/placeholder-domains.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT SOURCE)
+  message(FATAL_ERROR "give the repository with -DSOURCE=DIR")
+endif()
+set(pattern "[A-Za-z0-9-]+\\.(example|invalid)([^A-Za-z0-9-]|$)|example\\.(com|net|org)")
+set(faults "")
+foreach(dir content web/site)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${SOURCE}/${dir}/*.json ${SOURCE}/${dir}/*.html
+       ${SOURCE}/${dir}/*.js ${SOURCE}/${dir}/*.css ${SOURCE}/${dir}/*.webmanifest ${SOURCE}/${dir}/*.txt)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "${pattern}")
+    foreach(line ${lines})
+      string(REGEX MATCH "${pattern}" name "${line}")
+      string(REGEX REPLACE "[^A-Za-z0-9]$" "" name "${name}")
+      file(RELATIVE_PATH shown ${SOURCE} ${file})
+      string(APPEND faults "${shown}: names the placeholder domain ${name}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
