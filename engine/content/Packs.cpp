@@ -137,8 +137,9 @@ Packs::State Packs::StateOf(const std::string& name) {
 }
 
 bool Packs::AnyOnItsWay() {
-    for (const auto& [name, state] : P().states)
-        if (state == State::LOADING) return true;
+    const PackTables& p = P();
+    for (const auto& [name, state] : p.states)
+        if (state == State::LOADING && !p.held.count(name)) return true;
     return false;
 }
 

@@ -21,7 +21,8 @@ public:
     // Starts fetching the pack unless it is here or on its way; its state after that.
     static State Request(const std::string& name);
     static State StateOf(const std::string& name);
-    // Whether some pack is being fetched now (a held-back one counts).
+    // Whether some pack is being fetched now (a held-back one, which comes only when told,
+    // does not count).
     static bool AnyOnItsWay();
     // Fetches a failed pack again (others are left as they are).
     static void Retry(const std::string& name);
