@@ -28,6 +28,7 @@ struct FileKind {
     static const FileKind SCRIPT;
     static const FileKind PROFILE;
     static const FileKind PLAYER_SETTINGS;
+    static const FileKind SAVED_GAME;  // a save's details beside the profile
     static const FileKind ANALYTICS_SETTINGS;
     static const FileKind ANALYTICS_QUEUE;
 };
@@ -47,6 +48,7 @@ inline constexpr FileKind FileKind::FONT{"font", size_t{32} << 20};
 inline constexpr FileKind FileKind::SCRIPT{"script", size_t{16} << 20};
 inline constexpr FileKind FileKind::PROFILE{"profile", size_t{1} << 20};
 inline constexpr FileKind FileKind::PLAYER_SETTINGS{"player settings file", size_t{64} << 10};
+inline constexpr FileKind FileKind::SAVED_GAME{"saved game file", size_t{64} << 10};
 inline constexpr FileKind FileKind::ANALYTICS_SETTINGS{"analytics settings file", size_t{64} << 10};
 inline constexpr FileKind FileKind::ANALYTICS_QUEUE{"analytics queue", size_t{16} << 20};
 

@@ -30,6 +30,8 @@ void AppContext::ReleaseStatics() {
     PlayerSettings::ReleaseShared();
     Load = false;
     Tutorial = false;
+    PlayedSeconds = 0.0;
+    ContinuedSave.reset();
 }
 
 void AppContext::OnStart() {

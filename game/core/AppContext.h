@@ -16,6 +16,7 @@ class FacebookTrackManager;
 class GameManager;
 class LanguageManager;
 class LocaManager;
+class PlayerProfileModel;
 class SaveFileManager;
 class SceneLoadManager;
 class SoundManager;
@@ -36,6 +37,12 @@ public:
     // The in-game scene is entered to continue a saved game / for the tutorial.
     static inline bool Load = false;
     static inline bool Tutorial = false;
+    // The game clock's seconds in the in-game scene for the game being played (pauses stop
+    // the clock), carried over from the save it continues: what a save records as time played.
+    static inline double PlayedSeconds = 0.0;
+    // The save a loaded game continues when it is not the profile's own (the autosave);
+    // empty for the profile's save.
+    static inline std::shared_ptr<yandrel::PlayerProfileModel> ContinuedSave;
 
     // The options of this run as the app filled them; the defaults (a normal start) until the
     // app hands its record over, right after the first scene is built.

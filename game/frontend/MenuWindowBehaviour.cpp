@@ -1,6 +1,7 @@
 #include "game/frontend/MenuWindowBehaviour.h"
 
 #include "engine/animation/Tween.h"
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
@@ -11,6 +12,7 @@
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/QuitWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/presentation/SoundManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton), YFIELD(_tutorialButton),
@@ -27,6 +29,10 @@ constexpr engine::Color kDisabledLabel{0x65 / 255.0f, 0x5E / 255.0f, 0x55 / 255.
 }  // namespace
 
 void MenuWindowBehaviour::OnCreate() {
+    // Read once: nothing on the main menu writes an autosave, and the look asks every frame.
+    _autosaveOnRecord = SavedGameDetails::Read(engine::PersistentDataFolder::Path() + "/" +
+                                               SavedGameDetails::AUTOSAVE_FILE_NAME)
+                            .has_value();
     const AppContext* context = FrontendHelpers::FindContext(world());
     if (SoundManager* sound = context ? context->SoundManager.get() : nullptr) sound->ClearSounds();
     FrontendHelpers::AddClickSound(world(),
@@ -53,7 +59,7 @@ bool MenuWindowBehaviour::HasSavedGame() const {
     const AppContext* context = FrontendHelpers::FindContext(world());
     const GameManager* game = context ? context->GameManager.get() : nullptr;
     const PlayerProfileModel* profile = game ? game->PlayerProfile() : nullptr;
-    return profile && profile->SavedLevelId && profile->AcceptedDecisionsId;
+    return (profile && profile->SavedLevelId && profile->AcceptedDecisionsId) || _autosaveOnRecord;
 }
 
 // Without a saved game, Continue looks disabled: a fill barely apart from the menu's paper,
@@ -99,6 +105,7 @@ void MenuWindowBehaviour::OnDestroy() {
 void MenuWindowBehaviour::StartGame(bool tutorial) {
     AppContext::Load = false;
     AppContext::Tutorial = tutorial;
+    AppContext::ContinuedSave.reset();
     FrontendHelpers::LoadScene(world(), ToInt(SceneBuildIndex::Ingame));
 }
 

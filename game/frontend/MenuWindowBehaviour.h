@@ -60,6 +60,8 @@ private:
     engine::Color _continueFillColor{};
     engine::Handle<engine::Text> _continueLabel;
     engine::Color _continueLabelColor{};
+    // An autosave is on record (read when the menu is made): Continue opens the load screen.
+    bool _autosaveOnRecord = false;
 };
 
 }  // namespace yandrel

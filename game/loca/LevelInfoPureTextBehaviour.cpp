@@ -6,6 +6,7 @@
 #include "engine/object/World.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/LoadScreenBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::LevelInfoPureTextBehaviour)
 
@@ -25,6 +26,10 @@ void LevelInfoPureTextBehaviour::OnCreate() {
     }
     const GameManager* gameManager = world().FindFirst<GameManager>();
     const PlayerProfileModel* profile = gameManager ? gameManager->PlayerProfile() : nullptr;
+    // On the load screen: the level of the save it shows, which may be the autosave.
+    if (const LoadScreenBehaviour* screen = world().FindFirst<LoadScreenBehaviour>()) {
+        if (screen->ShownSave()) profile = screen->ShownSave();
+    }
     if (!profile) {
         engine::Log::Error("LevelInfoPureTextBehaviour.OnCreate(): there is no player profile; " +
                            Describe() + " shows no level text");

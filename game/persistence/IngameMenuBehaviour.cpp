@@ -5,6 +5,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/app/Application.h"
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
@@ -14,6 +15,7 @@
 #include "game/core/SceneBuildIndex.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/SaveFileManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/persistence/SaveGameWindowBehaviour.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 #include "game/presentation/SoundManager.h"
@@ -150,6 +152,11 @@ void IngameMenuBehaviour::SaveGame() {
         saved = saves->Save(*profile, Constants::PLAYER_PROFILE_FILENAME);
         if (saved) {
             engine::Log::Info("IngameMenuBehaviour.SaveGame(): Saved the game on " + screenName);
+            // After the profile: details that did not reach their file describe an older save
+            // and the load screen passes them over.
+            SavedGameDetails::Now(screenName, *profile->AcceptedDecisionsId, profile->HasSavedInTutorial,
+                                  AppContext::PlayedSeconds)
+                .Write(engine::PersistentDataFolder::Path() + "/" + SavedGameDetails::FILE_NAME);
         } else {
             profile->HasSavedInTutorial = before.HasSavedInTutorial;
             profile->SavedLevelId = before.SavedLevelId;

@@ -1,5 +1,6 @@
 #include "game/persistence/LoadScreenBehaviour.h"
 
+#include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
@@ -10,13 +11,15 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/LevelList.h"
 #include "game/story/StoryExtensions.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::LoadScreenBehaviour, YFIELD(_image), YFIELD(_loadButton), YFIELD(_menuButton),
-                           YFIELD(_continueViews), YFIELD(_cannotContinueMessage))
+                           YFIELD(_continueViews), YFIELD(_cannotContinueMessage), YFIELD(_details))
 
 namespace yandrel {
 namespace {
@@ -29,10 +32,43 @@ const PlayerProfileModel* Profile(const engine::World& world) {
     return game ? game->PlayerProfile() : nullptr;
 }
 
+std::string Text(const char* locaId) {
+    return AppContext::LocaManager ? AppContext::LocaManager->Get(locaId) : std::string();
+}
+
+void Fill(std::string& text, const std::string& name, const std::string& value) {
+    const std::string mark = "{" + name + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+
+// "Saved 2027-01-04 at 18:10 · played 12 min", in the profile's language.
+std::string DetailsText(const SavedGameDetails& details) {
+    std::string text = Text(SavedGameDetails::DETAILS_LOCA_ID);
+    Fill(text, "0", details.Date());
+    Fill(text, "1", details.Time());
+    Fill(text, "2", SavedGameDetails::PlayedText(details.playedSeconds));
+    return text;
+}
+
 }  // namespace
 
 void LoadScreenBehaviour::OnCreate() {
-    const PlayerProfileModel* profile = Profile(world());
+    const PlayerProfileModel* own = Profile(world());
+    const std::string folder = engine::PersistentDataFolder::Path() + "/";
+    // Without a save of the player's own the screen offers the autosave, in the same checks.
+    std::optional<SavedGameDetails> details;
+    _autosave.reset();
+    if (own && !SavedGameCheck::HasSavedGame(*own)) {
+        if ((details = SavedGameDetails::Read(folder + SavedGameDetails::AUTOSAVE_FILE_NAME))) {
+            _autosave = std::make_shared<PlayerProfileModel>(*own);
+            _autosave->SavedLevelId = details->levelId;
+            _autosave->AcceptedDecisionsId = details->accepted;
+            _autosave->HasSavedInTutorial = details->inTutorial;
+        }
+    }
+    const PlayerProfileModel* profile = _autosave ? _autosave.get() : own;
+    _shown = profile;
     std::string fault;
     const engine::AssetRef<LevelList> levelList = Extensions::LoadLevelList(fault);
     if (!levelList) engine::Log::Error("LoadScreenBehaviour.OnCreate(): " + fault);
@@ -67,6 +103,21 @@ void LoadScreenBehaviour::OnCreate() {
     }
     if (engine::SceneObject* message = _cannotContinueMessage.get()) message->SetActive(!_canContinue && profile &&
                                                                                         SavedGameCheck::HasSavedGame(*profile));
+
+    if (!_autosave && _canContinue) details = SavedGameDetails::Read(folder + SavedGameDetails::FILE_NAME);
+    if (!_canContinue) details.reset();
+    // Details of another save (one made before the profile's, or for an older profile) would
+    // tell the player the wrong time.
+    if (details && !details->Describes(*profile)) {
+        engine::Log::Info("LoadScreenBehaviour.OnCreate(): The saved game's details describe another save; "
+                          "the picture is shown without them");
+        details.reset();
+    }
+    _playedSeconds = details ? static_cast<double>(details->playedSeconds) : 0.0;
+    if (engine::Text* text = _details.get()) {
+        text->object().SetActive(details.has_value());
+        if (details) text->SetText(DetailsText(*details));
+    }
 
     const AppContext* context = world().FindFirst<AppContext>();
     if (SoundManager* sound = context ? context->SoundManager.get() : nullptr) {
@@ -120,13 +171,15 @@ void LoadScreenBehaviour::OnDestroy() {
 }
 
 void LoadScreenBehaviour::LoadGame() {
-    const PlayerProfileModel* profile = Profile(world());
+    const PlayerProfileModel* profile = _autosave ? _autosave.get() : Profile(world());
     if (!_canContinue || !profile) {
         engine::Log::Info("LoadScreenBehaviour.LoadGame(): There is no saved game that can be continued");
         return;
     }
     AppContext::Load = true;
     AppContext::Tutorial = profile->HasSavedInTutorial;
+    AppContext::PlayedSeconds = _playedSeconds;
+    AppContext::ContinuedSave = _autosave;
     world().LoadScene(ToInt(SceneBuildIndex::Ingame), engine::LoadSceneMode::Single);
 }
 

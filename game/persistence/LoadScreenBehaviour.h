@@ -2,10 +2,15 @@
 // the picture is the button that continues the saved game, a second button goes back to the
 // main menu. A saved game that this version of the story cannot continue (a level or a
 // decision it does not hold) shows a message instead of the level's text, and the picture
-// then continues nothing. Without a saved game the picture continues nothing either.
+// then continues nothing. Without a saved game the picture continues nothing either. Under
+// the level's text the screen says when the game was saved and how long it had been played,
+// from the save's details file, when those describe the profile's save; else the picture and
+// the level's text stand alone. Without a save of the player's own it shows and continues the
+// autosave the last story level made, through the same checks.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +20,14 @@
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/SavedGameCheck.h"
 
 namespace engine {
 class Button;
 class Image;
 class SceneObject;
+class Text;
 }  // namespace engine
 
 namespace yandrel {
@@ -31,6 +38,9 @@ public:
     // The problems found with the saved game when the screen was made.
     const std::vector<SavedGameProblem>& Problems() const { return _problems; }
     bool CanContinue() const { return _canContinue; }
+    // The save the screen shows and continues (the autosave or the profile's); decided when the
+    // screen is made, before its views.
+    const PlayerProfileModel* ShownSave() const { return _shown; }
 
 protected:
     // Shows the picture, sizes the button to it, checks the saved game, adds the click sound
@@ -53,6 +63,8 @@ private:
     std::vector<engine::Handle<engine::SceneObject>> _continueViews;
     // ...and this one when it cannot.
     engine::Handle<engine::SceneObject> _cannotContinueMessage;
+    // When the game was saved and the time played; hidden without details for this save.
+    engine::Handle<engine::Text> _details;
     const glm::vec3 _nativeScale{0.55f, 0.55f, 1.0f};
 
     engine::AssetLink<engine::Sprite> _picture;
@@ -62,6 +74,11 @@ private:
     engine::Color _authoredColor;
     std::vector<SavedGameProblem> _problems;
     bool _canContinue = false;
+    // The clock the continued game starts from: the details' time played, or nothing.
+    double _playedSeconds = 0.0;
+    // The autosave shown in place of a save of the player's own, when there is none.
+    std::shared_ptr<PlayerProfileModel> _autosave;
+    const PlayerProfileModel* _shown = nullptr;
 };
 
 }  // namespace yandrel

@@ -7,6 +7,7 @@
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/Time.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +35,9 @@ YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager, YFIELD(PackCard))
 namespace yandrel {
 namespace {
 
+// The save a loaded game continues: the autosave the load screen chose, or the profile's.
 const PlayerProfileModel* Profile() {
+    if (AppContext::ContinuedSave) return AppContext::ContinuedSave.get();
     AppContext* context = Main::AppContext();
     if (!context || !context->GameManager) return nullptr;
     return context->GameManager->PlayerProfile();
@@ -96,6 +99,8 @@ void IngameScreenManager::OnScreenFinished() {
 }
 
 void IngameScreenManager::OnStart() {
+    // A continued game brings its clock from the load screen; any other starts from nothing.
+    if (!AppContext::Load) AppContext::PlayedSeconds = 0.0;
     // Everything that could stop the story is settled before the story-start event, so that
     // analytics never count a story that did not begin.
     std::string fault = SceneFault();
@@ -110,6 +115,7 @@ void IngameScreenManager::OnStart() {
 }
 
 void IngameScreenManager::OnUpdate() {
+    if (_startFault.empty()) AppContext::PlayedSeconds += engine::Time::DeltaTime();
     if (_awaitedPack.empty()) return;
     switch (engine::Packs::StateOf(_awaitedPack)) {
         case engine::Packs::State::READY:

@@ -63,6 +63,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    // Runs the game's play clock (AppContext::PlayedSeconds) while the story goes on, and
+    // makes the screen that waits for its content pack once the pack is here.
     void OnUpdate() override;
 
 private:

@@ -4,11 +4,16 @@
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/Time.h"
+#include "engine/object/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
 #include "game/core/Models.h"
+#include "game/persistence/Autosave.h"
 #include "game/presentation/SoundManager.h"
+#include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/LevelModel.h"
 #include "game/story/SetLevelModelToCurrentCommand.h"
@@ -26,6 +31,20 @@ void LevelScreenBehaviour::OnCreate() {
     if (!definitions) return;
     CreateChild(definitions->IngameUiPrefab, "in-game menu");
     CreateChild(definitions->TapPrefab, "tap marker");
+    if (Autosaves()) Autosave();
+}
+
+void LevelScreenBehaviour::OnUpdate() {
+    // Its canvas is switched off, not the object destroyed: a level's idle frames allocate nothing.
+    if (!_mark || engine::Time::UnscaledTime() < _markUntil) return;
+    if (auto* canvas = _mark->GetComponent<engine::Canvas>()) canvas->SetEnabled(false);
+    _mark = nullptr;
+}
+
+void LevelScreenBehaviour::Autosave() {
+    double seconds = 0.0;
+    _mark = Autosave::Write(object(), AcceptedDecisionsModel::AcceptedDecisionsId, AppContext::PlayedSeconds, seconds);
+    _markUntil = engine::Time::UnscaledTime() + seconds;
 }
 
 void LevelScreenBehaviour::PlayLevelSound() const {

@@ -12,6 +12,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    bool Autosaves() const override { return false; }
 
 private:
     void QuitTutorial();

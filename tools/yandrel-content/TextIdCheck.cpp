@@ -18,6 +18,7 @@
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
@@ -332,6 +333,12 @@ std::vector<NeededId> GatherNeededIds() {
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
     if (sceneExists("Settings"))
         needed.push_back({SettingsScreenBehaviour::VOLUME_VALUE_LOCA_ID, "the settings screen (a volume in percent)"});
+    if (sceneExists("Load"))
+        needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});
+    if (sceneExists("Ingame")) {
+        needed.push_back({SavedGameDetails::AUTOSAVED_LOCA_ID, "a story level's start (the autosave's mark)"});
+        needed.push_back({SavedGameDetails::AUTOSAVE_FAILED_LOCA_ID, "a story level's start (a failed autosave)"});
+    }
     NeedAuthoredIds(needed);
     return needed;
 }

@@ -25,6 +25,7 @@
 #include "game/persistence/IngameMenuBehaviour.h"
 #include "game/persistence/LoadScreenBehaviour.h"
 #include "game/persistence/SaveFileManager.h"
+#include "game/persistence/SavedGameDetails.h"
 #include "game/player/GameplayControlsTriggerBehaviour.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "tests/support/HeadlessGame.h"
@@ -178,6 +179,8 @@ TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame
         {"no saved game", std::nullopt, std::nullopt, false, false, false, false},
     };
     for (const auto& c : cases) {
+        // The level's start left its autosave, which a profile without a save would show.
+        std::filesystem::remove(dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME);
         PlayerProfileModel& profile = Profile();
         profile.SavedLevelId = c.level;
         profile.HasSavedInTutorial = c.savedInTutorial;
