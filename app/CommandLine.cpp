@@ -125,6 +125,16 @@ bool SetLogLevel(CommandLine& options, const Values& values, std::string& error)
     return true;
 }
 
+bool HoldPack(CommandLine& options, const Values& values, std::string& error) {
+    const std::string& v = values[0];
+    if (v.rfind("level-", 0) != 0 && v.rfind("comics-", 0) != 0) {
+        error = "--hold-pack wants a pack name, level-ID or comics-ID, not " + v;
+        return false;
+    }
+    options.heldPacks.push_back(v);
+    return true;
+}
+
 bool SetScreenshot(CommandLine& options, const Values& values, std::string& error) {
     const std::string& v = values[0];
     options.screenshotFile = values[1];
@@ -213,6 +223,12 @@ const CommandLine::Option kOptions[] = {
              "story files, comics, pictures, sounds; a change that fails its checks\n"
              "is shown on screen (docs/CONTENT.md); sends no analytics (not in the browser)",
      .set = &Set<&C::watch>},
+    {.name = "--hold-pack",
+     .argument = "NAME",
+     .help = "the content pack NAME (level-ID, comics-ID) stays on its way, so the\n"
+             "loading card shows where it is needed; the script command `pack`\n"
+             "ends its fetch (for authors: natively every pack is here)",
+     .set = &HoldPack},
     {.name = "--log-level",
      .argument = "LEVEL",
      .help = "error, warning, info or debug (default info)",

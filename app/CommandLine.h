@@ -43,6 +43,8 @@ struct CommandLine {
     bool pseudoLoc = false;
     // --watch: the content folder is watched and its changes applied while the game runs.
     bool watch = false;
+    // --hold-pack: content packs that stay on their way (the loading card natively).
+    std::vector<std::string> heldPacks;
     // --screenshot-at SECONDS FILE: a picture of the frame reached at that (unscaled) time.
     double screenshotAt = -1.0;
     std::string screenshotFile;

@@ -182,7 +182,7 @@ std::string ContentWatcher::ReloadStory() {
     if (const auto* level = dynamic_cast<LevelScreenBehaviour*>(CurrentScreen())) {
         const std::string& id = level->object().name();
         bool listed = false;
-        for (const LevelList::LevelInfo& info : list->Levels) listed = listed || (info.Level && info.Level->name().rfind(id, 0) == 0);
+        for (const LevelList::LevelInfo& info : list->Levels) listed = listed || (info.Level && info.Level.name().rfind(id, 0) == 0);
         if (!listed) return list.path() + ": the level on screen, " + id + ", is no longer in the list";
     }
     Definitions* definitions = Main::Definitions();

@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
+#include "engine/content/Packs.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -63,6 +64,11 @@ bool GameApp::Boot(std::unique_ptr<engine::Platform> platform) {
     engine::Log::Info("Random seed " + std::to_string(seed) + " (repeat a run with --seed " + std::to_string(seed) + ")");
     if (!options_.contentDir.empty()) engine::Content::SetRoot(options_.contentDir);
     engine::Log::Info("Content from " + engine::Content::Root());
+    engine::Packs::Reset();
+    for (const std::string& pack : options_.heldPacks) {
+        engine::Packs::Hold(pack);
+        engine::Log::Info("Holding back the content pack " + pack + " (--hold-pack)");
+    }
     if (!options_.dataDir.empty()) engine::PersistentDataFolder::SetPath(options_.dataDir);
     engine::Log::Info("Player data in " + engine::PersistentDataFolder::Path());
 

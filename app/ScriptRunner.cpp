@@ -11,6 +11,7 @@
 
 #include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
+#include "engine/content/Packs.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
@@ -102,6 +103,8 @@ std::span<const ScriptRunner::CommandSpec> ScriptRunner::Commands() {
         {"resume", 0, false, &ScriptRunner::Resume},
         {"step", 1, false, &ScriptRunner::StepFrame},
         {"save-report", 0, false, &ScriptRunner::SaveReport},
+        {"pack", 2, false, &ScriptRunner::EndPackFetch},
+        {"wait-pack", 2, false, &ScriptRunner::WaitForPack},
         {"recording", 1, false, &ScriptRunner::Header},
         {"seed", 1, false, &ScriptRunner::Header},
         {"size", 2, false, &ScriptRunner::Header},
@@ -184,6 +187,8 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
         }
         commands_.push_back(std::move(c));
     }
+    handlesPacks_ = std::any_of(commands_.begin(), commands_.end(),
+                                [](const Command& c) { return c.name == "pack" || c.name == "wait-pack"; });
     return true;
 }
 
@@ -603,6 +608,33 @@ void ScriptRunner::Resize(const Command& c) {
     }
 }
 
+void ScriptRunner::EndPackFetch(const Command& c) {
+    const std::string& how = c.args[1];
+    if (how != "arrive" && how != "fail") {
+        Fail(c, "wants a pack's name and arrive or fail, not " + how);
+        return;
+    }
+    if (engine::Packs::StateOf(c.args[0]) != engine::Packs::State::LOADING) {
+        Fail(c, "the content pack " + c.args[0] + " is not on its way (hold it back with --hold-pack)");
+        return;
+    }
+    engine::Packs::Fetched(c.args[0], how == "arrive");
+}
+
+void ScriptRunner::WaitForPack(const Command& c) {
+    float seconds = 0;
+    if (!ParseFloat(c.args[1], seconds) || seconds < 0 || seconds > 600) {
+        Fail(c, "wants a pack's name and seconds (0 to 600), not " + c.args[1]);
+        return;
+    }
+    // A fetch takes the connection's time, not the game's: a scripted run's frames may go
+    // faster than the clock.
+    packCommand_ = &c;
+    packDeadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    step_ = Step::WaitPack;
+}
+
 void ScriptRunner::Pause(const Command&) {
     if (pauseHandler_) pauseHandler_(true);
 }
@@ -641,6 +673,15 @@ void ScriptRunner::Header(const Command& c) {
 }
 
 void ScriptRunner::BeforeFrame() {
+    // Between commands and in a wait the script holds while content is on its way, so that a
+    // play-through reaches the same screens in the browser as natively.
+    // The screen that waited is made in the frame that sees its pack, and shows in the next.
+    heldForContent_ = !handlesPacks_ && !finished_ &&
+                      (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime);
+    if (heldForContent_ && engine::Packs::AnyOnItsWay()) settleFrames_ = 2;
+    else if (heldForContent_ && settleFrames_ > 0) --settleFrames_;
+    else heldForContent_ = false;
+    if (heldForContent_) return;
     while (!finished_) {
         switch (step_) {
             case Step::PressNext:
@@ -697,6 +738,15 @@ void ScriptRunner::BeforeFrame() {
                 step_ = Step::Idle;
                 continue;
             }
+            case Step::WaitPack:
+                if (engine::Packs::StateOf(packCommand_->args[0]) == engine::Packs::State::LOADING) {
+                    if (std::chrono::steady_clock::now() < packDeadline_) return;
+                    Fail(*packCommand_, "the content pack " + packCommand_->args[0] + " is still on its way after " +
+                                            packCommand_->args[1] + " seconds");
+                    return;
+                }
+                step_ = Step::Idle;
+                continue;
             case Step::Idle:
                 if (next_ >= commands_.size()) {
                     Finish();
@@ -711,6 +761,10 @@ void ScriptRunner::BeforeFrame() {
 void ScriptRunner::AfterFrame() {
     ++framesRun_;
     stepDelta_.reset();
+    if (heldForContent_) {
+        if (step_ == Step::WaitTime) waitUntil_ += frameTime_;
+        return;
+    }
     if ((step_ == Step::WaitFrames || step_ == Step::WaitWalk) && framesLeft_ > 0) --framesLeft_;
 }
 

@@ -4,6 +4,7 @@
 // same input path as real ones: mouse events on a desktop device, touches on a handheld.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -94,7 +95,7 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    enum class Step { Idle, PressNext, ReleaseNext, WaitFrames, WaitTime, WaitTapGap, KeyDownNext, KeyUpNext, WaitWalk };
+    enum class Step { Idle, PressNext, ReleaseNext, WaitFrames, WaitTime, WaitTapGap, KeyDownNext, KeyUpNext, WaitWalk, WaitPack };
 
     void Fail(const Command& c, const std::string& message);
     // Runs an instant command, or sets up the steps of one that needs frames.
@@ -131,6 +132,8 @@ private:
     void KeyDown(const Command& c);
     void KeyUp(const Command& c);
     void Resize(const Command& c);
+    void EndPackFetch(const Command& c);
+    void WaitForPack(const Command& c);
     void Pause(const Command& c);
     void Resume(const Command& c);
     void StepFrame(const Command& c);
@@ -178,6 +181,14 @@ private:
     bool walkAfterTap_ = false;
     double walkDeadline_ = 0.0;
     const Command* walkCommand_ = nullptr;
+    // wait-pack: the pack, its command, and the wall-clock time it may take.
+    // A script that names no pack command waits while a content pack is fetched (on the web):
+    // its frames and waits count the game's frames, and a fetch takes the connection's time.
+    bool handlesPacks_ = false;
+    bool heldForContent_ = false;
+    int settleFrames_ = 0;  // held on after the packs came, while their screen is made
+    const Command* packCommand_ = nullptr;
+    std::chrono::steady_clock::time_point packDeadline_;
 
     bool finished_ = false;
     bool wantsExit_ = false;

@@ -24,7 +24,8 @@ const bool kClipLoader = [] {
                                auto clip = LoadAudioClip(AssetNameFromPath(file), std::move(read.bytes), error);
                                if (!clip) error = file + ": " + error;
                                return clip;
-                           });
+                           },
+                           Assets::Retention::WHILE_USED);
     return true;
 }();
 

@@ -16,11 +16,20 @@ namespace {
 struct LoaderEntry {
     std::vector<std::string> extensions;
     Assets::Loader loader;
+    Assets::Retention retention = Assets::Retention::KEPT;
+};
+
+// A kept asset is held; one shared while used is only watched, so that it goes with its last
+// holder and the next Load decodes it again.
+struct CacheEntry {
+    std::shared_ptr<const void> kept;
+    std::weak_ptr<const void> used;
 };
 
 struct AssetTables {
+    bool resolveLinksWhenRead = false;
     std::map<std::type_index, LoaderEntry> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+    std::map<std::pair<std::type_index, std::string>, CacheEntry> cache;
 };
 
 AssetTables& A() {
@@ -63,14 +72,18 @@ std::string AssetNameFromPath(std::string_view path) {
 Template::Template(std::string path, std::shared_ptr<const nlohmann::json> root)
     : path_(std::move(path)), name_(AssetNameFromPath(path_)), root_(std::move(root)) {}
 
-void Assets::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-    A().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+void Assets::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader,
+                            Retention retention) {
+    A().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader), retention};
 }
 
 std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_view path, std::string& error) {
     auto& tables = A();
     const auto key = std::make_pair(type, std::string(path));
-    if (auto it = tables.cache.find(key); it != tables.cache.end()) return it->second;
+    if (auto it = tables.cache.find(key); it != tables.cache.end()) {
+        if (it->second.kept) return it->second.kept;
+        if (auto used = it->second.used.lock()) return used;
+    }
     auto loader = tables.loaders.find(type);
     if (loader == tables.loaders.end()) {
         error = "no loader for assets of this kind (\"" + std::string(path) + "\")";
@@ -82,11 +95,24 @@ std::shared_ptr<const void> Assets::LoadRaw(std::type_index type, std::string_vi
         return nullptr;
     }
     auto asset = loader->second.loader(file, error);
-    if (asset) tables.cache[key] = asset;
+    if (!asset) return asset;
+    CacheEntry& entry = tables.cache[key];
+    if (loader->second.retention == Retention::KEPT) entry.kept = asset;
+    else entry.used = asset;
     return asset;
 }
 
 void Assets::ClearCache() { A().cache.clear(); }
+
+bool Assets::IsLoaded(std::type_index type, std::string_view path) {
+    const auto& cache = A().cache;
+    const auto it = cache.find(std::make_pair(type, std::string(path)));
+    return it != cache.end() && (it->second.kept || !it->second.used.expired());
+}
+
+void Assets::SetResolveLinksWhenRead(bool resolve) { A().resolveLinksWhenRead = resolve; }
+
+bool Assets::ResolvesLinksWhenRead() { return A().resolveLinksWhenRead; }
 
 Assets::Forgotten Assets::Forget(std::string_view contentPath) {
     const std::string file(contentPath);
@@ -98,7 +124,9 @@ Assets::Forgotten Assets::Forget(std::string_view contentPath) {
         const std::string& asked = it->first.second;
         const bool match = folder ? asked.rfind(file, 0) == 0 : asked == file || asked == stem;
         if (match) {
-            forgotten.entries.emplace_back(it->first, it->second);
+            // A picture or sound nobody holds any more has nothing to put back.
+            if (auto asset = it->second.kept ? it->second.kept : it->second.used.lock())
+                forgotten.entries.emplace_back(it->first, std::move(asset));
             it = cache.erase(it);
         } else {
             ++it;
@@ -108,7 +136,17 @@ Assets::Forgotten Assets::Forget(std::string_view contentPath) {
 }
 
 void Assets::Restore(Forgotten forgotten) {
-    for (auto& [key, asset] : forgotten.entries) A().cache[key] = std::move(asset);
+    auto& tables = A();
+    for (auto& [key, asset] : forgotten.entries) {
+        // Put back as it was held: a kept asset kept, one shared while used only watched again,
+        // so that it still goes with its last holder.
+        const auto loader = tables.loaders.find(key.first);
+        const bool kept = loader == tables.loaders.end() || loader->second.retention == Retention::KEPT;
+        CacheEntry& entry = tables.cache[key];
+        entry = CacheEntry{};
+        if (kept) entry.kept = std::move(asset);
+        else entry.used = asset;
+    }
 }
 
 void RegisterRecordAssetLoader(std::type_index type, std::function<std::shared_ptr<void>()> make) {

@@ -58,7 +58,7 @@ struct FieldType {
         Optional,   // std::optional of `element`; null reads as none
         Map,        // std::map from text to `element`; null reads as empty
         Reference,  // Handle to an object or a component of the same file, resolved later
-        Asset,      // AssetRef, loaded by path at once
+        Asset,      // AssetRef, loaded by path at once; AssetLink, its path kept for later
     };
 
     Kind kind = Kind::Record;
@@ -119,6 +119,10 @@ template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {
     using Asset = T;
 };
+template <class T>
+struct IsAssetLink : std::false_type {};
+template <class T>
+struct IsAssetLink<AssetLink<T>> : std::true_type {};
 
 template <class T>
 constexpr FieldType MakeFieldType();
@@ -205,6 +209,18 @@ constexpr FieldType MakeFieldType() {
             T& slot = *static_cast<T*>(f);
             slot = Assets::Load<typename IsAssetRef<T>::Asset>(path, &error);
             return static_cast<bool>(slot);
+        };
+    } else if constexpr (IsAssetLink<T>::value) {
+        // Only the path: the file may be in a content pack that is not here yet, and a missing
+        // one is reported where it is first used. The content checker has it loaded here, so
+        // that a missing or broken one is reported at the JSON path that names it.
+        t.kind = Kind::Asset;
+        t.clear = [](void* f) { *static_cast<T*>(f) = {}; };
+        t.load = [](void* f, const std::string& path, std::string& error) {
+            T link(path);
+            if (Assets::ResolvesLinksWhenRead() && !link.Load(&error)) return false;
+            *static_cast<T*>(f) = std::move(link);
+            return true;
         };
     } else {
         // Anything else is a registered record (a JSON object of its fields).

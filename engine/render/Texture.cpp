@@ -102,7 +102,8 @@ const bool kSpriteLoader = [] {
     Assets::RegisterLoader(typeid(Sprite), {".png"},
                            [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
                                return LoadSpriteFile(file, error);
-                           });
+                           },
+                           Assets::Retention::WHILE_USED);
     return true;
 }();
 

@@ -16,11 +16,11 @@ namespace yandrel {
 
 struct SlideshowComicsData {
     struct Slide {
-        engine::AssetRef<engine::Sprite> BgImage;  // may be empty: the picture is hidden
-        engine::AssetRef<engine::AudioClip> SoundLoop;
+        engine::AssetLink<engine::Sprite> BgImage;  // may be empty: the picture is hidden
+        engine::AssetLink<engine::AudioClip> SoundLoop;
         // The loop of the slide before goes on, and SoundLoop is not used.
         bool ContinuePreviousLoop = false;
-        engine::AssetRef<engine::AudioClip> SoundOneshot;
+        engine::AssetLink<engine::AudioClip> SoundOneshot;
     };
 
     // Settings of the comics screen's stylizer for the whole comics; an empty palette and an

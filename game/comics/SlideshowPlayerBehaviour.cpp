@@ -63,6 +63,7 @@ void SlideshowPlayerBehaviour::ShowCurrentSlideAgain(const engine::AssetRef<Slid
     const auto& slides = _comicsData->Slides;
     if (shown == 0 || shown > slides.size()) return;
     _slides.assign(slides.begin() + static_cast<std::ptrdiff_t>(shown - 1), slides.end());
+    _upcoming.reset();
     _slideIndex = static_cast<int>(shown);
     ShowNextSlide();
 }
@@ -70,6 +71,21 @@ void SlideshowPlayerBehaviour::ShowCurrentSlideAgain(const engine::AssetRef<Slid
 void SlideshowPlayerBehaviour::LoadSlides() {
     // A copy: the data asset is shared and stays as authored.
     _slides.assign(_comicsData->Slides.begin(), _comicsData->Slides.end());
+    _upcoming.reset();
+}
+
+SlideshowPlayerBehaviour::LoadedSlide SlideshowPlayerBehaviour::Decode(
+    const SlideshowComicsData::Slide& slide) const {
+    // A picture or sound that cannot be loaded is reported and left out, as an empty one is.
+    const auto load = [this](const auto& link) {
+        std::string error;
+        auto asset = link.Load(&error);
+        if (link && !asset)
+            engine::Log::Error("SlideshowPlayerBehaviour.LoadSlides(): " + Describe() + ": " + error);
+        return asset;
+    };
+    return LoadedSlide{load(slide.BgImage), load(slide.SoundLoop), slide.ContinuePreviousLoop,
+                       load(slide.SoundOneshot)};
 }
 
 void SlideshowPlayerBehaviour::PlayNextSlide() {
@@ -93,10 +109,15 @@ void SlideshowPlayerBehaviour::ReleasePlayButton() {
 }
 
 void SlideshowPlayerBehaviour::ShowNextSlide() {
-    const SlideshowComicsData::Slide slide = _slides.front();
+    // Only the slide shown and the one after it are decoded: the next is decoded while this
+    // one shows, so a press shows it at once, and the one before goes with its picture.
+    LoadedSlide slide = _upcoming ? std::move(*_upcoming) : Decode(_slides.front());
+    _upcoming.reset();
     _slides.pop_front();
     SetComicsAsBgImageOrHideImage(slide);
     PlaySlideSound(slide);
+    slide = {};
+    if (!_slides.empty()) _upcoming = Decode(_slides.front());
     if (LocaBehaviour* text = _locaBehaviour.get()) {
         text->SetLocaId(GetNextLocaId());
     } else {
@@ -131,7 +152,7 @@ std::string SlideshowPlayerBehaviour::GetNextLocaId() {
     return "loc_" + _comicsData.name() + "_slide_" + std::to_string(_slideIndex++);
 }
 
-void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide) {
+void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const LoadedSlide& slide) {
     engine::SpriteRenderer* image = _slideBackgroundImage.get();
     if (slide.BgImage) {
         if (image) {
@@ -144,7 +165,7 @@ void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const SlideshowComi
     engine::Log::Warning("SlideshowPlayerBehaviour.SetComicsAsBgImageOrHide(): Missing comics");
 }
 
-void SlideshowPlayerBehaviour::PlaySlideSound(const SlideshowComicsData::Slide& slide) {
+void SlideshowPlayerBehaviour::PlaySlideSound(const LoadedSlide& slide) {
     AppContext* context = Main::AppContext();
     SoundManager* sound = context ? context->SoundManager.get() : nullptr;
     if (!sound) return;  // a comics screen outside the game (tests) plays silently

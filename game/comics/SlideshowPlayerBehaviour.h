@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/content/Assets.h"
@@ -57,8 +58,17 @@ private:
     bool IsEndingComics() const;
     void ShowEndQuestion();
     std::string GetNextLocaId();
-    void SetComicsAsBgImageOrHideImage(const SlideshowComicsData::Slide& slide);
-    void PlaySlideSound(const SlideshowComicsData::Slide& slide);
+    // A slide with its picture and sounds decoded: a comics decodes its slides one ahead of
+    // the one shown, and each goes once its slide has been replaced.
+    struct LoadedSlide {
+        engine::AssetRef<engine::Sprite> BgImage;
+        engine::AssetRef<engine::AudioClip> SoundLoop;
+        bool ContinuePreviousLoop = false;
+        engine::AssetRef<engine::AudioClip> SoundOneshot;
+    };
+    LoadedSlide Decode(const SlideshowComicsData::Slide& slide) const;
+    void SetComicsAsBgImageOrHideImage(const LoadedSlide& slide);
+    void PlaySlideSound(const LoadedSlide& slide);
     void ReleasePlayButton();
 
     engine::Handle<LocaBehaviour> _locaBehaviour;
@@ -67,6 +77,7 @@ private:
     engine::Handle<engine::Button> _playSlideButton;
     engine::AssetRef<SlideshowComicsData> _comicsData;
     std::deque<SlideshowComicsData::Slide> _slides;
+    std::optional<LoadedSlide> _upcoming;  // the decoded front of _slides
     int _slideIndex = 1;
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };

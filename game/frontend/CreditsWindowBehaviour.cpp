@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/base/Log.h"
+#include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneObject.h"
@@ -33,11 +34,18 @@ void CreditsWindowBehaviour::OnStart() {
     const auto count = _numCreditsSequenciesLanguage.find(_language);
     _numCreditsSequencies = count != _numCreditsSequenciesLanguage.end() ? count->second : 0;
     _lastChangeTime = 1.0f;
+    _awaitingPictures =
+        engine::Packs::Request(engine::Packs::OfScene("Credits")) == engine::Packs::State::LOADING;
     UpdateSlideImage();
     UpdateLocaInTextViews();
 }
 
 void CreditsWindowBehaviour::OnUpdate() {
+    if (_awaitingPictures &&
+        engine::Packs::StateOf(engine::Packs::OfScene("Credits")) != engine::Packs::State::LOADING) {
+        _awaitingPictures = false;
+        UpdateSlideImage();
+    }
     if (IsAnyPressHeld() && _lastChangeTime > CREDITS_CHANGE_COOLDOWN) {
         ++_sequencePlayedIndex;
         _lastChangeTime = 0.0f;
@@ -84,7 +92,12 @@ void CreditsWindowBehaviour::UpdateSlideImage() {
     engine::SceneObject* background = _spriteBackground.get();
     engine::Image* image = background ? background->GetComponent<engine::Image>() : nullptr;
     if (!image) return;
-    engine::AssetRef<engine::Sprite> sprite = FindSlideSpriteByIndex();
+    // Without its pack (still on its way, or failed) a sequence shows its texts alone.
+    engine::AssetRef<engine::Sprite> sprite =
+        _awaitingPictures ||
+                engine::Packs::StateOf(engine::Packs::OfScene("Credits")) == engine::Packs::State::FAILED
+            ? engine::AssetRef<engine::Sprite>()
+            : FindSlideSpriteByIndex();
     const bool found = static_cast<bool>(sprite);
     image->SetSprite(std::move(sprite));
     image->SetEnabled(found);
@@ -94,7 +107,7 @@ engine::AssetRef<engine::Sprite> CreditsWindowBehaviour::FindSlideSpriteByIndex(
     const std::string name = "loc_credits_" + std::to_string(_sequencePlayedIndex) + "_sprite_" +
                              Extensions::ToLanguageString(_language);
     for (const auto& sprite : _screenSpriteList) {
-        if (sprite && sprite.name() == name) return sprite;
+        if (sprite && sprite.name() == name) return sprite.Load();
     }
     return {};
 }

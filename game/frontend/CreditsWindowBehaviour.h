@@ -2,7 +2,9 @@
 // chosen language has. Holding any key, mouse button or finger advances one sequence each
 // time more than CREDITS_CHANGE_COOLDOWN seconds of frame time have passed since the last
 // change, so a held press does not race through them; after the last one, or on Escape, the
-// main menu follows. A sequence without its picture shows its texts and no image.
+// main menu follows. A sequence without its picture shows its texts and no image. On the web
+// the pictures come in the credits' content pack (scene-Credits), asked for when the credits
+// start: until it is here the texts show alone, and the picture follows when it comes.
 #pragma once
 
 #include <map>
@@ -60,7 +62,8 @@ private:
     engine::Handle<LocaBehaviour> _textTitle;
     engine::Handle<LocaBehaviour> _textView;
     engine::Handle<engine::SceneObject> _spriteBackground;
-    std::vector<engine::AssetRef<engine::Sprite>> _screenSpriteList;
+    std::vector<engine::AssetLink<engine::Sprite>> _screenSpriteList;
+    bool _awaitingPictures = false;  // the pack of the pictures is on its way
     Language _language = Language::Slovak;
     std::map<Language, int> _numCreditsSequenciesLanguage;
     int _numCreditsSequencies = 0;

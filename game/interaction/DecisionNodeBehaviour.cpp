@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
+#include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "game/core/Definitions.h"
@@ -53,6 +54,11 @@ void DecisionNodeBehaviour::BindNode() {
     if (!Model->NextComicsScreenId.empty())
         trigger->SlideshowComicsData =
             engine::Resources::Load<SlideshowComicsData>("Comics/" + Model->NextComicsScreenId);
+    // The screens this decision may queue come from their packs while the level is played, so
+    // that accepting it seldom has to wait.
+    if (trigger->NextLevelScreen) engine::Packs::Request(engine::Packs::OfLevel(trigger->NextLevelScreen.name()));
+    if (trigger->SlideshowComicsData)
+        engine::Packs::Request(engine::Packs::OfComics(trigger->SlideshowComicsData.name()));
 }
 
 void DecisionNodeBehaviour::StartInteraction() {

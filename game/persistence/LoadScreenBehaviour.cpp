@@ -2,6 +2,7 @@
 
 #include "engine/app/PersistentDataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
@@ -72,23 +73,19 @@ void LoadScreenBehaviour::OnCreate() {
     const engine::AssetRef<LevelList> levelList = Extensions::LoadLevelList(fault);
     if (!levelList) engine::Log::Error("LoadScreenBehaviour.OnCreate(): " + fault);
 
-    if (engine::Image* image = _image.get()) {
-        const std::string saved = profile && profile->SavedLevelId ? *profile->SavedLevelId : std::string();
-        engine::AssetRef<engine::Sprite> picture;
-        if (levelList) picture = Extensions::FindScreenshot(saved, *levelList);
-        image->SetSprite(picture);
-        if (picture) {
-            image->SetNativeSize();
-        } else {
-            image->SetColor(kNoPictureColor);
-            engine::Log::Warning("LoadScreenBehaviour.OnCreate(): The level list has no picture named \"" + saved +
-                                 "\"; the load screen shows an empty frame");
-        }
-        image->object().transform().SetLocalScale(_nativeScale);
-        engine::Button* load = _loadButton.get();
-        auto* imageRect = image->object().GetComponent<engine::RectTransform>();
-        auto* loadRect = load ? load->object().GetComponent<engine::RectTransform>() : nullptr;
-        if (imageRect && loadRect) loadRect->sizeDelta = imageRect->sizeDelta;
+    const std::string saved = profile && profile->SavedLevelId ? *profile->SavedLevelId : std::string();
+    if (levelList) {
+        _picture = Extensions::FindScreenshot(saved, *levelList);
+        // On the web the picture comes in the saved level's pack, which continuing needs next.
+        if (const auto level = Extensions::FindLevelWithPrefix(saved, *levelList))
+            _picturePack = engine::Packs::OfLevel(level.name());
+    }
+    _savedLevelId = saved;
+    if (engine::Image* image = _image.get()) _authoredColor = image->color();
+    if (!_picturePack.empty() && engine::Packs::Request(_picturePack) == engine::Packs::State::LOADING) {
+        if (engine::Image* image = _image.get()) image->SetColor(kNoPictureColor);
+    } else {
+        ShowPicture();
     }
 
     if (!profile || !SavedGameCheck::HasSavedGame(*profile)) {
@@ -139,6 +136,32 @@ void LoadScreenBehaviour::OnCreate() {
             if (LoadScreenBehaviour* screen = self.get()) screen->ReturnToMenu();
         });
     }
+}
+
+void LoadScreenBehaviour::OnUpdate() {
+    if (_picturePack.empty() || _pictureShown) return;
+    if (engine::Packs::StateOf(_picturePack) != engine::Packs::State::LOADING) ShowPicture();
+}
+
+void LoadScreenBehaviour::ShowPicture() {
+    _pictureShown = true;
+    engine::Image* image = _image.get();
+    if (!image) return;
+    const engine::AssetRef<engine::Sprite> picture = _picture.Load();
+    image->SetSprite(picture);
+    if (picture) {
+        image->SetColor(_authoredColor);
+        image->SetNativeSize();
+    } else {
+        image->SetColor(kNoPictureColor);
+        engine::Log::Warning("LoadScreenBehaviour.OnCreate(): The level list has no picture named \"" +
+                             _savedLevelId + "\"; the load screen shows an empty frame");
+    }
+    image->object().transform().SetLocalScale(_nativeScale);
+    engine::Button* load = _loadButton.get();
+    auto* imageRect = image->object().GetComponent<engine::RectTransform>();
+    auto* loadRect = load ? load->object().GetComponent<engine::RectTransform>() : nullptr;
+    if (imageRect && loadRect) loadRect->sizeDelta = imageRect->sizeDelta;
 }
 
 void LoadScreenBehaviour::OnDestroy() {

@@ -11,8 +11,12 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/content/Assets.h"
+#include "engine/render/Texture.h"
 #include "engine/content/Registry.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -40,9 +44,13 @@ protected:
     // Shows the picture, sizes the button to it, checks the saved game, adds the click sound
     // to both buttons and then their handlers.
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
+    // The saved level's picture, and the button sized to it; on the web once the level's
+    // pack is here (an empty frame until then).
+    void ShowPicture();
     void LoadGame();
     void ReturnToMenu();
 
@@ -57,6 +65,11 @@ private:
     engine::Handle<engine::Text> _details;
     const glm::vec3 _nativeScale{0.55f, 0.55f, 1.0f};
 
+    engine::AssetLink<engine::Sprite> _picture;
+    std::string _picturePack;  // the pack the picture comes in; empty when none is known
+    bool _pictureShown = false;
+    std::string _savedLevelId;
+    engine::Color _authoredColor;
     std::vector<SavedGameProblem> _problems;
     bool _canContinue = false;
     // The clock the continued game starts from: the details' time played, or nothing.

@@ -159,7 +159,7 @@ std::vector<SavedGameProblem> SavedGameCheck::Check(const PlayerProfileModel& pr
         for (const LevelList::LevelInfo& info : list->Levels) {
             // The level id exactly: a shorter saved id would otherwise continue on whichever
             // level begins with it.
-            if (info.Level && !level.empty() && LevelIdParser::Parse(info.Level->name()) == level) known = true;
+            if (info.Level && !level.empty() && LevelIdParser::Parse(info.Level.name()) == level) known = true;
         }
         if (!known) {
             problems.push_back({Kind::UnknownLevel, level,

@@ -3,11 +3,13 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
+#include "engine/content/Packs.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/object/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
@@ -28,7 +30,7 @@
 #include "game/story/StoryExtensions.h"
 #include "game/story/UnknownDecisionNodeIdException.h"
 
-YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager)
+YANDREL_REGISTER_COMPONENT(yandrel::IngameScreenManager, YFIELD(PackCard))
 
 namespace yandrel {
 namespace {
@@ -96,10 +98,6 @@ void IngameScreenManager::OnScreenFinished() {
     DestroyCurrentScreenAndLoadNext();
 }
 
-void IngameScreenManager::OnUpdate() {
-    if (_startFault.empty()) AppContext::PlayedSeconds += engine::Time::DeltaTime();
-}
-
 void IngameScreenManager::OnStart() {
     // A continued game brings its clock from the load screen; any other starts from nothing.
     if (!AppContext::Load) AppContext::PlayedSeconds = 0.0;
@@ -112,7 +110,95 @@ void IngameScreenManager::OnStart() {
         return;
     }
     EventAggregator::TrackEvents.OnStoryStarted.Raise();
-    _currentScreen = CreateNextScreen();
+    RequestPacksOfQueue();
+    ShowNextScreenWhenReady();
+}
+
+void IngameScreenManager::OnUpdate() {
+    if (_startFault.empty()) AppContext::PlayedSeconds += engine::Time::DeltaTime();
+    if (_awaitedPack.empty()) return;
+    switch (engine::Packs::StateOf(_awaitedPack)) {
+        case engine::Packs::State::READY:
+            RemoveLoadingCard();
+            _awaitedPack.clear();
+            _currentScreen = CreateNextScreen();
+            return;
+        case engine::Packs::State::FAILED:
+            if (!_loadingCardFailed) ShowLoadingCard(true);
+            return;
+        case engine::Packs::State::LOADING:
+            if (_loadingCardFailed) ShowLoadingCard(false);
+            return;
+    }
+}
+
+std::string IngameScreenManager::PackOfQueued(size_t index) const {
+    if (index >= _nextScreens.size()) return {};
+    const Definitions* definitions = Main::Definitions();
+    const engine::AssetRef<engine::Template>& screen = _nextScreens[index];
+    if (definitions && screen == definitions->ComicsDefinitions.ComicsScreenPrefab) {
+        // The comics list runs parallel to the comics screens in the queue.
+        size_t comics = 0;
+        for (size_t i = 0; i < index; ++i) comics += _nextScreens[i] == screen ? 1 : 0;
+        const auto& data = definitions->ComicsDefinitions.ComicsData;
+        return comics < data.size() && data[comics] ? engine::Packs::OfComics(data[comics].name())
+                                                    : std::string();
+    }
+    return screen ? engine::Packs::OfLevel(screen.name()) : std::string();
+}
+
+void IngameScreenManager::RequestPacksOfQueue() const {
+    for (size_t i = 0; i < _nextScreens.size(); ++i) {
+        const std::string pack = PackOfQueued(i);
+        if (!pack.empty()) engine::Packs::Request(pack);
+    }
+}
+
+void IngameScreenManager::ShowNextScreenWhenReady() {
+    const std::string pack = PackOfQueued(0);
+    if (pack.empty() || engine::Packs::Request(pack) == engine::Packs::State::READY) {
+        _currentScreen = CreateNextScreen();
+        return;
+    }
+    _awaitedPack = pack;
+    ShowLoadingCard(engine::Packs::StateOf(pack) == engine::Packs::State::FAILED);
+}
+
+void IngameScreenManager::RemoveLoadingCard() {
+    if (engine::SceneObject* card = _loadingCard.get()) world().Destroy(card);
+    _loadingCard = {};
+}
+
+void IngameScreenManager::ShowLoadingCard(bool failed) {
+    _loadingCardFailed = failed;
+    engine::SceneObject* card = _loadingCard.get();
+    if (!card) {
+        if (!PackCard) {
+            // The screen comes once the pack is here all the same; only the card is missing.
+            engine::Log::Error("IngameScreenManager: " + Describe() + " has no PackCard to show while \"" +
+                               _awaitedPack + "\" loads");
+            return;
+        }
+        card = engine::Instantiate(world(), PackCard, &object());
+        if (!card) return;
+        card->SetName("PackCard");  // the name scripts and tests find it by
+        _loadingCard = engine::Handle<engine::SceneObject>(card);
+        engine::SceneObject* retryPart = card->FindChild("Retry");
+        engine::SceneObject* button = retryPart ? retryPart->FindChild("RetryButton") : nullptr;
+        engine::Button* retry = button ? button->GetComponent<engine::Button>() : nullptr;
+        if (retry) {
+            const engine::Handle<IngameScreenManager> self(this);
+            retry->onClick.AddListener([self] {
+                if (IngameScreenManager* manager = self.get()) engine::Packs::Retry(manager->_awaitedPack);
+            });
+        } else {
+            engine::Log::Error("IngameScreenManager: the pack card \"" + PackCard.path() +
+                               "\" has no button Retry/RetryButton");
+        }
+    }
+    for (const auto& [name, shown] : {std::pair{"Loading", !failed}, std::pair{"Retry", failed}}) {
+        if (engine::SceneObject* part = card->FindChild(name)) part->SetActive(shown);
+    }
 }
 
 std::string IngameScreenManager::BuildInitialQueue() {
@@ -273,7 +359,9 @@ void IngameScreenManager::DestroyCurrentScreenAndLoadNext() {
         engine::Instantiate(world(), definitions->InitialLevelDefinitions.FinalEvaluationScreen, nullptr);
         return;
     }
-    _currentScreen = CreateNextScreen();
+    _currentScreen = {};
+    RequestPacksOfQueue();
+    ShowNextScreenWhenReady();
 }
 
 IngameScreenBehaviour* IngameScreenManager::RebuildCurrentScreen(std::unique_ptr<engine::SceneObject> copy) {

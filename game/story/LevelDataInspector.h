@@ -12,7 +12,7 @@ namespace yandrel {
 
 struct LevelDataInspector {
     std::string LevelName;
-    engine::AssetRef<engine::AudioClip> Sound;
+    engine::AssetLink<engine::AudioClip> Sound;
     bool Loop = false;
     yandrel::DecisionExploredMaterial DecisionExploredMaterial = yandrel::DecisionExploredMaterial::Glowing;
 };

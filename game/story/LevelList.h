@@ -1,5 +1,6 @@
 // The catalogue of level screens (data asset at resource path "LevelList"): each level's
-// template, its sound and the picture the load screen shows for a game saved there.
+// template, its sound and the picture the load screen shows for a game saved there, each
+// loaded when first used (the level's own content pack may not be here before).
 #pragma once
 
 #include <vector>
@@ -13,10 +14,10 @@ namespace yandrel {
 
 struct LevelList {
     struct LevelInfo {
-        engine::AssetRef<engine::Template> Level;  // its name begins with the level id
-        engine::AssetRef<engine::AudioClip> Sound;
+        engine::AssetLink<engine::Template> Level;  // its name begins with the level id
+        engine::AssetLink<engine::AudioClip> Sound;
         bool Loop = false;
-        engine::AssetRef<engine::Sprite> Screenshot;  // named after the level id
+        engine::AssetLink<engine::Sprite> Screenshot;  // named after the level id
         // An authoring level (reached with --level only): the story checks of the content
         // tools leave it out. The game itself does not read it.
         bool TestLevel = false;

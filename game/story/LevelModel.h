@@ -13,7 +13,7 @@ namespace yandrel {
 class LevelModel {
 public:
     std::string LevelTextLocaId;
-    engine::AssetRef<engine::AudioClip> Sound;
+    engine::AssetLink<engine::AudioClip> Sound;  // loaded when the level is shown
     bool Loop = false;
     engine::AssetRef<engine::Material> DecisionExploredMaterial;
 };

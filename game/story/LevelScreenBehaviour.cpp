@@ -52,7 +52,13 @@ void LevelScreenBehaviour::PlayLevelSound() const {
     const Models* models = Main::Models();
     if (!context || !context->SoundManager || !models || !models->CurrentLevelModel) return;
     context->SoundManager->ClearSounds();
-    context->SoundManager->PlaySound(models->CurrentLevelModel->Sound, models->CurrentLevelModel->Loop);
+    // Loaded now: the sound manager holds it while it plays, and the next screen's clearing lets
+    // it go.
+    const engine::AssetLink<engine::AudioClip>& link = models->CurrentLevelModel->Sound;
+    std::string error;
+    const engine::AssetRef<engine::AudioClip> sound = link.Load(&error);
+    if (link && !sound) engine::Log::Error("LevelScreenBehaviour.PlayLevelSound(): " + error);
+    context->SoundManager->PlaySound(sound, models->CurrentLevelModel->Loop);
 }
 
 void LevelScreenBehaviour::CreateChild(const engine::AssetRef<engine::Template>& prefab, const char* what) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/base/Log.h"
 #include "engine/content/Content.h"
 
 #include "game/core/Constants.h"
@@ -20,9 +21,12 @@ engine::AssetRef<engine::Template> FindLevelWithPrefix(const std::string& prefix
     }
     for (const LevelList::LevelInfo& info : levelList.Levels) {
         if (!info.Level) continue;
-        if (info.Level->name().compare(0, prefix.size(), prefix) == 0 &&
-            info.Level->name().size() >= prefix.size()) {
-            return info.Level;
+        const std::string name = info.Level.name();
+        if (name.compare(0, prefix.size(), prefix) == 0 && name.size() >= prefix.size()) {
+            std::string error;
+            engine::AssetRef<engine::Template> level = info.Level.Load(&error);
+            if (!level) engine::Log::Error("Extensions.FindLevelWithPrefix(): " + error);
+            return level;
         }
     }
     return {};
@@ -51,7 +55,7 @@ engine::AssetRef<engine::Template> FindLevelInLevelList(const std::string& level
     for (size_t i = 0; i < list->Levels.size(); ++i) {
         const auto& level = list->Levels[i].Level;
         known += (known.empty() ? "" : ", ") +
-                 (level ? level->name() : "entry " + std::to_string(i) + " without a template");
+                 (level ? level.name() : "entry " + std::to_string(i) + " without a template");
     }
     fault = "no level \"" + levelId + "\" in the level list " +
             engine::Content::Resolve(engine::Resources::ContentPath("LevelList"), {".json"}) + " (it lists " +
@@ -59,7 +63,7 @@ engine::AssetRef<engine::Template> FindLevelInLevelList(const std::string& level
     return {};
 }
 
-engine::AssetRef<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList) {
+engine::AssetLink<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList) {
     for (const LevelList::LevelInfo& info : levelList.Levels) {
         if (info.Screenshot && info.Screenshot.name() == name) return info.Screenshot;
     }

@@ -28,8 +28,9 @@ engine::AssetRef<LevelList> LoadLevelList(std::string& fault);
 // the list and the level ids it does hold, when the list is unusable or has no such level.
 engine::AssetRef<engine::Template> FindLevelInLevelList(const std::string& levelId, std::string& fault);
 
-// The screenshot of the list whose name equals `name` exactly; empty when none does.
-engine::AssetRef<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList);
+// The screenshot of the list whose name equals `name` exactly, not loaded yet; empty when
+// none does.
+engine::AssetLink<engine::Sprite> FindScreenshot(const std::string& name, const LevelList& levelList);
 
 // An empty text is returned unchanged; otherwise the first character in lower case followed
 // by the rest unchanged ("Lvl_001A" -> "lvl_001A").

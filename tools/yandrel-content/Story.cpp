@@ -90,7 +90,7 @@ std::string NextLevelFor(const Story& story, const std::string& nextLevelId) {
     if (prefix == Constants::INITIAL_LEVEL_AND_TUTORIAL_ID) return story.firstLevel;
     if (!story.levelList) return {};
     for (const auto& info : story.levelList->Levels) {
-        if (info.Level && info.Level->name().rfind(prefix, 0) == 0) return info.Level.path();
+        if (info.Level && info.Level.name().rfind(prefix, 0) == 0) return info.Level.path();
     }
     return {};
 }
@@ -183,7 +183,7 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
     };
     for (size_t i = 0; i < story->levelList->Levels.size(); ++i) {
         const auto& info = story->levelList->Levels[i];
-        addLevel(info.Level, static_cast<int>(i), info.TestLevel);
+        addLevel(info.Level.Load(), static_cast<int>(i), info.TestLevel);
     }
     addLevel(screens.InitialLevelStage1, -1, false);
     addLevel(screens.TutorialLevelStage1, -1, false);
@@ -283,7 +283,7 @@ void CheckStory(const Story& story) {
         const auto& info = list[i];
         if (!info.Level) continue;
         const std::string at = listFile + ": /Levels/" + std::to_string(i) + "/";
-        const std::string id = LevelIdParser::Parse(info.Level->name());
+        const std::string id = LevelIdParser::Parse(info.Level.name());
         // The tutorial's level carries the first level's id on purpose.
         if (!id.empty() && info.Level.path() != story.tutorialLevel) {
             const auto [it, fresh] = firstOf.emplace(id, i);

@@ -149,11 +149,11 @@ void CheckIngameScene() {
     std::string why;
     const auto list = yandrel::Extensions::LoadLevelList(why);
     if (list) {
-        for (const auto& info : list->Levels) needsRow(info.Level, "the level list");
+        for (const auto& info : list->Levels) needsRow(info.Level.Load(), "the level list");
         // A row of a level the game never shows is a level the list lost or an id mistyped.
         std::set<std::string> known;
         for (const auto& info : list->Levels) {
-            if (info.Level) known.insert(yandrel::LevelIdParser::Parse(info.Level->name()));
+            if (info.Level) known.insert(yandrel::LevelIdParser::Parse(info.Level.name()));
         }
         for (const auto* level : {&d.InitialLevelDefinitions.InitialLevelStage1,
                                   &d.InitialLevelDefinitions.TutorialLevelStage1}) {
@@ -264,6 +264,10 @@ int Validate() {
     // Below every level: the report prints the faults itself, each once.
     const engine::LogLevel consoleLevel = engine::Log::ConsoleLevel();
     engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) - 1));
+    // What the level list, the level rows and the comics name for later (the game loads it on
+    // first use) is loaded as it is read, so a missing or broken file is reported at the field
+    // that names it.
+    engine::Assets::SetResolveLinksWhenRead(true);
     int scenes = 0, templates = 0;
     const std::string ingameName = yandrel::kSceneNames[yandrel::ToInt(yandrel::SceneBuildIndex::Ingame)];
     bool ingameBuilt = false;
@@ -303,6 +307,7 @@ int Validate() {
     yandrel::tools::CheckTextIds();
     yandrel::tools::CheckTextQuality(yandrel::tools::kNormalTextSize);
     const int assets = CheckAssetFiles();
+    engine::Assets::SetResolveLinksWhenRead(false);
     engine::Log::RemoveSink(sink);
     engine::Log::SetConsoleLevel(consoleLevel);
     const int faults = report.Faults();

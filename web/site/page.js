@@ -324,6 +324,8 @@
       // This load came from the cache: the site may have a new build by now (offline, the
       // question fails and the cached build plays on).
       if (cachedBuild) registration.update().catch(() => console.log('Yandrel: could not look for a new version now'));
+      // The packs of the levels and comics not kept yet, in the background (sw.js).
+      worker.ready.then((ready) => { if (ready.active) ready.active.postMessage('fetch-packs'); });
     }, (error) => console.warn('Yandrel: the game cannot be kept for offline play: ' + (error.message || error)));
   }
 

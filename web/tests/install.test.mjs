@@ -2,6 +2,8 @@
 // (and claims a saved game only when there is one), the service worker lets the game start
 // offline and takes a new build when the site serves one, and the profile outlives both,
 // since it lives in IndexedDB and not in the worker's cache. The manifest names our icons.
+// Once the worker has fetched the content packs in the background, every level plays
+// without the connection.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -112,9 +114,10 @@ async function startsWithTheSavedProfile(page) {
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'cs');
 }
 
+// The build's cache (the content packs' cache, which outlasts builds, left out).
 const workerReady = (page) => page.evaluate(async () => {
   await navigator.serviceWorker.ready;
-  return (await caches.keys()).join(' ');
+  return (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
 });
 
 test('after the first visit the game starts offline, with the saved profile', async () => {
@@ -126,6 +129,39 @@ test('after the first visit the game starts offline, with the saved profile', as
   await context.setOffline(true);
   await run(page, '', 'Yandrel: first frame after');
   await startsWithTheSavedProfile(page);
+  await context.close();
+});
+
+test('once the background fetch has finished, the installed app plays every level without the connection', async () => {
+  const context = await recordingContext();
+  const page = await openPage(context);
+  await runScript(page, 'save-profile.yscript');
+  await workerReady(page);
+  const start = path.join(siteDir, '../start-content');
+  const packFiles = new Set(Object.values(JSON.parse(readFileSync(path.join(start, 'packs.json'), 'utf8')).packs)
+    .map((entry) => server.url + entry.file));
+  const kept = await page.evaluate(async (wanted) => {
+    for (let i = 0; i < 1200; i++) {
+      const cache = await caches.open('yandrel-packs');
+      const urls = new Set((await cache.keys()).map((request) => request.url));
+      if (wanted.every((url) => urls.has(url))) return wanted.length;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return 'not every pack is kept';
+  }, [...packFiles]);
+  assert.equal(kept, packFiles.size);
+
+  // Every pack refused from now on: what a level needs comes from the worker's cache.
+  server.packs(() => 'refuse');
+  const levels = JSON.parse(readFileSync(path.join(start, 'Resources/LevelList.json'), 'utf8')).Levels
+    .map((entry) => /Lvl_[0-9]{3}[A-Z]?/.exec(entry.Level)[0]);
+  assert.ok(levels.length >= 4, levels.join(' '));
+  for (const level of levels) {
+    assert.equal(await run(page, `test/?script=fixtures/level-here.yscript&level=${level}`), 'yandrel: exit code 0',
+      level + ':\n' + page.lines.join('\n'));
+    assert.ok(!page.lines.some((l) => l.includes('could not be fetched')), level + ':\n' + page.lines.join('\n'));
+  }
+  server.packs();
   await context.close();
 });
 
@@ -154,7 +190,7 @@ test('a new build on the site is taken on a later load, and the saved profile st
     await new Promise((resolve) => installing.addEventListener('statechange', () => {
       if (installing.state === 'redundant' || installing.state === 'activated') resolve();
     }));
-    return installing.state + ' ' + (await caches.keys()).join(' ');
+    return installing.state + ' ' + (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
   });
   assert.equal(refused, 'redundant ' + oldCache);
 
@@ -162,10 +198,11 @@ test('a new build on the site is taken on a later load, and the saved profile st
   server.replace('/index.html', page2);
   await run(page, '', 'Yandrel: first frame after');
   assert.equal(await page.evaluate(async () => {
-    for (let i = 0; i < 600 && (await caches.keys()).join(' ') !== 'yandrel-0123456789abcdef'; i++) {
+    const builds = async () => (await caches.keys()).filter((key) => key !== 'yandrel-packs').join(' ');
+    for (let i = 0; i < 600 && (await builds()) !== 'yandrel-0123456789abcdef'; i++) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    return (await caches.keys()).join(' ');
+    return builds();
   }), 'yandrel-0123456789abcdef', 'only the new build is kept');
   await run(page, '', 'Yandrel: first frame after');
   assert.equal(await page.locator('meta[name=build]').getAttribute('content'), 'next');

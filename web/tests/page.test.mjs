@@ -126,7 +126,9 @@ test('the shipped page takes only the device from its parameters and holds no te
   for (const name of ['new-game', 'script', 'trace-events', 'content', 'pack', 'device']) {
     assert.ok(page.lines.includes(`yandrel: page parameter "${name}" ignored`), name + ' in\n' + page.lines.join('\n'));
   }
-  assert.deepEqual(requested.filter((p) => /playthroughs|packs|test/.test(p)), []);
+  // The story's content packs (packs/<hash>.pack) are the site's own; the test packs are not.
+  const contentPack = /^\/?packs\/[0-9a-f]+\.pack$/;
+  assert.deepEqual(requested.filter((p) => /playthroughs|packs|test/.test(p) && !contentPack.test(p)), []);
   assert.ok(!page.lines.some((l) => l.startsWith('[event]')), page.lines.join('\n'));
   await context.close();
 
@@ -135,7 +137,7 @@ test('the shipped page takes only the device from its parameters and holds no te
       (entry.isDirectory() ? walk(path.join(folder, entry.name)) : [path.relative(siteDir, path.join(folder, entry.name))]));
   })(siteDir);
   assert.ok(files.includes('index.html') && files.includes('sw.js'), files.join(' '));
-  assert.deepEqual(files.filter((name) => /playthroughs|yscript|test|packs/.test(name)), []);
+  assert.deepEqual(files.filter((name) => /playthroughs|yscript|test|packs/.test(name) && !contentPack.test(name)), []);
   assert.match(readFileSync(path.join(testDir, 'index.html'), 'utf8'),
     /<base href="..\/">[^]*<script src="test\/test-page.js"><\/script>\s*<script src="page.js">/);
 });

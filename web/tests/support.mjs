@@ -23,14 +23,27 @@ const fixturesDir = path.join(here, 'fixtures');
 // (web/serve.mjs, the server the README gives for a phone). `server.served` has the paths
 // asked for (`requests`) and the bytes of the bodies sent (`bytes`); `server.replace(path, body,
 // headers)` serves other bytes (with more headers) at a path of the site (a new
-// build), `server.replace(path)` undoes it.
+// build), `server.replace(path)` undoes it. `server.packs(verdict)` decides each request of a
+// content pack (/packs/...): verdict(path) gives 'refuse' (the connection cut: 503), a number
+// of milliseconds to wait before serving it (a slow connection), or a promise to wait for;
+// `server.packs()` serves them at once again.
 export async function startServer() {
   const replaced = new Map();
   const served = { requests: [], bytes: 0 };
+  let packVerdict = null;
   const handlers = [['/test/fixtures/', siteHandler(fixturesDir)], ['/test/', siteHandler(testDir)], ['/', siteHandler(siteDir)]];
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     const at = new URL(request.url, 'http://127.0.0.1').pathname;
     served.requests.push(at);
+    if (packVerdict && at.startsWith('/packs/')) {
+      const verdict = packVerdict(at);
+      if (verdict === 'refuse') {
+        response.writeHead(503, { 'Cache-Control': 'no-store' });
+        response.end();
+        return;
+      }
+      await (typeof verdict === 'number' ? new Promise((resolve) => setTimeout(resolve, verdict)) : verdict);
+    }
     const end = response.end.bind(response);
     response.end = (body, ...rest) => {
       if (body && response.statusCode === 200) served.bytes += body.length;
@@ -58,6 +71,7 @@ export async function startServer() {
     served,
     replace: (at, body, headers = {}) =>
       (body === undefined ? replaced.delete(at) : replaced.set(at, { body: Buffer.from(body), headers })),
+    packs: (verdict = null) => { packVerdict = verdict; },
     close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); }),
   };
 }

@@ -314,6 +314,30 @@ TEST_F(ComicsSlideshowTest, SlideSoundsAndPictures) {
     EXPECT_TRUE(picture.IsActiveAndEnabled());
 }
 
+// A comics holds decoded only the slide it shows and the one after it (decoded while this one
+// shows, so a press shows it at once); a slide's picture goes once the next replaces it, and
+// the last with the screen.
+TEST_F(ComicsSlideshowTest, OnlyTheSlideShownAndTheNextAreDecoded) {
+    ASSERT_TRUE(StartNewGame("com_001_opening"));
+    const auto comics = engine::Assets::Load<SlideshowComicsData>("Resources/Comics/com_001_opening");
+    ASSERT_EQ(comics->Slides.size(), 3u);
+    const auto decoded = [&] {
+        std::string which;
+        for (const auto& slide : comics->Slides)
+            which += engine::Assets::IsLoaded(typeid(engine::Sprite), slide.BgImage.path()) ? '1' : '0';
+        return which;
+    };
+    EXPECT_EQ(decoded(), "110");
+    ASSERT_TRUE(TapUi("PlayButton"));
+    EXPECT_EQ(decoded(), "011");
+    ASSERT_TRUE(TapUi("PlayButton"));
+    EXPECT_EQ(decoded(), "001");
+    ASSERT_TRUE(TapUi("PlayButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_NE(Current(), "com_001_opening");
+    EXPECT_EQ(decoded(), "000") << "nothing of a comics stays once it is left";
+}
+
 // The shipped opening comics as a new game starts: its stylizer on the comics camera, its
 // three slides in the profile's language, then the first level.
 TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/content/ReadContext.h"
 #include "engine/content/Registry.h"
@@ -25,10 +26,36 @@ engine::AssetRef<engine::Template> Level(const std::string& name) {
         std::make_shared<engine::Template>(test::TemplateFromText(path, R"({"name": ")" + name + R"("})")), path);
 }
 
-engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
-    return engine::AssetRef<engine::Sprite>(engine::MakeSprite(name, 1, 1, {255, 255, 255, 255}),
-                                            "art/" + name + ".png");
+// A list entry names its level by path; the level loads from there when it is found.
+engine::AssetLink<engine::Template> LevelLink(const std::string& name) {
+    return engine::AssetLink<engine::Template>("templates/" + name);
 }
+
+engine::AssetLink<engine::Sprite> Picture(const std::string& name) {
+    return engine::AssetLink<engine::Sprite>("Resources/LevelScreenshots/" + name);
+}
+
+// A content root of empty level templates, the current one while it lives.
+class TemplateRoot {
+public:
+    explicit TemplateRoot(std::initializer_list<const char*> names)
+        : root_(std::filesystem::temp_directory_path() / ("levels-" + std::to_string(::getpid()))),
+          previous_(engine::Content::Root()) {
+        std::filesystem::create_directories(root_ / "templates");
+        for (const char* name : names) std::ofstream(root_ / "templates" / (std::string(name) + ".json")) << "{}";
+        engine::Content::SetRoot(root_.string());
+        engine::Assets::ClearCache();
+    }
+    ~TemplateRoot() {
+        engine::Content::SetRoot(previous_);
+        engine::Assets::ClearCache();
+        std::filesystem::remove_all(root_);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::string previous_;
+};
 
 engine::AssetRef<engine::Material> Look(float red) {
     auto m = std::make_shared<engine::Material>();
@@ -67,9 +94,10 @@ protected:
 }  // namespace
 
 TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
+    const TemplateRoot content({"Lvl_001A_Shadow", "Lvl_002A_Forest", "Lvl_002A_Town", "Lvl_003", "Lv"});
     LevelList list;
     for (const char* name : {"Lvl_001A_Shadow", "Lvl_002A_Forest", "Lvl_002A_Town", "Lvl_003", "Lv"}) {
-        list.Levels.push_back({Level(name), {}, false, {}});
+        list.Levels.push_back({LevelLink(name), {}, false, {}});
     }
     struct Case {
         const char* prefix;
@@ -91,8 +119,8 @@ TEST_F(LevelCatalogueTest, FindLevelWithPrefix) {
 
 TEST_F(LevelCatalogueTest, FindScreenshotMatchesTheWholeName) {
     LevelList list;
-    list.Levels.push_back({Level("Lvl_002A"), {}, false, {}});
-    list.Levels.push_back({Level("Lvl_003B"), {}, false, Picture("Lvl_003B")});
+    list.Levels.push_back({LevelLink("Lvl_002A"), {}, false, {}});
+    list.Levels.push_back({LevelLink("Lvl_003B"), {}, false, Picture("Lvl_003B")});
     EXPECT_EQ(Extensions::FindScreenshot("Lvl_003B", list).name(), "Lvl_003B");
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_003", list));
     EXPECT_FALSE(Extensions::FindScreenshot("Lvl_002A", list))
