@@ -14,6 +14,8 @@ import { desktopContext, launchBrowser, phoneContext, siteDir, startServer } fro
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const documents = ['privacy', 'terms', 'support'].flatMap((d) => ['sk', 'cz', 'en'].map((c) => `${d}.${c}.html`));
+// The style and the script every document shares, beside them.
+const shared = ['document.css', 'document.js'];
 const deployment = {
   analytics: { token: '0b5d9c3e-7a41-4f2e-9d3c-51a6e0f2b7c8', url: 'https://collect.yandrel.test', receiver: 'Zber s.r.o.' },
   activation: { app_id: '4242', app_access_token: 'secret-app-token', url: 'https://graph.yandrel.test', receiver: 'Graf a.s.' },
@@ -50,9 +52,9 @@ async function open(url, context = desktopContext) {
 }
 
 test('the site holds every document, and the service worker caches them', () => {
-  assert.deepEqual(readdirSync(path.join(siteDir, 'docs')).sort(), [...documents].sort());
+  assert.deepEqual(readdirSync(path.join(siteDir, 'docs')).sort(), [...documents, ...shared].sort());
   const worker = readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
-  for (const name of documents) assert.ok(worker.includes(`"docs/${name}"`), name);
+  for (const name of [...documents, ...shared]) assert.ok(worker.includes(`"docs/${name}"`), name);
 });
 
 test('with the shipped settings each document says that nothing is sent, and asks nothing of another site', async () => {
@@ -100,7 +102,7 @@ test('settings that cannot be read give no claim that nothing is sent', async ()
 test("an installed copy's document, opened as a file, reads deployment.js written from the settings", async () => {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'yandrel-docs-'));
   try {
-    for (const name of documents) copyFileSync(path.join(siteDir, 'docs', name), path.join(folder, name));
+    for (const name of [...documents, ...shared]) copyFileSync(path.join(siteDir, 'docs', name), path.join(folder, name));
     const withoutOne = await open(`file://${folder}/privacy.cz.html`);
     assert.ok(withoutOne.visible.includes('sends-nothing'));
     const settings = path.join(folder, 'settings.json');
