@@ -34,7 +34,7 @@ struct WatchedCopy {
     WatchedCopy() {
         fs::remove_all(root);
         fs::create_directories(root);
-        fs::copy(YANDREL_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        fs::copy(YANDREL_STORY_FIXTURE_DIR, root / "content", fs::copy_options::recursive);
         CommandLine options;
         options.headless = true;
         options.dataDir = (root / "data").string();

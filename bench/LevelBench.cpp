@@ -30,7 +30,7 @@ using yandrel::app::GameApp;
 CommandLine TestLevelOptions(const fs::path& dataDir) {
     CommandLine options;
     options.dataDir = dataDir.string();
-    options.contentDir = YANDREL_CONTENT_DIR;
+    options.contentDir = YANDREL_STORY_FIXTURE_DIR;
     options.seed = 1;
     options.level = "Lvl_999A";
     options.logLevel = engine::LogLevel::Error;

@@ -21,6 +21,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/IngameScreenManager.h"
+#include "game/story/LevelScreenBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::IngameMenuBehaviour, YFIELD(_pauseButton), YFIELD(_pausedMenuPanel),
                            YFIELD(_soundButton), YFIELD(_soundOnSprite), YFIELD(_soundOffSprite),
@@ -144,8 +145,10 @@ void IngameMenuBehaviour::SaveGame() {
         // What the file holds now: a save that does not reach the file must not leave the
         // profile claiming a saved game that the next start would not find.
         const PlayerProfileModel before = *profile;
-        profile->HasSavedInTutorial =
-            AppContext::Tutorial && screenName == Constants::INITIAL_LEVEL_AND_TUTORIAL_ID;
+        // The tutorial's save is one made on the tutorial's own level, not on the story's first
+        // level, which shares its screen name and follows it when the tutorial leads there.
+        const auto* level = dynamic_cast<const LevelScreenBehaviour*>(screens->CurrentScreen());
+        profile->HasSavedInTutorial = AppContext::Tutorial && level && level->IsTutorialLevel();
         profile->SavedLevelId = screenName;
         // A copy: decisions accepted after the save do not change it.
         profile->AcceptedDecisionsId = StringListData::CopyOf(AcceptedDecisionsModel::AcceptedDecisionsId);

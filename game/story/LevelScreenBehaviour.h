@@ -13,6 +13,11 @@
 namespace yandrel {
 
 class LevelScreenBehaviour : public IngameScreenBehaviour {
+public:
+    // Whether this is the tutorial's own level: a save on it is the tutorial's (continued on
+    // the tutorial), a save on any other level, whatever its name, is not.
+    virtual bool IsTutorialLevel() const { return false; }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;

@@ -8,6 +8,9 @@
 namespace yandrel {
 
 class TutorialLevelScreenBehaviour : public LevelScreenBehaviour {
+public:
+    bool IsTutorialLevel() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -63,7 +63,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
-        fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "../../content", root / "content", fs::copy_options::recursive);
+        fs::copy(YANDREL_STORY_FIXTURE_DIR, root / "content", fs::copy_options::recursive);
         engine::Assets::ClearCache();
         // Settings that would make any other run report.
         ::setenv("YANDREL_ANALYTICS_TOKEN", "01234567-89ab-cdef-0123-456789abcdef", 1);

@@ -253,7 +253,7 @@ TEST_F(GameAppTest, AScriptedRunInThePageDrawsOneFrameInEachAnimationFrameAndScr
 
 TEST_F(GameAppTest, AHugeTextTableIsRefusedByItsSizeAndTheGameStartsAsWithAnyBrokenTable) {
     const std::filesystem::path content = dataDir / "content";
-    std::filesystem::copy(YANDREL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(YANDREL_STORY_FIXTURE_DIR, content, std::filesystem::copy_options::recursive);
     // A gibibyte, sparse: no room on the disk, and no time or memory to refuse.
     std::filesystem::resize_file(content / "Resources/loca.json", size_t{1} << 30);
     struct RestoreContentRoot {

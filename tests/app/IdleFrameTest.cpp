@@ -25,7 +25,7 @@ protected:
         if (AllocationCount() < 0) GTEST_SKIP() << "no allocation counter in this build";
         fs::remove_all(dataDir);
         options.dataDir = dataDir.string();
-        options.contentDir = YANDREL_CONTENT_DIR;
+        options.contentDir = YANDREL_STORY_FIXTURE_DIR;
         options.seed = 1;
         options.level = "Lvl_999A";
         options.logLevel = engine::LogLevel::Error;

@@ -53,7 +53,7 @@ Walk WalkTo(int ratio, bool pixelate) {
     std::ofstream(script) << "wait 0.5\ntapworld " << kGoal.x << " " << kGoal.y << " " << kGoal.z
                           << "\nwait 6\nquit\n";
     app::CommandLine options = test::HeadlessOptions(dataDir / "data");
-    options.contentDir = YANDREL_CONTENT_DIR;
+    options.contentDir = YANDREL_STORY_FIXTURE_DIR;
     options.level = "Lvl_999A";
     options.width = 390 * ratio;
     options.height = 844 * ratio;

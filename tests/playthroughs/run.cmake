@@ -20,6 +20,12 @@
 #   # crashed-run                               the data folder holds the kept recording of a run
 #                                               that ended abnormally (a stand-in), so the first
 #                                               screen offers its report
+#   # content: shipped                         the game plays the shipped story in content/;
+#                                               without it, the frozen story of the rule tests
+#                                               (-DFIXTURE, tests/data/story-fixture), and a
+#                                               --content of the script's args wins over both
+#   # content: variant NAME                    the fixture changed as
+#                                               tests/data/story-fixture-variants/NAME says
 #   # read-only-data-dir                        the game runs on a data folder (and profile file)
 #                                               it may read but not write: both lose their write
 #                                               permissions, and a run as root, which permissions
@@ -44,6 +50,8 @@ set(restarts "")
 set(profile_file "")
 set(read_only FALSE)
 set(crashed_run FALSE)
+set(shipped_story FALSE)
+set(story_variant "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -66,6 +74,10 @@ foreach(line IN LISTS lines)
     set(profile_file "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# read-only-data-dir$")
     set(read_only TRUE)
+  elseif(line MATCHES "^# content: shipped$")
+    set(shipped_story TRUE)
+  elseif(line MATCHES "^# content: variant ([a-z0-9-]+)$")
+    set(story_variant ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# crashed-run$")
     set(crashed_run TRUE)
   elseif(line MATCHES "^# restart: (.*)$")
@@ -89,6 +101,13 @@ endif()
 if(NOT DEFINED SOURCE)
   set(SOURCE ${WORK})
 endif()
+# Before the script's own switches, so that a --content among them wins.
+set(story_args "")
+if(NOT story_variant STREQUAL "")
+  set(story_args --content ${FIXTURE}-variants/${story_variant})
+elseif(NOT shipped_story AND DEFINED FIXTURE)
+  set(story_args --content ${FIXTURE})
+endif()
 set(runner "")
 if(read_only)
   execute_process(COMMAND chmod -R a-w ${WORK})
@@ -102,7 +121,7 @@ if(read_only)
     set(runner ${CMAKE_COMMAND} -E env HOME=${WORK}-home setpriv --reuid=65534 --regid=65534 --clear-groups)
   endif()
 endif()
-execute_process(COMMAND ${runner} ${YANDREL} --headless --script ${SCRIPT} --data-dir ${WORK} --seed 1 ${extra_args}
+execute_process(COMMAND ${runner} ${YANDREL} --headless --script ${SCRIPT} --data-dir ${WORK} --seed 1 ${story_args} ${extra_args}
                 WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(read_only)
   execute_process(COMMAND chmod -R u+w ${WORK})
@@ -116,7 +135,7 @@ if(NOT rc EQUAL exit_code)
 endif()
 # A restart is a new process on the data folder the runs before it left behind.
 foreach(next IN LISTS restarts)
-  execute_process(COMMAND ${YANDREL} --headless --script ${next} --data-dir ${WORK} --seed 1 ${extra_args}
+  execute_process(COMMAND ${YANDREL} --headless --script ${next} --data-dir ${WORK} --seed 1 ${story_args} ${extra_args}
                   WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE more_out ERROR_VARIABLE more_err)
   string(APPEND out "${more_out}")
   string(APPEND err "${more_err}")

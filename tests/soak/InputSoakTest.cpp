@@ -214,7 +214,7 @@ private:
         options.level = "Lvl_999A";
         options.device = device_;
         options.dataDir = dataDir_.string();
-        options.contentDir = YANDREL_CONTENT_DIR;  // whatever an earlier test pointed the content at
+        options.contentDir = YANDREL_STORY_FIXTURE_DIR;  // whatever an earlier test pointed the content at
         options.logLevel = engine::LogLevel::Error;
         app_ = std::make_unique<app::GameApp>(options);
         auto platform = std::make_unique<SoakPlatform>(glm::ivec2(options.width, options.height),

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 app::CommandLine HeadlessOptions(const fs::path& dataDir) {
     app::CommandLine options;
     options.dataDir = dataDir.string();
-    options.contentDir = YANDREL_CONTENT_DIR;
+    options.contentDir = YANDREL_STORY_FIXTURE_DIR;
     options.headless = true;
     options.seed = 1;
     options.logLevel = engine::LogLevel::Error;
@@ -68,7 +68,7 @@ void HeadlessGameTest::TearDown() {
 }
 
 void HeadlessGameTest::CopyContent(const fs::path& overlay) {
-    fs::copy(YANDREL_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+    fs::copy(YANDREL_STORY_FIXTURE_DIR, root / "content", fs::copy_options::recursive);
     if (!overlay.empty())
         fs::copy(overlay, root / "content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     engine::Assets::ClearCache();

@@ -32,7 +32,8 @@ class GameApp;
 
 namespace yandrel::test {
 
-// Headless, seed 1, only errors in the log, the shipped content (whatever root an earlier test
+// Headless, seed 1, only errors in the log, the frozen story of the rule tests (tests/data/story-fixture,
+// whatever root an earlier test
 // left), the player's data in `dataDir`.
 app::CommandLine HeadlessOptions(const std::filesystem::path& dataDir);
 
@@ -62,7 +63,7 @@ protected:
     ~HeadlessGameTest() override;
     void TearDown() override;
 
-    // The shipped content copied to root/content, `overlay` (if given) laid over it, and the
+    // The frozen story's content copied to root/content, `overlay` (if given) laid over it, and the
     // options pointed at the copy.
     void CopyContent(const std::filesystem::path& overlay = {});
     // The game made from `options` and booted; no frame has run yet.

@@ -1,4 +1,4 @@
-# `explore --json` on the shipped story: one JSON object on standard output with its endings,
+# `explore --json` on a story (the frozen one of the rule tests): one JSON object on standard output with its endings,
 # choices, consequences and a play-through per complete road, each in the shape authors and
 # scripts read; and `explore --html` writes the story map, one file with nothing to fetch.
 execute_process(COMMAND ${TOOL} explore --content ${CONTENT} --json --html ${WORK}/story-map.html

@@ -83,7 +83,7 @@ TEST_F(AudioTest, WithoutASoundCardSoundIsMixedSilentlyAndSourcesEndOnTime) {
 namespace {
 
 std::shared_ptr<const std::vector<uint8_t>> ReadShippedMusic(const char* name) {
-    const auto read = FileReader::Read(std::string(YANDREL_CONTENT_DIR) + "/audio/music/" + name + ".ogg", FileKind::SOUND);
+    const auto read = FileReader::Read(std::string(YANDREL_STORY_FIXTURE_DIR) + "/audio/music/" + name + ".ogg", FileKind::SOUND);
     EXPECT_TRUE(read.Ok()) << read.error;
     return std::make_shared<const std::vector<uint8_t>>(read.bytes);
 }

@@ -435,11 +435,11 @@ TEST(ComicsLetterboxBehaviour, KeepsTheWholePictureInViewAtItsAspect) {
     }
 }
 
-// Every shipped comics loads whole: each slide's picture and every sound it names are there,
+// Every comics of the frozen story loads whole: each slide's picture and every sound it names are there,
 // and every text it shows (slides, and the question of an ending comics) is in the table in
 // all three languages.
 TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
-    const fs::path content = YANDREL_CONTENT_DIR;
+    const fs::path content = YANDREL_STORY_FIXTURE_DIR;
     const std::string previousRoot = engine::Content::Root();
     engine::Content::SetRoot(content.string());
     engine::Assets::ClearCache();

@@ -55,7 +55,7 @@ protected:
     std::string ActiveScene() { return app->world().activeScene()->name(); }
     // The address the platform gets for a shipped document (the headless one logs it).
     static std::string DocumentUrl(const std::string& name) {
-        return "file://" + std::filesystem::canonical(YANDREL_CONTENT_DIR).string() + "/docs/" + name;
+        return "file://" + std::filesystem::canonical(YANDREL_STORY_FIXTURE_DIR).string() + "/docs/" + name;
     }
 };
 

@@ -28,7 +28,7 @@ namespace {
 // The shipped text of an id in one language, read from the table itself.
 std::string Shipped(const char* code, const char* sheet, const char* locaId) {
     const std::string table =
-        test::ReadText(std::filesystem::path(YANDREL_CONTENT_DIR) / "Resources" / "loca.json");
+        test::ReadText(std::filesystem::path(YANDREL_STORY_FIXTURE_DIR) / "Resources" / "loca.json");
     return LocaJsonParser(code).Parse(table, sheet).at(locaId);
 }
 std::string InfoText(const char* code) {

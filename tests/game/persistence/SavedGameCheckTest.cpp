@@ -87,7 +87,7 @@ TEST(SavedGameCheck, ASaveContinuesOnlyWhereTheStoryStillLeadsAlongItsDecisions)
 TEST(SavedGameCheck, ASaveOnALevelWhoseEveryDecisionIsNowBlockedCannotBeContinued) {
     const fs::path root = fs::temp_directory_path() / ("yandrel-rewired-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    fs::copy(YANDREL_CONTENT_DIR, root, fs::copy_options::recursive);
+    fs::copy(YANDREL_STORY_FIXTURE_DIR, root, fs::copy_options::recursive);
     fs::copy(fs::path(YANDREL_TEST_DATA_DIR) / "rewired-story", root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string previous = engine::Content::Root();

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The story as it ships: its two files from content/ and the level templates they name.
+// The frozen story of the rule tests (tests/data/story-fixture) as the game reads it: its two
+// story files and the level templates they name.
 class StoryAsShipped : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +60,7 @@ protected:
             CollectDecisionPoints(file, path + "/children/" + std::to_string(i), ids);
     }
 
-    const fs::path content_ = fs::path(YANDREL_TEST_DATA_DIR) / "../../content";
+    const fs::path content_ = fs::path(YANDREL_STORY_FIXTURE_DIR);
     std::string previous_;
     std::unique_ptr<DecisionTreeDefinition> tree_;
 };

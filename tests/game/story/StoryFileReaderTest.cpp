@@ -85,7 +85,7 @@ TEST(StoryFileReader, ReadsWhatTheFullReaderReadsOrDeclines) {
 // The shipped story files take the fast way, and read as the full reader reads them.
 TEST(StoryFileReader, ReadsTheShippedStoryFiles) {
     const auto read = [](const char* file) {
-        std::ifstream in(std::string(YANDREL_CONTENT_DIR) + "/Resources/" + file, std::ios::binary);
+        std::ifstream in(std::string(YANDREL_STORY_FIXTURE_DIR) + "/Resources/" + file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
