@@ -46,7 +46,20 @@ protected:
     ::testing::AssertionResult Start(const std::string& level) {
         std::filesystem::remove_all(dataDir);
         options.level = level;
+        options.start = DevelopmentStart::None;
         YANDREL_RETURN_IF_FAILED(Boot());
+        return Frames(30);
+    }
+    // The tutorial as its button starts it, past the opening comics onto the tutorial's level.
+    ::testing::AssertionResult StartTutorial() {
+        std::filesystem::remove_all(dataDir);
+        options.level.clear();
+        options.start = DevelopmentStart::Tutorial;
+        YANDREL_RETURN_IF_FAILED(Boot());
+        for (int slide = 0; slide < 3; ++slide) {
+            YANDREL_RETURN_IF_FAILED(Frames(2));
+            YANDREL_RETURN_IF_FAILED(TapUi("PlayButton"));
+        }
         return Frames(30);
     }
     void TearDown() override {
@@ -91,19 +104,28 @@ TEST_F(SaveGameTest, TheSavedDecisionsAreACopyAndEverySaveReplacesTheLast) {
     EXPECT_FALSE(file->HasSavedInTutorial);
 }
 
-TEST_F(SaveGameTest, OnlyATutorialGameOnTheFirstLevelSavesAsTheTutorials) {
+// The tutorial's save is one made on the tutorial's own level; the story's first level, which
+// shares its screen name, saves as the story's even in a game the tutorial started.
+TEST_F(SaveGameTest, OnlyASaveOnTheTutorialsOwnLevelSavesAsTheTutorials) {
     const struct {
-        bool tutorial;
+        const char* what;
+        bool tutorialLevel;  // started with the tutorial, else on `level`
+        bool tutorialGame;   // AppContext::Tutorial while saving
         const char* level;
         bool savedInTutorial;
-    } cases[] = {{true, "Lvl_001A", true}, {false, "Lvl_001A", false}, {true, "Lvl_002A", false}};
+    } cases[] = {{"the tutorial's level", true, true, "Lvl_001A", true},
+                 {"the first level", false, false, "Lvl_001A", false},
+                 {"the first level in a game the tutorial started", false, true, "Lvl_001A", false},
+                 {"a later level in a game the tutorial started", false, true, "Lvl_002A", false}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(Start(c.level));
-        AppContext::Tutorial = c.tutorial;
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.tutorialLevel ? StartTutorial() : Start(c.level));
+        ASSERT_EQ(world().activeScene()->name(), "Ingame");
+        AppContext::Tutorial = c.tutorialGame;
         ASSERT_TRUE(Save());
         auto file = FileProfile();
-        ASSERT_TRUE(file) << c.level;
-        EXPECT_EQ(file->HasSavedInTutorial, c.savedInTutorial) << c.level << (c.tutorial ? " tutorial" : "");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->HasSavedInTutorial, c.savedInTutorial);
         EXPECT_EQ(file->SavedLevelId, std::optional<std::string>(c.level));
         AppContext::Tutorial = false;
         app.reset();
