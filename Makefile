@@ -45,9 +45,10 @@ test-native: build
 # 1280x720 and 390x844 in each language, into $(BUILD_DIR)/screenshots/; fails when a run does
 # (a check-layout problem, a failed check). SCREENSHOT=NAME makes one script's only.
 screenshots: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel yandrel-profile
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel yandrel-profile yandrel_story_fixture
 	@cmake -DYANDREL=$(abspath $(BUILD_DIR))/yandrel -DPROFILE_TOOL=$(abspath $(BUILD_DIR))/yandrel-profile \
 		-DSCRIPTS=$(abspath tests/screenshots) -DOUT=$(abspath $(BUILD_DIR))/screenshots -DONLY=$(SCREENSHOT) \
+		-DFIXTURE=$(abspath $(BUILD_DIR))/story-fixture \
 		-P tests/screenshots/run.cmake
 
 # The web build: Debian's Emscripten, its own build folder; the site is $(WEB_BUILD_DIR)/site.
@@ -56,10 +57,10 @@ web: setup-web
 	@cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # Browser tests: Playwright driving Debian's chromium against the built site, and the story map
-# that the native content tool writes.
+# that the native content tool writes, of the frozen story of the rule tests (tests/data/story-fixture).
 test-web: web configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel-content
-	@$(BUILD_DIR)/yandrel-content explore --content content --html $(abspath $(BUILD_DIR))/story-map.html >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel-content yandrel_story_fixture
+	@$(BUILD_DIR)/yandrel-content explore --content $(abspath $(BUILD_DIR))/story-fixture --html $(abspath $(BUILD_DIR))/story-map.html >/dev/null
 	@cd web && YANDREL_SITE=$(abspath $(WEB_BUILD_DIR))/site YANDREL_STORY_MAP=$(abspath $(BUILD_DIR))/story-map.html \
 		node --test tests/
 

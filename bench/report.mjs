@@ -3,7 +3,9 @@
 // by bench-launch, which passes the moment before exec (YANDREL_LAUNCH_TIME) and times the
 // exit; the floors in turn with the game, in the same run (an empty C++ program, a minimal
 // SDL2 + GL ES 3 program, and from bench/web_sizes.mjs a minimal WebGL2 page); the game on a
-// story ten times the shipped one (tools/story/grow_story.py). Then it reads the Google
+// story ten times the frozen story of the rule tests (tools/story/grow_story.py on
+// BUILD/story-fixture, tests/data/story-fixture), whose levels stay the same as the shipped story
+// changes, so that runs compare. Then it reads the Google
 // Benchmark results and the web measurements, and prints the tables, which it also writes to
 // BUILD/bench.txt so that runs can be compared.
 //   node bench/report.mjs [BUILD] [WEB_BUILD]
@@ -22,7 +24,7 @@ const launcher = path.join(build, 'bench', 'bench-launch');
 const emptyProgram = path.join(build, 'bench', 'bench-empty');
 const glFloor = path.join(build, 'bench', 'bench-gl-floor');
 const walk = path.join(here, 'scripts', 'walk.yscript');
-const shippedContent = path.join(here, '..', 'content');
+const storyContent = path.join(build, 'story-fixture');
 const grownContent = path.join(build, 'grown-story');
 const RUNS = Number(process.env.BENCH_RUNS || 7);
 const WALKS = 3;
@@ -67,7 +69,7 @@ function run(program, args, env = {}, wrapper = []) {
 const medianOf = (runs, key) => median(runs.map((r) => r[key]));
 
 // The story ten times over, written afresh each run.
-execFileSync('python3', [path.join(here, '..', 'tools', 'story', 'grow_story.py'), '--content', shippedContent,
+execFileSync('python3', [path.join(here, '..', 'tools', 'story', 'grow_story.py'), '--content', storyContent,
   '--out', grownContent, '--times', '10'], { stdio: ['ignore', 'ignore', 'inherit'] });
 
 const backends = [['headless', ['--headless'], {}, []]];
@@ -89,7 +91,7 @@ for (const [name, args, env, wrapper] of backends) {
     if (!headless && hasFloor) m.floor.push(run(glFloor, ['--frames', '3'], env, wrapper));
     m.start.push(run(game, [...args, '--max-frames', '3'], env, wrapper));
     m.level.push(run(game, [...args, '--level', 'Lvl_999A', '--max-frames', '3'], env, wrapper));
-    m.story.push(run(game, [...args, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
+    m.story.push(run(game, [...args, '--content', storyContent, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
     if (headless) {
       m.grownStart.push(run(game, [...args, '--content', grownContent, '--max-frames', '3'], env, wrapper));
       m.grownStory.push(run(game, [...args, '--content', grownContent, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
@@ -197,7 +199,7 @@ if (desktop && desktopName !== 'headless') {
     walkPeak <= 115 * 2 ** 20, 'bench-launch yandrel --stats --script bench/scripts/walk.yscript --level Lvl_999A; bench-gl-floor --frames 600');
 }
 
-// The story ten times over against the shipped one, headless, in the same rounds.
+// The story ten times over against the frozen story, headless, in the same rounds.
 function contentGzip(root) {
   // Everything is preloaded into one data file today: its gzip, as the page downloads it.
   const files = [];
@@ -224,7 +226,7 @@ grow('launch → the story\'s first level, headless', medianOf(headless.story, '
 grow('peak memory at start, headless', startPeak, medianOf(headless.grownStart, 'peak'), mb, 'yandrel --headless --stats --max-frames 3');
 grow('peak memory on the story\'s first level, headless', storyPeak, medianOf(headless.grownStory, 'peak'), mb, 'the same with --level Lvl_001A');
 grow('web data (no start pack yet: the whole content folder is preloaded; gzip -9 of its files)',
-  contentGzip(shippedContent), contentGzip(grownContent), kb, 'gzip -9 of content/ and build/grown-story/');
+  contentGzip(storyContent), contentGzip(grownContent), kb, 'gzip -9 of build/story-fixture/ and build/grown-story/');
 
 const machine = `${os.cpus()[0]?.model || 'cpu'} × ${os.cpus().length}, ${(os.totalmem() / 2 ** 30).toFixed(0)} GB, load ${os.loadavg()[0].toFixed(1)}`;
 const lines = [`Yandrel performance report, ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC`, machine, '',
@@ -233,7 +235,7 @@ const lines = [`Yandrel performance report, ${new Date().toISOString().slice(0, 
 for (const [figure, value, floor, r, target, ok, reproduce] of goals) {
   lines.push(`| ${figure} | ${value} | ${floor} | ${r} | ${target} | ${ok} | \`${reproduce}\` |`);
 }
-lines.push('', 'A story ten times the shipped one (tools/story/grow_story.py into build/grown-story), headless:', '',
+lines.push('', 'A story ten times the frozen story of the rule tests (tools/story/grow_story.py on build/story-fixture into build/grown-story), headless:', '',
   '| figure | shipped story | ten times | ratio | within 10 % | reproduce with |', '|---|---:|---:|---:|---|---|');
 for (const [figure, shipped, grown, r, ok, reproduce] of growth) lines.push(`| ${figure} | ${shipped} | ${grown} | ${r} | ${ok} | \`${reproduce}\` |`);
 lines.push('', 'Everything else:', '', '| figure | value | reproduce with |', '|---|---:|---|');

@@ -7,8 +7,10 @@
 # play-throughs' runner does it (tests/playthroughs/run.cmake). With `# crashed-run` the data
 # folder holds a stand-in for the kept recording of a run that ended abnormally, so the first
 # screen offers its report.
+# The game plays the frozen story of the rule tests (-DFIXTURE, tests/data/story-fixture), as the
+# play-throughs do; a script with `# content: shipped` plays the shipped story in content/.
 # Every run is made; the command fails at the end when any failed.
-#   -DYANDREL=game -DPROFILE_TOOL=yandrel-profile -DSCRIPTS=dir -DOUT=dir [-DONLY=script name]
+#   -DYANDREL=game -DPROFILE_TOOL=yandrel-profile -DSCRIPTS=dir -DOUT=dir [-DFIXTURE=dir] [-DONLY=script name]
 set(sizes 1280x720 390x844)
 set(languages SK CZ EN)
 set(language_number_SK 0)
@@ -50,7 +52,11 @@ foreach(script IN LISTS scripts)
   if(text MATCHES "(^|\n)# profile: ([^\n]*)")
     set(profile "${CMAKE_MATCH_2}")
   endif()
+  # Before the script's own switches, so that a --content among them wins.
   set(args "")
+  if(DEFINED FIXTURE AND NOT text MATCHES "(^|\n)# content: shipped(\n|$)")
+    set(args --content ${FIXTURE})
+  endif()
   string(REGEX MATCHALL "(^|\n)# args: [^\n]*" arg_lines "${text}")
   foreach(line IN LISTS arg_lines)
     string(REGEX REPLACE "^\n?# args: " "" line "${line}")

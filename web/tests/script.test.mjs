@@ -11,9 +11,12 @@ const playthroughDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '
 const playthroughs = readdirSync(playthroughDir).filter((name) => name.endsWith('.yscript'));
 
 // The directives that tests/playthroughs/run.cmake reads from a script's comments: extra
-// switches (here page parameters) and expectations on the output (here the console).
+// switches (here page parameters) and expectations on the output (here the console). As
+// natively, a script plays the frozen story of the rule tests (the test pack story-fixture)
+// unless it says `# content: shipped`; its own --content comes after and wins.
 function directives(text) {
-  const found = { query: '', expected: [], rejected: [], counts: [], restarts: [] };
+  const shipped = /^# content: shipped$/m.test(text);
+  const found = { query: shipped ? '' : '&pack=story-fixture&content=/packs/story-fixture', expected: [], rejected: [], counts: [], restarts: [] };
   for (const line of text.split('\n')) {
     let m;
     if ((m = /^# args: (.*)$/.exec(line))) {
