@@ -32,9 +32,10 @@ class GameApp;
 
 namespace yandrel::test {
 
-// Headless, seed 1, only errors in the log, the frozen story of the rule tests (tests/data/story-fixture,
-// whatever root an earlier test
-// left), the player's data in `dataDir`.
+// Headless, seed 1, only errors in the log, the frozen story of the rule tests
+// (tests/data/story-fixture, written into the build folder; whatever root an earlier test
+// left), the player's data in `dataDir`. A test of the shipped story sets contentDir to
+// YANDREL_CONTENT_DIR.
 app::CommandLine HeadlessOptions(const std::filesystem::path& dataDir);
 
 // The one object at `path`, inactive ones too, or its component T; a failure of the test when
@@ -63,8 +64,8 @@ protected:
     ~HeadlessGameTest() override;
     void TearDown() override;
 
-    // The frozen story's content copied to root/content, `overlay` (if given) laid over it, and the
-    // options pointed at the copy.
+    // The frozen story's content copied to root/content, `overlay` (if given) laid over it,
+    // and the options pointed at the copy.
     void CopyContent(const std::filesystem::path& overlay = {});
     // The game made from `options` and booted; no frame has run yet.
     [[nodiscard]] ::testing::AssertionResult Boot();
