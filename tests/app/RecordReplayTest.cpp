@@ -81,7 +81,7 @@ std::string Replay(const fs::path& recording, const fs::path& dataDir, int& exit
 TEST(RecordReplayTest, ScriptedRoadRecordsAndReplaysToTheSameState) {
     const fs::path dir = FreshFolder("scripted");
     CommandLine options = test::HeadlessOptions(dir / "run");
-    options.script = std::string(YANDREL_TEST_DATA_DIR) + "/../playthroughs/story_river_road.yscript";
+    options.script = std::string(YANDREL_TEST_DATA_DIR) + "/../record/river_road.yscript";
     options.record = (dir / "run.yscript").string();
     options.traceEvents = true;
     options.seed = 11;

@@ -1,6 +1,6 @@
 // The game's analytics end to end: the real game, headless, plays the river road from a first
-// start (tests/playthroughs/story_river_road.yscript, with a run by double tap added) while
-// the analytics and the app activation point at a local server.
+// start (the frozen story's river road, tests/record/river_road.yscript, with a run by double
+// tap added) while the analytics and the app activation point at a local server.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -50,7 +50,7 @@ protected:
     // game through its opening comics onto the square, left through the pause menu's way back
     // to the main menu, where the script ends with the game still there.
     std::string RiverRoadScript(const std::string& consentButton) {
-        std::string script = ReadText(YANDREL_TEST_DATA_DIR "/../playthroughs/story_river_road.yscript");
+        std::string script = ReadText(YANDREL_TEST_DATA_DIR "/../record/river_road.yscript");
         std::string result = script;
         [&] {
             ReplaceOnce(result, "\nclick AcceptButton\n", "\nclick " + consentButton + "\n");
