@@ -13,7 +13,36 @@ std::function<bool()>& PendingCheck() {
     return check;
 }
 
+std::function<bool()>& FailureCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+struct KeepingHooks {
+    std::function<void()> ask;
+    std::function<bool()> refused;
+};
+
+KeepingHooks& Keeping() {
+    static KeepingHooks hooks;
+    return hooks;
+}
+
 }  // namespace
+
+void PersistentWrites::SetKeepingHooks(std::function<void()> ask, std::function<bool()> refused) {
+    Keeping() = {std::move(ask), std::move(refused)};
+}
+
+void PersistentWrites::AskToKeep() {
+    if (Keeping().ask) Keeping().ask();
+}
+
+bool PersistentWrites::KeepingRefused() { return Keeping().refused && Keeping().refused(); }
+
+void PersistentWrites::SetFailureCheck(std::function<bool()> check) { FailureCheck() = std::move(check); }
+
+bool PersistentWrites::LastCopyFailed() { return FailureCheck() && FailureCheck()(); }
 
 void PersistentWrites::SetPendingCheck(std::function<bool()> check) { PendingCheck() = std::move(check); }
 

@@ -21,6 +21,16 @@ public:
     // are the storage). The backend that copies sets the question; an empty one clears it.
     static void SetPendingCheck(std::function<bool()> check);
     static bool IsPending();
+    // Whether the last finished copy failed, so what was saved may not survive (never,
+    // natively). Set by the same backend; an empty one clears it.
+    static void SetFailureCheck(std::function<bool()> check);
+    static bool LastCopyFailed();
+    // Asking the storage to keep what the player saved rather than clear it when it likes (the
+    // browser's site storage; natively the files stay anyway): `ask` after the first save,
+    // `refused` whether the answer was no.
+    static void SetKeepingHooks(std::function<void()> ask, std::function<bool()> refused);
+    static void AskToKeep();
+    static bool KeepingRefused();
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
@@ -345,6 +346,40 @@ TEST_F(SaveGameTest, ANewStoryAsksFirstWhileAnAutosaveIsOnRecordAndKeepingItChan
     ASSERT_TRUE(ClickButton("NewGameButton"));
     ASSERT_TRUE(Frames(2));
     EXPECT_EQ(app->world().activeScene()->name(), "Ingame");
+}
+
+// The browser's storage copies the files on after they are written; natively the checks below
+// stand in for it (the outside world), so the window is seen to wait for the copy and to tell
+// a copy that failed from one that worked.
+TEST_F(SaveGameTest, ASaveIsDoneOnlyOnceTheStorageHasCopiedIt) {
+    ASSERT_TRUE(Start("Lvl_001A"));
+    bool pending = true;
+    bool failed = false;
+    int keepAsked = 0;
+    engine::PersistentWrites::SetPendingCheck([&] { return pending; });
+    engine::PersistentWrites::SetFailureCheck([&] { return failed; });
+    engine::PersistentWrites::SetKeepingHooks([&] { ++keepAsked; }, [] { return false; });
+    const std::string panel = "SaveGameWindow/Window/Panel/";
+    for (const bool copyFails : {false, true}) {
+        pending = true;
+        failed = copyFails;
+        ASSERT_TRUE(ClickButton("PauseButton"));
+        ASSERT_TRUE(ClickButton("SaveButton"));
+        ASSERT_TRUE(Frames(3));
+        EXPECT_TRUE(Get(panel + "SavingMessage")->activeSelf());
+        EXPECT_FALSE(Get(panel + "SavedMessage")->activeSelf());
+        EXPECT_FALSE(Get<engine::Button>(panel + "OkButton")->enabled()) << "OK waits for the copy";
+        pending = false;
+        ASSERT_TRUE(Frames(1));
+        EXPECT_FALSE(Get(panel + "SavingMessage")->activeSelf());
+        EXPECT_EQ(Get(panel + "SavedMessage")->activeSelf(), !copyFails);
+        EXPECT_EQ(Get(panel + "FailedMessage")->activeSelf(), copyFails);
+        ASSERT_TRUE(ClickButton(panel + "OkButton"));
+    }
+    EXPECT_EQ(keepAsked, 1) << "the storage is asked to keep the saves after the save that reached it";
+    engine::PersistentWrites::SetPendingCheck(nullptr);
+    engine::PersistentWrites::SetFailureCheck(nullptr);
+    engine::PersistentWrites::SetKeepingHooks(nullptr, nullptr);
 }
 
 }  // namespace
