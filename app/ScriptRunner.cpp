@@ -674,13 +674,13 @@ void ScriptRunner::Header(const Command& c) {
 }
 
 void ScriptRunner::BeforeFrame() {
-    // Between commands and in a wait the script holds while content is on its way, or while a
-    // save is being copied to the browser's storage (the save window waits for it), so that a
-    // play-through reaches the same screens in the browser as natively.
+    // Between commands and in a wait the script holds while content is on its way, or while the
+    // save window waits for the browser's storage to hold a save, so that a play-through
+    // reaches the same screens in the browser as natively.
     // The screen that waited is made in the frame that sees its pack, and shows in the next.
     heldForContent_ = !handlesPacks_ && !finished_ &&
                       (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime);
-    if (heldForContent_ && (engine::Packs::AnyOnItsWay() || engine::PersistentWrites::IsPending())) settleFrames_ = 2;
+    if (heldForContent_ && (engine::Packs::AnyOnItsWay() || engine::PersistentWrites::IsAwaited())) settleFrames_ = 2;
     else if (heldForContent_ && settleFrames_ > 0) --settleFrames_;
     else heldForContent_ = false;
     if (heldForContent_) return;

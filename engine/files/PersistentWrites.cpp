@@ -28,7 +28,16 @@ KeepingHooks& Keeping() {
     return hooks;
 }
 
+int& Waiters() {
+    static int waiters = 0;
+    return waiters;
+}
+
 }  // namespace
+
+void PersistentWrites::Await(bool waiting) { Waiters() += waiting ? 1 : (Waiters() > 0 ? -1 : 0); }
+
+bool PersistentWrites::IsAwaited() { return Waiters() > 0 && IsPending(); }
 
 void PersistentWrites::SetKeepingHooks(std::function<void()> ask, std::function<bool()> refused) {
     Keeping() = {std::move(ask), std::move(refused)};

@@ -105,7 +105,7 @@ void LoadScreenBehaviour::OnCreate() {
         // The card is the picture's parent: the panel under the canvas.
         mine.card = engine::Handle<engine::SceneObject>(image->object().parent());
     }
-    if (own && SavedGameCheck::HasSavedGame(*own)) mine.save = std::make_shared<PlayerProfileModel>(*own);
+    if (own) mine.save = std::make_shared<PlayerProfileModel>(*own);
 
     Slot& autosave = _slots[1];
     autosave.isAutosave = true;
@@ -127,12 +127,15 @@ void LoadScreenBehaviour::OnCreate() {
             if (engine::Text* text = autosave.details.get()) text->SetText(DetailsText(*details));
         }
     }
-    // Without any save the own card stands alone and continues nothing, as it always did.
-    if (!mine.save && !autosave.save)
+    // Without a save of the player's own the card shows the profile's level, if any, and
+    // continues nothing, as the screen always did; beside an autosave it is left out.
+    const bool ownSave = own && SavedGameCheck::HasSavedGame(*own);
+    if (!ownSave && !autosave.save)
         engine::Log::Warning("LoadScreenBehaviour.OnCreate(): The profile holds no saved game; there is nothing to continue");
+    if (!ownSave && autosave.save) mine.save.reset();
 
     std::optional<SavedGameDetails> ownDetails;
-    if (mine.save) ownDetails = SavedGameDetails::Read(folder + SavedGameDetails::FILE_NAME);
+    if (ownSave) ownDetails = SavedGameDetails::Read(folder + SavedGameDetails::FILE_NAME);
     // Details of another save (one made before the profile's, or for an older profile) would
     // tell the player the wrong time.
     if (ownDetails && !ownDetails->Describes(*mine.save)) {
@@ -151,7 +154,7 @@ void LoadScreenBehaviour::OnCreate() {
 
     // With nothing that can be continued the way on is a new story, offered right here.
     const bool anythingToContinue = _slots[0].canContinue || _slots[1].canContinue;
-    const bool anySave = _slots[0].save || _slots[1].save;
+    const bool anySave = ownSave || _slots[1].save;
     if (engine::Button* button = _newStoryButton.get()) button->object().SetActive(anySave && !anythingToContinue);
 
     const AppContext* context = world().FindFirst<AppContext>();
@@ -189,14 +192,14 @@ void LoadScreenBehaviour::PrepareSlot(Slot& slot) {
     if (card) card->SetActive(shown);
     if (!shown) return;
 
-    if (slot.save) {
+    if (slot.save && SavedGameCheck::HasSavedGame(*slot.save)) {
         const std::vector<SavedGameProblem> problems = SavedGameCheck::Check(*slot.save);
         slot.canContinue = problems.empty();
         for (const SavedGameProblem& problem : problems)
             engine::Log::Warning(std::string("LoadScreenBehaviour.OnCreate(): The ") +
                                  (slot.isAutosave ? "autosave" : "saved game") + " cannot be continued: " + problem.text);
     }
-    const bool refused = slot.save && !slot.canContinue;
+    const bool refused = slot.save && SavedGameCheck::HasSavedGame(*slot.save) && !slot.canContinue;
     // Decided before the views are created: a text for a level this story does not hold
     // would only show the text table's fallback.
     for (auto& view : slot.continueViews) {

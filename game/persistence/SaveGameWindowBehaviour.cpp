@@ -32,6 +32,8 @@ void SaveGameWindowBehaviour::OnStart() {
 }
 
 void SaveGameWindowBehaviour::OnDestroy() {
+    if (_waitingForStorage) engine::PersistentWrites::Await(false);
+    _waitingForStorage = false;
     if (engine::Button* ok = _okButton.get()) ok->onClick.RemoveAllListeners();
 }
 
@@ -56,6 +58,7 @@ void SaveGameWindowBehaviour::OnBackKey() {
 void SaveGameWindowBehaviour::OnUpdate() {
     if (!_waitingForStorage || engine::PersistentWrites::IsPending()) return;
     _waitingForStorage = false;
+    engine::PersistentWrites::Await(false);
     const bool copied = !engine::PersistentWrites::LastCopyFailed();
     if (!copied) engine::Log::Error("SaveGameWindowBehaviour: the save did not reach the storage; the game is not saved");
     ShowState(false, copied);
@@ -72,7 +75,9 @@ bool SaveGameWindowBehaviour::IsShown() const {
 }
 
 void SaveGameWindowBehaviour::Open(bool saved) {
+    const bool wasWaiting = _waitingForStorage;
     _waitingForStorage = saved && engine::PersistentWrites::IsPending();
+    if (_waitingForStorage != wasWaiting) engine::PersistentWrites::Await(_waitingForStorage);
     ShowState(_waitingForStorage, saved);
     if (saved && !_waitingForStorage) engine::PersistentWrites::AskToKeep();
     if (engine::Image* blocker = _raycastBlocker.get()) blocker->SetEnabled(true);
