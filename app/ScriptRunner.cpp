@@ -12,6 +12,7 @@
 #include "app/ScriptProfile.h"
 #include "engine/base/Log.h"
 #include "engine/content/Packs.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
@@ -673,12 +674,13 @@ void ScriptRunner::Header(const Command& c) {
 }
 
 void ScriptRunner::BeforeFrame() {
-    // Between commands and in a wait the script holds while content is on its way, so that a
-    // play-through reaches the same screens in the browser as natively.
+    // Between commands and in a wait the script holds while content is on its way, or while the
+    // save window waits for the browser's storage to hold a save, so that a play-through
+    // reaches the same screens in the browser as natively.
     // The screen that waited is made in the frame that sees its pack, and shows in the next.
     heldForContent_ = !handlesPacks_ && !finished_ &&
                       (step_ == Step::Idle || step_ == Step::WaitFrames || step_ == Step::WaitTime);
-    if (heldForContent_ && engine::Packs::AnyOnItsWay()) settleFrames_ = 2;
+    if (heldForContent_ && (engine::Packs::AnyOnItsWay() || engine::PersistentWrites::IsAwaited())) settleFrames_ = 2;
     else if (heldForContent_ && settleFrames_ > 0) --settleFrames_;
     else heldForContent_ = false;
     if (heldForContent_) return;

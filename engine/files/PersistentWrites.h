@@ -21,6 +21,21 @@ public:
     // are the storage). The backend that copies sets the question; an empty one clears it.
     static void SetPendingCheck(std::function<bool()> check);
     static bool IsPending();
+    // Whether the last finished copy failed, so what was saved may not survive (never,
+    // natively). Set by the same backend; an empty one clears it.
+    static void SetFailureCheck(std::function<bool()> check);
+    // Whether a screen waits for the copy to end before it goes on (the save window): a
+    // scripted run holds its inputs then, as a player waits. Each Await(true) is ended by one
+    // Await(false).
+    static void Await(bool waiting);
+    static bool IsAwaited();
+    static bool LastCopyFailed();
+    // Asking the storage to keep what the player saved rather than clear it when it likes (the
+    // browser's site storage; natively the files stay anyway): `ask` after the first save,
+    // `refused` whether the answer was no.
+    static void SetKeepingHooks(std::function<void()> ask, std::function<bool()> refused);
+    static void AskToKeep();
+    static bool KeepingRefused();
 };
 
 }  // namespace engine

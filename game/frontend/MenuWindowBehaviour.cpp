@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/frontend/ConfirmWindowBehaviour.h"
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/QuitWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
@@ -17,7 +18,7 @@
 
 YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton), YFIELD(_tutorialButton),
                            YFIELD(_loadButton), YFIELD(_settingsButton), YFIELD(_authorsButton),
-                           YFIELD(_quitWindow))
+                           YFIELD(_quitWindow), YFIELD(_newStoryWindow))
 
 namespace yandrel {
 namespace {
@@ -103,6 +104,18 @@ void MenuWindowBehaviour::OnDestroy() {
 }
 
 void MenuWindowBehaviour::StartGame(bool tutorial) {
+    ConfirmWindowBehaviour* ask = _newStoryWindow.get();
+    if (_autosaveOnRecord && ask) {
+        const engine::Handle<MenuWindowBehaviour> self(this);
+        ask->Ask([self, tutorial] {
+            if (MenuWindowBehaviour* menu = self.get()) menu->StartGameNow(tutorial);
+        });
+        return;
+    }
+    StartGameNow(tutorial);
+}
+
+void MenuWindowBehaviour::StartGameNow(bool tutorial) {
     AppContext::Load = false;
     AppContext::Tutorial = tutorial;
     AppContext::ContinuedSave.reset();

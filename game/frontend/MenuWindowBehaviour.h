@@ -22,6 +22,7 @@ class Text;
 
 namespace yandrel {
 
+class ConfirmWindowBehaviour;
 class QuitWindowBehaviour;
 
 class MenuWindowBehaviour : public engine::Component, public IBackKeyTarget {
@@ -39,7 +40,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Asks first while an autosave is on record: the new story's first level replaces it.
     void StartGame(bool tutorial);
+    void StartGameNow(bool tutorial);
     bool HasSavedGame() const;
     void ShowWhetherThereIsAGameToContinue();
     void TryLoadGame();
@@ -52,6 +55,8 @@ private:
     engine::Handle<engine::Button> _settingsButton;
     engine::Handle<engine::Button> _authorsButton;
     engine::Handle<QuitWindowBehaviour> _quitWindow;
+    // Asks before a new story or the tutorial replaces the autosave on record.
+    engine::Handle<ConfirmWindowBehaviour> _newStoryWindow;
     // The continue button's look: unset until first shown; its authored hover and press
     // tints, fill and label colour.
     std::optional<bool> _continueLooksAvailable;

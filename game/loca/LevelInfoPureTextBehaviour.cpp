@@ -26,9 +26,9 @@ void LevelInfoPureTextBehaviour::OnCreate() {
     }
     const GameManager* gameManager = world().FindFirst<GameManager>();
     const PlayerProfileModel* profile = gameManager ? gameManager->PlayerProfile() : nullptr;
-    // On the load screen: the level of the save it shows, which may be the autosave.
+    // On the load screen: the level of the save its card shows, the own save or the autosave.
     if (const LoadScreenBehaviour* screen = world().FindFirst<LoadScreenBehaviour>()) {
-        if (screen->ShownSave()) profile = screen->ShownSave();
+        if (const PlayerProfileModel* shown = screen->SaveShownAt(object())) profile = shown;
     }
     if (!profile) {
         engine::Log::Error("LevelInfoPureTextBehaviour.OnCreate(): there is no player profile; " +

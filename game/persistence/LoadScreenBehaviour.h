@@ -1,14 +1,15 @@
-// The load screen: the saved level's picture from the level list, at a fixed reduced scale;
-// the picture is the button that continues the saved game, a second button goes back to the
-// main menu. A saved game that this version of the story cannot continue (a level or a
-// decision it does not hold) shows a message instead of the level's text, and the picture
-// then continues nothing. Without a saved game the picture continues nothing either. Under
-// the level's text the screen says when the game was saved and how long it had been played,
-// from the save's details file, when those describe the profile's save; else the picture and
-// the level's text stand alone. Without a save of the player's own it shows and continues the
-// autosave the last story level made, through the same checks.
+// The load screen: a card for the player's own save and one for the autosave the last story
+// level made, side by side in a landscape window and one above the other in a portrait one;
+// a card shows only when its save exists. Each card shows the saved level's picture from the
+// level list at a fixed reduced scale, the level's text, and when the game was saved and how
+// long it had been played (from the save's details file, when those describe that save); the
+// picture is the button that continues that save. A save this version of the story cannot
+// continue (a level or a decision it does not hold) shows a message in place of its picture
+// and text, and when nothing on the screen can be continued the screen offers a new story.
+// The back button returns to the main menu.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -35,48 +37,65 @@ namespace yandrel {
 class LoadScreenBehaviour : public engine::Component {
     YANDREL_REFLECT
 public:
-    bool CanContinue() const { return _canContinue; }
-    // The save the screen shows and continues (the autosave or the profile's); decided when the
-    // screen is made, before its views.
-    const PlayerProfileModel* ShownSave() const { return _shown; }
+    // Whether the player's own save can be continued (or, without one, the autosave).
+    bool CanContinue() const;
+    bool CanContinueAutosave() const { return _slots[1].canContinue; }
+    // The save the card holding `view` shows, or null; decided when the screen is made,
+    // before its views.
+    const PlayerProfileModel* SaveShownAt(const engine::SceneObject& view) const;
 
 protected:
-    // Shows the picture, sizes the button to it, checks the saved game, adds the click sound
-    // to both buttons and then their handlers.
+    // Reads both saves, checks them, shows their cards and pictures, adds the click sound to
+    // the buttons and then their handlers.
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
 private:
+    struct Slot {
+        engine::Handle<engine::SceneObject> card;
+        engine::Handle<engine::Image> image;
+        engine::Handle<engine::Button> loadButton;
+        std::vector<engine::Handle<engine::SceneObject>> continueViews;
+        engine::Handle<engine::SceneObject> cannotContinueMessage;
+        engine::Handle<engine::Text> details;
+        std::shared_ptr<PlayerProfileModel> save;  // null: no such save on record
+        bool isAutosave = false;
+        engine::AssetLink<engine::Sprite> picture;
+        std::string picturePack;  // the pack the picture comes in; empty when none is known
+        bool pictureShown = false;
+        std::string savedLevelId;
+        engine::Color authoredColor;
+        bool canContinue = false;
+        double playedSeconds = 0.0;  // the clock the continued game starts from
+    };
+
+    void PrepareSlot(Slot& slot);
     // The saved level's picture, and the button sized to it; on the web once the level's
     // pack is here (an empty frame until then).
-    void ShowPicture();
-    void LoadGame();
+    void ShowPicture(Slot& slot);
+    // Places the shown cards for the canvas's shape; again whenever it changes.
+    void Arrange();
+    void LoadGame(const Slot& slot);
+    void StartNewStory();
     void ReturnToMenu();
 
+    // The player's own save's card (the fields keep their authored names).
     engine::Handle<engine::Image> _image;
     engine::Handle<engine::Button> _loadButton;
     engine::Handle<engine::Button> _menuButton;
-    // Shown while the saved game can be continued (the level's text, the hint)...
     std::vector<engine::Handle<engine::SceneObject>> _continueViews;
-    // ...and this one when it cannot.
     engine::Handle<engine::SceneObject> _cannotContinueMessage;
-    // When the game was saved and the time played; hidden without details for this save.
     engine::Handle<engine::Text> _details;
+    // The autosave's card: the same parts under the same names as the own card.
+    engine::Handle<engine::SceneObject> _autosaveCard;
+    // Shown when nothing on the screen can be continued.
+    engine::Handle<engine::Button> _newStoryButton;
     const glm::vec3 _nativeScale{0.55f, 0.55f, 1.0f};
+    float _cardGap = 28.0f;
 
-    engine::AssetLink<engine::Sprite> _picture;
-    std::string _picturePack;  // the pack the picture comes in; empty when none is known
-    bool _pictureShown = false;
-    std::string _savedLevelId;
-    engine::Color _authoredColor;
-    std::vector<SavedGameProblem> _problems;
-    bool _canContinue = false;
-    // The clock the continued game starts from: the details' time played, or nothing.
-    double _playedSeconds = 0.0;
-    // The autosave shown in place of a save of the player's own, when there is none.
-    std::shared_ptr<PlayerProfileModel> _autosave;
-    const PlayerProfileModel* _shown = nullptr;
+    Slot _slots[2];
+    glm::vec2 _arrangedFor{0.0f};
 };
 
 }  // namespace yandrel

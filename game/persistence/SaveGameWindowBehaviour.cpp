@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,7 @@
 #include "game/presentation/SoundManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::SaveGameWindowBehaviour, YFIELD(_okButton), YFIELD(_windowPanel),
-                           YFIELD(_raycastBlocker), YFIELD(_savedMessage), YFIELD(_failedMessage))
+                           YFIELD(_raycastBlocker), YFIELD(_savedMessage), YFIELD(_failedMessage), YFIELD(_savingMessage))
 
 namespace yandrel {
 
@@ -31,6 +32,8 @@ void SaveGameWindowBehaviour::OnStart() {
 }
 
 void SaveGameWindowBehaviour::OnDestroy() {
+    if (_waitingForStorage) engine::PersistentWrites::Await(false);
+    _waitingForStorage = false;
     if (engine::Button* ok = _okButton.get()) ok->onClick.RemoveAllListeners();
 }
 
@@ -47,7 +50,20 @@ GameplayControlsTriggerBehaviour* SaveGameWindowBehaviour::ControlsFreeze() {
 
 bool SaveGameWindowBehaviour::TakesBackKey() const { return IsShown(); }
 
-void SaveGameWindowBehaviour::OnBackKey() { Hide(); }
+// While the copy runs the key is taken and does nothing: the player learns how the save ended.
+void SaveGameWindowBehaviour::OnBackKey() {
+    if (!_waitingForStorage) Hide();
+}
+
+void SaveGameWindowBehaviour::OnUpdate() {
+    if (!_waitingForStorage || engine::PersistentWrites::IsPending()) return;
+    _waitingForStorage = false;
+    engine::PersistentWrites::Await(false);
+    const bool copied = !engine::PersistentWrites::LastCopyFailed();
+    if (!copied) engine::Log::Error("SaveGameWindowBehaviour: the save did not reach the storage; the game is not saved");
+    ShowState(false, copied);
+    if (copied) engine::PersistentWrites::AskToKeep();
+}
 
 void SaveGameWindowBehaviour::Show() { Open(true); }
 
@@ -59,12 +75,22 @@ bool SaveGameWindowBehaviour::IsShown() const {
 }
 
 void SaveGameWindowBehaviour::Open(bool saved) {
-    if (engine::SceneObject* message = _savedMessage.get()) message->SetActive(saved);
-    if (engine::SceneObject* message = _failedMessage.get()) message->SetActive(!saved);
+    const bool wasWaiting = _waitingForStorage;
+    _waitingForStorage = saved && engine::PersistentWrites::IsPending();
+    if (_waitingForStorage != wasWaiting) engine::PersistentWrites::Await(_waitingForStorage);
+    ShowState(_waitingForStorage, saved);
+    if (saved && !_waitingForStorage) engine::PersistentWrites::AskToKeep();
     if (engine::Image* blocker = _raycastBlocker.get()) blocker->SetEnabled(true);
     if (engine::SceneObject* panel = _windowPanel.get()) panel->SetActive(true);
     // Already enabled by the pause that led here; enabling it again raises nothing.
     if (GameplayControlsTriggerBehaviour* freeze = ControlsFreeze()) freeze->SetEnabled(true);
+}
+
+void SaveGameWindowBehaviour::ShowState(bool saving, bool saved) {
+    if (engine::SceneObject* message = _savingMessage.get()) message->SetActive(saving);
+    if (engine::SceneObject* message = _savedMessage.get()) message->SetActive(!saving && saved);
+    if (engine::SceneObject* message = _failedMessage.get()) message->SetActive(!saving && !saved);
+    if (engine::Button* ok = _okButton.get()) ok->SetEnabled(!saving);
 }
 
 void SaveGameWindowBehaviour::Hide() {

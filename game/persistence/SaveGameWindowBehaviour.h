@@ -1,5 +1,7 @@
 // The small window that answers the in-game menu's save: "saved" once the profile file was
-// written, or "could not be saved" when writing it failed. Its OK button closes it and gives
+// written, or "could not be saved" when writing it failed. Where the files are copied on to
+// other storage (the browser's IndexedDB), a save is done only once that copy is: until then
+// the window says it is saving and OK waits, and a copy that failed is a failed save. Its OK button closes it and gives
 // the controls back. It sits under the in-game menu's object, whose control-locking
 // component it shares: the menu's pause locked the controls, OK frees them.
 #pragma once
@@ -36,9 +38,12 @@ protected:
     // then Hide.
     void OnStart() override;
     void OnDestroy() override;
+    // A save waiting for the storage's copy.
+    void OnUpdate() override;
 
 private:
     void Open(bool saved);
+    void ShowState(bool saving, bool saved);
     void Hide();
     GameplayControlsTriggerBehaviour* ControlsFreeze();
 
@@ -48,6 +53,9 @@ private:
     // The two texts of the window; one of them is shown.
     engine::Handle<engine::SceneObject> _savedMessage;
     engine::Handle<engine::SceneObject> _failedMessage;
+    // Shown while the save waits for the storage's copy.
+    engine::Handle<engine::SceneObject> _savingMessage;
+    bool _waitingForStorage = false;
     engine::Handle<GameplayControlsTriggerBehaviour> _controlsFreeze;
 };
 

@@ -24,6 +24,9 @@ extern "C" {
 void yandrel_storage_mount(const char* path);
 void yandrel_storage_sync();
 int yandrel_storage_busy();
+int yandrel_storage_failed();
+void yandrel_storage_ask_keep();
+int yandrel_storage_keep_refused();
 int yandrel_page_touch_first();
 int yandrel_page_open_url(const char* url);
 void yandrel_page_keep_back_entry(int keep);
@@ -350,6 +353,8 @@ void RunBrowserLoop(std::function<bool()> frame, std::function<int()> finished) 
 void EndBrowserRun(int exitCode, const std::string& message) {
     PersistentWrites::SetListener(nullptr);
     PersistentWrites::SetPendingCheck(nullptr);
+    PersistentWrites::SetFailureCheck(nullptr);
+    PersistentWrites::SetKeepingHooks(nullptr, nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     yandrel_page_ended(exitCode, message.c_str());
@@ -371,6 +376,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yandrel_web_storage_ready(int ok) {
             if (engine::UnderStorageFolder(path)) yandrel_storage_sync();
         });
         engine::PersistentWrites::SetPendingCheck([] { return yandrel_storage_busy() != 0; });
+        engine::PersistentWrites::SetFailureCheck([] { return yandrel_storage_failed() != 0; });
+        engine::PersistentWrites::SetKeepingHooks([] { yandrel_storage_ask_keep(); },
+                                                  [] { return yandrel_storage_keep_refused() != 0; });
     }
     if (ready) ready(ok != 0);
 }

@@ -7,6 +7,9 @@ mergeInto(LibraryManager.library, {
   $YandrelWeb: {
     syncing: false,
     syncAgain: false,
+    syncFailed: false,
+    keepAsked: false,
+    keepRefused: false,
     audioStarted: false,
     page: function (what) {
       var page = Module['yandrelPage'];
@@ -57,6 +60,7 @@ mergeInto(LibraryManager.library, {
     FS.syncfs(false, function (error) {
       YandrelWeb.syncing = false;
       Module['storageSyncing'] = YandrelWeb.syncAgain;
+      YandrelWeb.syncFailed = !!error;
       if (error) {
         console.error('Yandrel: the saved game could not be written to browser storage: ' +
                       YandrelWeb.describe(error));
@@ -76,6 +80,37 @@ mergeInto(LibraryManager.library, {
   yandrel_storage_busy__deps: ['$YandrelWeb'],
   yandrel_storage_busy: function () {
     return YandrelWeb.syncing || YandrelWeb.syncAgain ? 1 : 0;
+  },
+
+  // Whether the last finished copy to IndexedDB failed: a save is done only when it did not.
+  yandrel_storage_failed__deps: ['$YandrelWeb'],
+  yandrel_storage_failed: function () {
+    return YandrelWeb.syncFailed ? 1 : 0;
+  },
+
+  // After the player's first save: asks the browser, once a page, to keep the site's storage
+  // rather than clear it when space runs low or the site has not been visited for a while.
+  yandrel_storage_ask_keep__deps: ['$YandrelWeb'],
+  yandrel_storage_ask_keep: function () {
+    if (YandrelWeb.keepAsked) return;
+    YandrelWeb.keepAsked = true;
+    var storage = navigator.storage;
+    if (!storage || typeof storage.persist !== 'function') {
+      YandrelWeb.keepRefused = true;
+      return;
+    }
+    storage.persist().then(function (kept) {
+      YandrelWeb.keepRefused = !kept;
+      Module['storageKept'] = !!kept;
+      console.log('Yandrel: the browser ' + (kept ? 'keeps' : 'may clear') + ' this site\'s storage');
+    }, function () {
+      YandrelWeb.keepRefused = true;
+    });
+  },
+
+  yandrel_storage_keep_refused__deps: ['$YandrelWeb'],
+  yandrel_storage_keep_refused: function () {
+    return YandrelWeb.keepRefused ? 1 : 0;
   },
 
   // A report sent while the page hides: fetch with keepalive, which the browser finishes even

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/files/PersistentWrites.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/frontend/ConfirmWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/IngameMenuBehaviour.h"
 #include "game/persistence/LoadScreenBehaviour.h"
@@ -216,7 +218,7 @@ TEST_F(SaveGameTest, TheLoadScreenContinuesAsTheSaveWasMadeAndOnlyWithASavedGame
         EXPECT_EQ(cannot->activeSelf(), c.level && c.decisions && !c.continues) << c.what;
         AppContext::Load = false;
         AppContext::Tutorial = c.tutorialBefore;
-        ASSERT_TRUE(ClickButton("Picture/LoadButton"));
+        ASSERT_TRUE(ClickButton("Panel/Picture/LoadButton"));
         EXPECT_EQ(AppContext::Load, c.continues) << c.what;
         EXPECT_EQ(AppContext::Tutorial, c.tutorialAfter) << c.what;
         ASSERT_TRUE(Frames(2));
@@ -235,7 +237,7 @@ TEST_F(SaveGameTest, TheLoadScreenShowsThePictureAtItsScaleOrAnEmptyFrame) {
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->sprite());
     EXPECT_EQ(picture->object().transform().localScale(), glm::vec3(0.55f, 0.55f, 1.0f));
-    auto* load = Get<engine::RectTransform>("Picture/LoadButton");
+    auto* load = Get<engine::RectTransform>("Panel/Picture/LoadButton");
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->sizeDelta, glm::vec2(960.0f, 540.0f)) << "the button covers the picture";
 
@@ -247,9 +249,159 @@ TEST_F(SaveGameTest, TheLoadScreenShowsThePictureAtItsScaleOrAnEmptyFrame) {
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->sprite());
     EXPECT_FALSE(app->world().FindFirst<LoadScreenBehaviour>()->CanContinue()) << "no level Lvl_002 exists";
-    ASSERT_TRUE(ClickButton("Load/Canvas/Panel/BackButton"));
+    ASSERT_TRUE(ClickButton("Load/Canvas/BackButton"));
     ASSERT_TRUE(Frames(2));
     EXPECT_EQ(app->world().activeScene()->name(), "MainMenu");
+}
+
+TEST_F(SaveGameTest, TheOwnSaveAndTheAutosaveStandSideBySideAndEachContinuesItself) {
+    // The level's start wrote its autosave on Lvl_001A; the player's own save is elsewhere.
+    ASSERT_TRUE(Start("Lvl_001A"));
+    ASSERT_TRUE(std::filesystem::exists(dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME));
+    PlayerProfileModel& profile = Profile();
+    profile.SavedLevelId = "Lvl_002B";
+    profile.AcceptedDecisionsId = StringListData::CopyOf(std::vector<std::string>{"dec_001"});
+    // The autosave first: a game started with --level starts that level again when continued,
+    // and its start would write the autosave anew.
+    for (const char* card : {"Load/Canvas/AutosavePanel", "Load/Canvas/Panel"}) {
+        app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+        ASSERT_TRUE(Frames(2));
+        auto* own = Get<engine::RectTransform>("Load/Canvas/Panel");
+        auto* autosave = Get<engine::RectTransform>("Load/Canvas/AutosavePanel");
+        ASSERT_TRUE(own && autosave);
+        ASSERT_TRUE(own->object().activeInHierarchy() && autosave->object().activeInHierarchy());
+        EXPECT_LT(own->screenMax().x, autosave->screenMin().x) << "side by side in a landscape window";
+        EXPECT_FLOAT_EQ(own->screenCenter().y, autosave->screenCenter().y);
+        EXPECT_FALSE(Get<engine::SceneObject>("Load/Canvas/NewStoryButton")->activeSelf());
+        AppContext::Load = false;
+        ASSERT_TRUE(ClickButton(std::string(card) + "/Picture/LoadButton"));
+        EXPECT_TRUE(AppContext::Load) << card;
+        if (std::string(card).find("Autosave") != std::string::npos) {
+            ASSERT_TRUE(AppContext::ContinuedSave) << "the autosave is continued, not the profile's save";
+            EXPECT_EQ(AppContext::ContinuedSave->SavedLevelId, std::optional<std::string>("Lvl_001A"));
+        } else {
+            EXPECT_FALSE(AppContext::ContinuedSave) << "the profile's own save is continued";
+        }
+        ASSERT_TRUE(Frames(2));
+        EXPECT_EQ(app->world().activeScene()->name(), "Ingame") << card;
+    }
+}
+
+TEST_F(SaveGameTest, WithNothingItCanContinueTheLoadScreenOffersANewStoryAndShowsNoEmptyFrame) {
+    ASSERT_TRUE(Start("Lvl_001A"));
+    const struct {
+        const char* what;
+        bool ownSaveContinues;
+        bool autosave;
+        bool offered;
+    } cases[] = {
+        {"only a save of another story", false, false, true},
+        {"a save of another story and a good autosave", false, true, false},
+        {"a good save", true, false, false},
+    };
+    for (const auto& c : cases) {
+        if (!c.autosave) std::filesystem::remove(dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME);
+        if (c.autosave) {
+            ASSERT_TRUE(SavedGameDetails::Now("Lvl_001A", StringListData::CopyOf(std::vector<std::string>{}), false, 5)
+                            .Write((dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME).string()));
+        }
+        PlayerProfileModel& profile = Profile();
+        profile.SavedLevelId = c.ownSaveContinues ? "Lvl_002B" : "Lvl_098Z";
+        profile.AcceptedDecisionsId =
+            StringListData::CopyOf(std::vector<std::string>{c.ownSaveContinues ? "dec_001" : "dec_917"});
+        app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+        ASSERT_TRUE(Frames(2));
+        EXPECT_EQ(Get<engine::SceneObject>("Load/Canvas/Panel/Picture")->activeSelf(), c.ownSaveContinues)
+            << c.what << ": a save that cannot be continued shows its message, not an empty frame";
+        EXPECT_EQ(Get<engine::SceneObject>("Load/Canvas/NewStoryButton")->activeSelf(), c.offered) << c.what;
+    }
+    // The first case again, and its offer taken: a new story, not a continued one.
+    std::filesystem::remove(dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME);
+    Profile().SavedLevelId = "Lvl_098Z";
+    app->world().LoadScene(ToInt(SceneBuildIndex::Load));
+    ASSERT_TRUE(Frames(2));
+    AppContext::Load = true;
+    ASSERT_TRUE(ClickButton("Load/Canvas/NewStoryButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(app->world().activeScene()->name(), "Ingame");
+    EXPECT_FALSE(AppContext::Load);
+    EXPECT_FALSE(AppContext::Tutorial);
+}
+
+TEST_F(SaveGameTest, ANewStoryAsksFirstWhileAnAutosaveIsOnRecordAndKeepingItChangesNothing) {
+    ASSERT_TRUE(Start("Lvl_001A"));
+    const std::filesystem::path autosave = dataDir / SavedGameDetails::AUTOSAVE_FILE_NAME;
+    ASSERT_TRUE(std::filesystem::exists(autosave));
+    for (const char* button : {"NewGameButton", "TutorialButton"}) {
+        app->world().LoadScene(ToInt(SceneBuildIndex::MainMenu));
+        ASSERT_TRUE(Frames(2));
+        auto* ask = app->world().FindFirst<ConfirmWindowBehaviour>();
+        ASSERT_NE(ask, nullptr);
+        ASSERT_TRUE(ClickButton(button));
+        ASSERT_TRUE(Frames(2));
+        EXPECT_EQ(app->world().activeScene()->name(), "MainMenu") << button;
+        EXPECT_TRUE(ask->IsWindowVisible()) << button;
+        // The back key is the safe choice, as the primary button is.
+        engine::Input::QueueKey(engine::Key::Escape, true);
+        ASSERT_TRUE(Frames(1));
+        engine::Input::QueueKey(engine::Key::Escape, false);
+        ASSERT_TRUE(Frames(2));
+        EXPECT_FALSE(ask->IsWindowVisible()) << button;
+        ASSERT_TRUE(ClickButton(button));
+        ASSERT_TRUE(Frames(2));
+        ASSERT_TRUE(ClickButton("NewStoryWindow/Window/KeepButton"));
+        ASSERT_TRUE(Frames(20));
+        EXPECT_EQ(app->world().activeScene()->name(), "MainMenu") << button;
+        EXPECT_TRUE(std::filesystem::exists(autosave));
+    }
+    ASSERT_TRUE(ClickButton("NewGameButton"));
+    ASSERT_TRUE(Frames(2));
+    ASSERT_TRUE(ClickButton("NewStoryWindow/Window/ConfirmButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(app->world().activeScene()->name(), "Ingame");
+    EXPECT_FALSE(AppContext::Load);
+
+    // With no autosave on record, nothing is asked.
+    std::filesystem::remove(autosave);
+    app->world().LoadScene(ToInt(SceneBuildIndex::MainMenu));
+    ASSERT_TRUE(Frames(2));
+    ASSERT_TRUE(ClickButton("NewGameButton"));
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(app->world().activeScene()->name(), "Ingame");
+}
+
+// The browser's storage copies the files on after they are written; natively the checks below
+// stand in for it (the outside world), so the window is seen to wait for the copy and to tell
+// a copy that failed from one that worked.
+TEST_F(SaveGameTest, ASaveIsDoneOnlyOnceTheStorageHasCopiedIt) {
+    ASSERT_TRUE(Start("Lvl_001A"));
+    bool pending = true;
+    bool failed = false;
+    int keepAsked = 0;
+    engine::PersistentWrites::SetPendingCheck([&] { return pending; });
+    engine::PersistentWrites::SetFailureCheck([&] { return failed; });
+    engine::PersistentWrites::SetKeepingHooks([&] { ++keepAsked; }, [] { return false; });
+    const std::string panel = "SaveGameWindow/Window/Panel/";
+    for (const bool copyFails : {false, true}) {
+        pending = true;
+        failed = copyFails;
+        ASSERT_TRUE(ClickButton("PauseButton"));
+        ASSERT_TRUE(ClickButton("SaveButton"));
+        ASSERT_TRUE(Frames(3));
+        EXPECT_TRUE(Get(panel + "SavingMessage")->activeSelf());
+        EXPECT_FALSE(Get(panel + "SavedMessage")->activeSelf());
+        EXPECT_FALSE(Get<engine::Button>(panel + "OkButton")->enabled()) << "OK waits for the copy";
+        pending = false;
+        ASSERT_TRUE(Frames(1));
+        EXPECT_FALSE(Get(panel + "SavingMessage")->activeSelf());
+        EXPECT_EQ(Get(panel + "SavedMessage")->activeSelf(), !copyFails);
+        EXPECT_EQ(Get(panel + "FailedMessage")->activeSelf(), copyFails);
+        ASSERT_TRUE(ClickButton(panel + "OkButton"));
+    }
+    EXPECT_EQ(keepAsked, 1) << "the storage is asked to keep the saves after the save that reached it";
+    engine::PersistentWrites::SetPendingCheck(nullptr);
+    engine::PersistentWrites::SetFailureCheck(nullptr);
+    engine::PersistentWrites::SetKeepingHooks(nullptr, nullptr);
 }
 
 }  // namespace

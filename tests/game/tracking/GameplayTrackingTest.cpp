@@ -58,6 +58,8 @@ protected:
             ReplaceOnce(result, "\nprint DecisionWindow(Clone)/Frame/Panel/BlockedPanel\n", "\n");
             ReplaceOnce(result, "\nexpect-scene MainMenu\nquit",
                         "\nexpect-scene MainMenu\nclick NewGameButton\nframes 2\n"
+                        // The first game's autosave is on record: the menu asks before the new one.
+                        "click NewStoryWindow/Window/ConfirmButton\nframes 2\n"
                         "click PlayButton\nframes 2\nclick PlayButton\nframes 2\nclick PlayButton\nframes 2\n"
                         "click IngameMenu(Clone)/PauseCanvas/PauseButton\nframes 2\n"
                         "click MenuCanvas/PausedMenu/Window/Panel/MainMenuButton\nframes 3\n"
