@@ -349,6 +349,17 @@ int Explore(const ExploreOptions& options) {
         }
     }
 
+    // Why each decision a road meets blocked is blocked there: its one blocked look must say so.
+    for (const auto& [id, causes] : BlockedCausesOf(newGame, tutorial)) {
+        std::fprintf(report, "  %s met blocked%s:\n", id.c_str(),
+                     causes.size() > 1 && CommonBlockedCause(causes).empty() ? " (no cause common to every road)" : "");
+        for (const auto& [why, road] : causes) {
+            std::string because;
+            for (const std::string& w : why) because += (because.empty() ? "" : " and ") + w;
+            std::fprintf(report, "    because %s, e.g. %s\n", because.c_str(), road.c_str());
+        }
+    }
+
     // The picture, unless only the facts or the map were asked for.
     std::error_code ec;
     const auto draw = [&](const std::string& dotText, const std::string& stem, std::vector<std::string> formats) {

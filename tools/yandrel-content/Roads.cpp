@@ -202,7 +202,16 @@ void RoadWalker::Walk(std::vector<RoadScreen> queue, std::vector<std::string> ac
         for (const DecisionPoint& p : level->points) {
             if (!story_.graph->Nodes().count(p.decision)) continue;  // validate reports it
             if (std::find(open.begin(), open.end(), p.decision) != open.end()) continue;
-            if (!IsBlocked(p.decision, acceptedSet)) open.push_back(p.decision);
+            if (!IsBlocked(p.decision, acceptedSet)) {
+                open.push_back(p.decision);
+                continue;
+            }
+            auto& causes = blockedCauses[p.decision];
+            const std::vector<std::string> why = BlockedCauses(p.decision, acceptedSet);
+            if (!causes.count(why)) {
+                const std::string trail = Trail(road);
+                causes[why] = (trail.empty() ? "" : trail + " -> ") + ScreenName(screen);
+            }
         }
     }
     if (open.empty()) {
@@ -238,13 +247,59 @@ std::string RoadWalker::ScreenName(const RoadScreen& s) const {
     return l && !l->id.empty() ? l->id : s.key;
 }
 
-std::string RoadWalker::Describe(const Road& p) const {
+std::vector<std::string> RoadWalker::BlockedCauses(const std::string& id, const std::set<std::string>& accepted) const {
+    std::vector<std::string> causes;
+    if (!IsBlocked(id, accepted)) return causes;
+    const DecisionNodeModel& node = *story_.graph->Nodes().at(id);
+    if (accepted.count(id)) causes.push_back("taken already");
+    if (!node.WasAnyParentVisited()) {
+        std::string parents;
+        for (const DecisionNodeModel* p : node.ParentDecisions) parents += (parents.empty() ? "" : ", ") + p->Id;
+        causes.push_back("no parent taken (" + parents + ")");
+    }
+    std::set<std::string> named;  // a link written twice is one reason
+    for (const DecisionNodeModel* r : node.RequiredDecisions) {
+        if (!accepted.count(r->Id) && named.insert(r->Id + " not taken").second) causes.push_back(r->Id + " not taken");
+    }
+    for (const DecisionNodeModel* b : node.BlockingDecisions) {
+        if (accepted.count(b->Id) && named.insert(b->Id + " taken").second) causes.push_back(b->Id + " taken");
+    }
+    return causes;
+}
+
+BlockedCauseMap BlockedCausesOf(const RoadWalker& newGame, const RoadWalker& tutorial) {
+    BlockedCauseMap all;
+    for (const RoadWalker* w : {&newGame, &tutorial}) {
+        for (const auto& [id, causes] : w->blockedCauses) {
+            for (const auto& [why, road] : causes) all[id].emplace(why, (w == &newGame ? "new game: " : "tutorial: ") + road);
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> CommonBlockedCause(const std::map<std::vector<std::string>, std::string>& causes) {
+    if (causes.empty()) return {};
+    std::vector<std::string> common = causes.begin()->first;
+    for (const auto& [why, road] : causes) {
+        common.erase(std::remove_if(common.begin(), common.end(),
+                                    [&](const std::string& c) { return std::find(why.begin(), why.end(), c) == why.end(); }),
+                     common.end());
+    }
+    return common;
+}
+
+std::string RoadWalker::Trail(const Road& p) const {
     std::string text;
     for (const RoadStep& s : p.steps) {
         if (!text.empty()) text += " -> ";
         text += ScreenName(s.screen);
         if (!s.decision.empty()) text += " [" + s.decision + "]";
     }
+    return text;
+}
+
+std::string RoadWalker::Describe(const Road& p) const {
+    const std::string text = Trail(p);
     return text + (p.stuck ? " (stuck)" : " -> donation");
 }
 
