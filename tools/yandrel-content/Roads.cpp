@@ -251,18 +251,18 @@ std::vector<std::string> RoadWalker::BlockedCauses(const std::string& id, const 
     std::vector<std::string> causes;
     if (!IsBlocked(id, accepted)) return causes;
     const DecisionNodeModel& node = *story_.graph->Nodes().at(id);
-    if (accepted.count(id)) causes.push_back("taken already");
+    if (accepted.count(id)) causes.push_back("it is taken already");
     if (!node.WasAnyParentVisited()) {
         std::string parents;
         for (const DecisionNodeModel* p : node.ParentDecisions) parents += (parents.empty() ? "" : ", ") + p->Id;
-        causes.push_back("no parent taken (" + parents + ")");
+        causes.push_back("no parent is taken (" + parents + ")");
     }
     std::set<std::string> named;  // a link written twice is one reason
     for (const DecisionNodeModel* r : node.RequiredDecisions) {
-        if (!accepted.count(r->Id) && named.insert(r->Id + " not taken").second) causes.push_back(r->Id + " not taken");
+        if (!accepted.count(r->Id) && named.insert(r->Id + " is not taken").second) causes.push_back(r->Id + " is not taken");
     }
     for (const DecisionNodeModel* b : node.BlockingDecisions) {
-        if (accepted.count(b->Id) && named.insert(b->Id + " taken").second) causes.push_back(b->Id + " taken");
+        if (accepted.count(b->Id) && named.insert(b->Id + " is taken").second) causes.push_back(b->Id + " is taken");
     }
     return causes;
 }

@@ -51,8 +51,8 @@ public:
     // Whether the decision is blocked (its window shows the blocked look) with these accepted.
     bool IsBlocked(const std::string& id, const std::set<std::string>& accepted) const;
     // Why the decision's window shows its blocked look with these accepted: each reason that
-    // holds, in the order the rule tests them ("taken already", "no parent taken (dec_002)",
-    // "dec_000 not taken", "dec_000 taken"); empty when it is not blocked.
+    // holds, in the order the rule tests them ("it is taken already", "no parent is taken
+    // (dec_002)", "dec_000 is not taken", "dec_000 is taken"); empty when it is not blocked.
     std::vector<std::string> BlockedCauses(const std::string& id, const std::set<std::string>& accepted) const;
     // The level id of a level screen ("Lvl_002A"), the comics id of a comics.
     std::string ScreenName(const RoadScreen& s) const;

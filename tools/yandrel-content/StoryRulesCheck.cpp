@@ -76,33 +76,36 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
     }
 
     // A comics the game treats as an ending (its id begins with "end": it asks its closing
-    // question) that is not the ending of any decision.
+    // question) must end the story wherever it is shown, and be an ending somewhere.
     for (const auto& [id, comics] : story.comics) {
-        if (!IsEndingComics(id) || endingComics.count(id)) continue;
-        std::vector<std::string> shownBy;
+        if (!IsEndingComics(id)) continue;
+        std::vector<std::string> goesOn, ends;
         for (const auto& [decision, node] : story.graph->Nodes()) {
-            if (node->NextComicsScreenId == id) shownBy.push_back(decision);
+            if (node->NextComicsScreenId == id) (node->NextLevelScreenId.empty() ? ends : goesOn).push_back(decision);
         }
-        if (story.initialComics == id) shownBy.push_back("the opening of a new game");
-        std::string why = "no decision shows it";
-        if (!shownBy.empty()) {
-            why = "it is shown by " + Join(shownBy, ", ");
-            why += StoryEndings::IsEndingComicsId(id) ? ", and the story goes on after it"
-                                                      : ", and only an id beginning with \"" +
-                                                            std::string(StoryEndings::ENDING_COMICS_PREFIX) +
-                                                            "\" counts as an ending";
+        if (story.initialComics == id) goesOn.push_back("the opening of a new game");
+        std::string why;
+        if (!goesOn.empty()) {
+            why = "it is shown by " + Join(goesOn, ", ") + ", and the story goes on after it";
+        } else if (ends.empty()) {
+            why = "no decision shows it";
+        } else if (!endingComics.count(id)) {
+            why = "only an id beginning with \"" + std::string(StoryEndings::ENDING_COMICS_PREFIX) +
+                  "\" is an ending of the story";
         }
-        engine::Log::Error(FileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
-                           " begins with \"end\", so it asks the closing question of an ending, yet it ends nothing: " +
-                           why);
+        if (!why.empty())
+            engine::Log::Error(FileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
+                               " begins with \"end\", so it asks the closing question of an ending, yet it ends "
+                               "nothing: " + why);
     }
 
     // Analytics names a screen by its cut name: two screens that share one cannot be told apart.
+    // Two levels of one id are the level list's fault already.
     std::map<std::string, std::string> named;  // cut name -> the first screen's description
     const auto screen = [&](const std::string& name, const std::string& what, const std::string& place) {
         const std::string cut = IngameScreenBehaviour::SpecialParseString(name);
         const auto [it, fresh] = named.emplace(cut, what);
-        if (!fresh)
+        if (!fresh && it->second != what)
             engine::Log::Error(place + ": " + what + " and " + it->second + " are both reported to analytics as the "
                                "screen \"" + cut + "\" (a screen name is cut to its first 8 characters, or 7 when "
                                "the 8th is \"_\")");
