@@ -256,15 +256,19 @@ void CheckStory(const Story& story) {
             }
             const std::string current = text(entries[i], "CurrentLevelScreenId");
             if (!current.empty()) {
+                // The tutorial's level carries the first level's id: a decision on it stands on that id too.
                 const StoryLevel* on = nullptr;
+                bool hasPoint = false;
                 for (const auto& [path, level] : story.levels) {
-                    if (level.id == current && !level.test && level.listIndex >= 0) on = &level;
+                    if (level.id != current || level.test || (level.listIndex < 0 && path != story.tutorialLevel)) continue;
+                    if (!on || level.listIndex >= 0) on = &level;
+                    hasPoint = hasPoint || std::any_of(level.points.begin(), level.points.end(),
+                                                       [&](const DecisionPoint& p) { return p.decision == id; });
                 }
                 if (!on) {
                     error(at + "CurrentLevelScreenId",
                           "the decision \"" + id + "\" stands on \"" + current + "\", which is no story level of " + listFile);
-                } else if (std::none_of(on->points.begin(), on->points.end(),
-                                        [&](const DecisionPoint& p) { return p.decision == id; })) {
+                } else if (!hasPoint) {
                     error(at + "CurrentLevelScreenId", "the decision \"" + id + "\" stands on " + current + ", and " +
                                                            FileOf(on->templatePath, ".json") +
                                                            " has no decision point for it");
