@@ -63,11 +63,10 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
     };
 
     // Every decision leads on: to a level, or to an ending comics that ends the story.
-    std::set<std::string> endingComics;
+    const std::vector<std::string> endings = StoryEndings::EndingsOf(*story.graph);
+    const std::set<std::string> endingComics(endings.begin(), endings.end());
     for (const auto& [id, node] : story.graph->Nodes()) {
-        const std::string ending = StoryEndings::EndingOf(*node);
-        if (!ending.empty()) endingComics.insert(ending);
-        if (!ending.empty() || !node->NextLevelScreenId.empty()) continue;
+        if (!StoryEndings::EndingOf(*node).empty() || !node->NextLevelScreenId.empty()) continue;
         const std::string& comics = node->NextComicsScreenId;
         engine::Log::Error(placeOf(id) + ": the decision " + id + " queues neither a level nor an ending comics (" +
                            (comics.empty() ? std::string("no comics") : "the comics " + comics) +
