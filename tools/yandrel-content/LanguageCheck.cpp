@@ -13,6 +13,7 @@
 #include "engine/files/FileReader.h"
 #include "engine/ui/Font.h"
 #include "game/core/Constants.h"
+#include "tools/yandrel-content/Story.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -184,7 +185,7 @@ std::string GlossaryFor(const std::string& given) {
 
 void CheckLanguages(const std::string& glossaryFile) {
     const std::string path = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
-    const std::string file = (fs::path(engine::Content::Root()) / path).generic_string();
+    const std::string file = ContentFileName(path);
     std::map<std::string, std::vector<Avoided>> avoided;
     if (!glossaryFile.empty()) {
         auto read = ReadGlossary(glossaryFile);

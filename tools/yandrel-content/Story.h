@@ -86,6 +86,9 @@ struct Story {
     std::optional<size_t> SlidesOf(const std::string& comicsId) const;
 };
 
+// The file a content path names, as messages give it: the full path under the content root.
+std::string ContentFileName(const std::string& contentPath);
+
 // Loads the story of the content root. Null, with `why` (file and place), when the in-game
 // scene, its Definitions, the level list or the story files cannot be had; the faults of
 // single entries are validate's to report.

@@ -22,10 +22,6 @@ using OrderedJson = nlohmann::ordered_json;
 namespace yandrel::tools {
 namespace {
 
-std::string FileName(const std::string& contentPath) {
-    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
-}
-
 // Where each decision's screens are written ("file: /DecisionScreensData/2"), the last entry
 // of an id as the loader keeps it.
 std::map<std::string, std::string> ScreensPlaces() {
@@ -34,13 +30,13 @@ std::map<std::string, std::string> ScreensPlaces() {
     std::string error;
     const std::optional<std::string> text = engine::Content::ReadText(path, engine::FileKind::STORY_FILE, &error);
     OrderedJson json;
-    if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error) || !json.is_object() ||
+    if (!text || !engine::JsonText::Parse(*text, ContentFileName(path), json, error) || !json.is_object() ||
         !json.contains("DecisionScreensData") || !json["DecisionScreensData"].is_array())
         return places;
     const OrderedJson& entries = json["DecisionScreensData"];
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].is_object() && entries[i].contains("Id") && entries[i]["Id"].is_string())
-            places[entries[i]["Id"].get<std::string>()] = FileName(path) + ": /DecisionScreensData/" + std::to_string(i);
+            places[entries[i]["Id"].get<std::string>()] = ContentFileName(path) + ": /DecisionScreensData/" + std::to_string(i);
     }
     return places;
 }
@@ -93,7 +89,7 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
                   "\" is an ending of the story";
         }
         if (!why.empty())
-            engine::Log::Error(FileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
+            engine::Log::Error(ContentFileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
                                " begins with \"end\", so it asks the closing question of an ending, yet it ends "
                                "nothing: " + why);
     }
@@ -114,7 +110,7 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
         if (level.test || level.id.empty() || path == story.tutorialLevel) continue;
         screen(level.id, "the level " + level.id, story.PlaceOf(level));
     }
-    for (const auto& [id, comics] : story.comics) screen(id, "the comics " + id, FileName("Resources/Comics/" + id + ".json"));
+    for (const auto& [id, comics] : story.comics) screen(id, "the comics " + id, ContentFileName("Resources/Comics/" + id + ".json"));
 
     // The tutorial's decision, on a tutorial level of its own: it teaches deciding and then
     // leads into the story's real beginning with every road still open.
