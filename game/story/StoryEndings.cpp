@@ -7,7 +7,9 @@
 
 namespace yandrel::StoryEndings {
 
-bool IsEndingComicsId(const std::string& comicsId) { return comicsId.rfind(ENDING_COMICS_PREFIX, 0) == 0; }
+bool IsEndingComicsId(const std::string& comicsId) {
+    return comicsId.rfind(ENDING_COMICS_PREFIX, 0) == 0;
+}
 
 std::string EndingOf(const DecisionNodeModel& node) {
     if (!node.NextLevelScreenId.empty() || !IsEndingComicsId(node.NextComicsScreenId)) return {};

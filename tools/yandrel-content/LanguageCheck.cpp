@@ -28,7 +28,7 @@ struct ForeignLetters {
     std::vector<uint32_t> letters;  // lower case; upper case is folded first
 };
 const ForeignLetters kForeignLetters[] = {
-    {"SK", "Slovak", {0x011B, 0x0159, 0x016F}},                  // ě ř ů
+    {"SK", "Slovak", {0x011B, 0x0159, 0x016F}},                 // ě ř ů
     {"CZ", "Czech", {0x00E4, 0x00F4, 0x013E, 0x013A, 0x0155}},  // ä ô ľ ĺ ŕ
 };
 
@@ -45,7 +45,8 @@ uint32_t Lower(uint32_t c) {
 }
 
 bool IsLetter(uint32_t c) {
-    return (c < 128 && (std::isalnum(static_cast<int>(c)) != 0)) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000);
+    return (c < 128 && (std::isalnum(static_cast<int>(c)) != 0)) ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000);
 }
 
 void AppendUtf8(std::string& out, uint32_t c) {
@@ -93,13 +94,14 @@ std::vector<Word> FoldedWords(const std::string& text) {
 struct Avoided {
     std::vector<std::string> words;  // folded, in order
     std::string written;
-    std::string why;                 // "the glossary wants "maják" for the beacon (file: /terms/0/SK/avoid/1)"
+    std::string why;  // "the glossary wants "maják" for the beacon (file: /terms/0/SK/avoid/1)"
 };
 
 std::optional<std::map<std::string, std::vector<Avoided>>> ReadGlossary(const std::string& file) {
     const engine::FileReader::Result read = engine::FileReader::Read(file, engine::FileKind::DATA_ASSET);
     if (!read.Ok()) {
-        engine::Log::Error(file + ": the glossary cannot be read" + (read.error.empty() ? "" : ": " + read.error));
+        engine::Log::Error(file + ": the glossary cannot be read" +
+                           (read.error.empty() ? "" : ": " + read.error));
         return std::nullopt;
     }
     OrderedJson json;
@@ -148,7 +150,8 @@ std::optional<std::map<std::string, std::vector<Avoided>>> ReadGlossary(const st
                     fault(at + "/" + code, "expected {\"use\": ..., \"avoid\": [...]}");
                     continue;
                 }
-                const std::string use = entry.contains("use") && entry["use"].is_string() ? entry["use"].get<std::string>() : "";
+                const std::string use =
+                    entry.contains("use") && entry["use"].is_string() ? entry["use"].get<std::string>() : "";
                 if (entry.contains("avoid"))
                     addList(entry["avoid"], at + "/" + code + "/avoid", code,
                             "the glossary has \"" + use + "\" for the " + (id.empty() ? "term" : id));
@@ -188,12 +191,12 @@ void CheckLanguages(const std::string& glossaryFile) {
     const std::string file = ContentFileName(path);
     std::map<std::string, std::vector<Avoided>> avoided;
     if (!glossaryFile.empty()) {
-        auto read = ReadGlossary(glossaryFile);
-        if (!read) return;
-        avoided = std::move(*read);
+        // A glossary that cannot be read is its own fault; the letters are checked still.
+        if (auto read = ReadGlossary(glossaryFile)) avoided = std::move(*read);
     }
     std::string error;
-    const std::optional<std::string> text = engine::Content::ReadText(path, engine::FileKind::TEXT_TABLE, &error);
+    const std::optional<std::string> text =
+        engine::Content::ReadText(path, engine::FileKind::TEXT_TABLE, &error);
     OrderedJson table;
     // A table that cannot be read is the text-id section's fault already.
     if (!text || !engine::JsonText::Parse(*text, file, table, error) || !table.is_object()) return;
@@ -209,12 +212,14 @@ void CheckLanguages(const std::string& glossaryFile) {
                     if (code != f.code) continue;
                     for (size_t i = 0; i < words.size();) {
                         const uint32_t c = engine::DecodeUtf8(words, i);
-                        if (std::find(f.letters.begin(), f.letters.end(), Lower(c)) == f.letters.end()) continue;
+                        if (std::find(f.letters.begin(), f.letters.end(), Lower(c)) == f.letters.end())
+                            continue;
                         std::string letter;
                         AppendUtf8(letter, c);
-                        engine::Log::Error(engine::JsonText::Where(file, at, "the " + std::string(f.language) +
-                                                                                 " text writes \"" + letter +
-                                                                                 "\", a letter of the other language"));
+                        engine::Log::Error(engine::JsonText::Where(file, at,
+                                                                   "the " + std::string(f.language) +
+                                                                       " text writes \"" + letter +
+                                                                       "\", a letter of the other language"));
                         break;
                     }
                 }
@@ -226,8 +231,8 @@ void CheckLanguages(const std::string& glossaryFile) {
                         if (!StartsAt(split, k, a.words)) continue;
                         std::string found = split[k].written;
                         for (size_t m = 1; m < a.words.size(); ++m) found += " " + split[k + m].written;
-                        engine::Log::Error(engine::JsonText::Where(file, at, "\"" + found + "\" must not stand in the " +
-                                                                                 code + " text: " + a.why));
+                        engine::Log::Error(engine::JsonText::Where(
+                            file, at, "\"" + found + "\" must not stand in the " + code + " text: " + a.why));
                         break;
                     }
                 }

@@ -11,6 +11,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
 #include "game/core/Constants.h"
+#include "game/interaction/DecisionNodeBehaviour.h"
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/IngameScreenBehaviour.h"
 #include "game/story/StoryEndings.h"
@@ -26,9 +27,11 @@ namespace {
 // of an id as the loader keeps it.
 std::map<std::string, std::string> ScreensPlaces() {
     std::map<std::string, std::string> places;
-    const std::string path = "Resources/" + std::string(Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON) + ".json";
+    const std::string path =
+        "Resources/" + std::string(Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON) + ".json";
     std::string error;
-    const std::optional<std::string> text = engine::Content::ReadText(path, engine::FileKind::STORY_FILE, &error);
+    const std::optional<std::string> text =
+        engine::Content::ReadText(path, engine::FileKind::STORY_FILE, &error);
     OrderedJson json;
     if (!text || !engine::JsonText::Parse(*text, ContentFileName(path), json, error) || !json.is_object() ||
         !json.contains("DecisionScreensData") || !json["DecisionScreensData"].is_array())
@@ -36,7 +39,8 @@ std::map<std::string, std::string> ScreensPlaces() {
     const OrderedJson& entries = json["DecisionScreensData"];
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].is_object() && entries[i].contains("Id") && entries[i]["Id"].is_string())
-            places[entries[i]["Id"].get<std::string>()] = ContentFileName(path) + ": /DecisionScreensData/" + std::to_string(i);
+            places[entries[i]["Id"].get<std::string>()] =
+                ContentFileName(path) + ": /DecisionScreensData/" + std::to_string(i);
     }
     return places;
 }
@@ -64,10 +68,12 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
     for (const auto& [id, node] : story.graph->Nodes()) {
         if (!StoryEndings::EndingOf(*node).empty() || !node->NextLevelScreenId.empty()) continue;
         const std::string& comics = node->NextComicsScreenId;
-        engine::Log::Error(placeOf(id) + ": the decision " + id + " queues neither a level nor an ending comics (" +
-                           (comics.empty() ? std::string("no comics") : "the comics " + comics) +
-                           "): accepting it ends the story without an ending; give it a NextLevelScreenId or a "
-                           "NextComicsScreenId beginning with \"" + StoryEndings::ENDING_COMICS_PREFIX + "\"");
+        engine::Log::Error(
+            placeOf(id) + ": the decision " + id + " queues neither a level nor an ending comics (" +
+            (comics.empty() ? std::string("no comics") : "the comics " + comics) +
+            "): accepting it ends the story without an ending; give it a NextLevelScreenId or a "
+            "NextComicsScreenId beginning with \"" +
+            StoryEndings::ENDING_COMICS_PREFIX + "\"");
     }
 
     // A comics the game treats as an ending (its id begins with "end": it asks its closing
@@ -76,7 +82,8 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
         if (!IsEndingComics(id)) continue;
         std::vector<std::string> goesOn, ends;
         for (const auto& [decision, node] : story.graph->Nodes()) {
-            if (node->NextComicsScreenId == id) (node->NextLevelScreenId.empty() ? ends : goesOn).push_back(decision);
+            if (node->NextComicsScreenId == id)
+                (node->NextLevelScreenId.empty() ? ends : goesOn).push_back(decision);
         }
         if (story.initialComics == id) goesOn.push_back("the opening of a new game");
         std::string why;
@@ -89,9 +96,11 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
                   "\" is an ending of the story";
         }
         if (!why.empty())
-            engine::Log::Error(ContentFileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
-                               " begins with \"end\", so it asks the closing question of an ending, yet it ends "
-                               "nothing: " + why);
+            engine::Log::Error(
+                ContentFileName("Resources/Comics/" + id + ".json") + ": the comics " + id +
+                " begins with \"end\", so it asks the closing question of an ending, yet it ends "
+                "nothing: " +
+                why);
     }
 
     // Analytics names a screen by its cut name: two screens that share one cannot be told apart.
@@ -101,8 +110,11 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
         const std::string cut = IngameScreenBehaviour::SpecialParseString(name);
         const auto [it, fresh] = named.emplace(cut, what);
         if (!fresh && it->second != what)
-            engine::Log::Error(place + ": " + what + " and " + it->second + " are both reported to analytics as the "
-                               "screen \"" + cut + "\" (a screen name is cut to its first 8 characters, or 7 when "
+            engine::Log::Error(place + ": " + what + " and " + it->second +
+                               " are both reported to analytics as the "
+                               "screen \"" +
+                               cut +
+                               "\" (a screen name is cut to its first 8 characters, or 7 when "
                                "the 8th is \"_\")");
     };
     for (const auto& [path, level] : story.levels) {
@@ -110,7 +122,8 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
         if (level.test || level.id.empty() || path == story.tutorialLevel) continue;
         screen(level.id, "the level " + level.id, story.PlaceOf(level));
     }
-    for (const auto& [id, comics] : story.comics) screen(id, "the comics " + id, ContentFileName("Resources/Comics/" + id + ".json"));
+    for (const auto& [id, comics] : story.comics)
+        screen(id, "the comics " + id, ContentFileName("Resources/Comics/" + id + ".json"));
 
     // The tutorial's decision, on a tutorial level of its own: it teaches deciding and then
     // leads into the story's real beginning with every road still open.
@@ -132,20 +145,27 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
             for (const DecisionPoint& p : level.points) {
                 if (p.decision == tutorialDecision)
                     rule(p.place, "the tutorial's decision " + tutorialDecision + " stands on " + level.id +
-                                      "; it belongs on the tutorial level only, where it chooses nothing for the player");
+                                      "; it belongs on the tutorial level only, where it chooses nothing for "
+                                      "the player");
             }
         }
         if (!node.ParentDecisions.empty())
-            rule(story.decisionPlaces.count(tutorialDecision) ? story.decisionPlaces.at(tutorialDecision) : story.sceneFile,
-                 "the tutorial's decision " + tutorialDecision + " has parents; it is where the story begins");
+            rule(
+                story.decisionPlaces.count(tutorialDecision) ? story.decisionPlaces.at(tutorialDecision)
+                                                             : story.sceneFile,
+                "the tutorial's decision " + tutorialDecision + " has parents; it is where the story begins");
+        // As the decision point looks its next level up: the first character stands for "L".
         const std::string first = Constants::INITIAL_LEVEL_AND_TUTORIAL_ID;
-        if (node.NextLevelScreenId != first || !node.NextComicsScreenId.empty())
-            rule(placeOf(tutorialDecision), "the tutorial's decision " + tutorialDecision + " leads to \"" +
-                                                node.NextLevelScreenId + "\"" +
-                                                (node.NextComicsScreenId.empty() ? "" : " after the comics " +
-                                                                                          node.NextComicsScreenId) +
-                                                "; it must lead to " + first + " and show no comics, so that the "
-                                                "tutorial chooses no road for the player");
+        const std::string next = node.NextLevelScreenId;
+        if (next.empty() || DecisionNodeBehaviour::CapitaliseFirstLetter(next) != first ||
+            !node.NextComicsScreenId.empty())
+            rule(placeOf(tutorialDecision),
+                 "the tutorial's decision " + tutorialDecision +
+                     (next.empty() ? std::string(" leads to no level") : " leads to \"" + next + "\"") +
+                     (node.NextComicsScreenId.empty() ? "" : " after the comics " + node.NextComicsScreenId) +
+                     "; it must lead to " + first +
+                     " and show no comics, so that the "
+                     "tutorial chooses no road for the player");
     }
 
     // One blocked look per decision: its text must be true on every road that meets it.
@@ -153,13 +173,16 @@ void CheckStoryRules(const Story& story, bool tutorialRulesAreFaults) {
     if (!story.firstLevel.empty()) newGame.WalkFrom("new game", "start:new", story.firstLevel);
     if (!story.tutorialLevel.empty()) tutorial.WalkFrom("tutorial", "start:tutorial", story.tutorialLevel);
     for (const auto& [id, causes] : BlockedCausesOf(newGame, tutorial)) {
-        if (!CommonBlockedCause(causes).empty()) continue;
+        if (causes.size() < 2 || !CommonBlockedCause(causes).empty()) continue;
         const auto& [firstWhy, firstRoad] = *causes.begin();
         const auto& [otherWhy, otherRoad] = *std::next(causes.begin());
-        engine::Log::Warning(placeOf(id) + ": the decision " + id + " is met blocked for causes no one text names: " +
-                             "because " + Join(firstWhy, " and ") + " on " + firstRoad + ", and because " +
-                             Join(otherWhy, " and ") + " on " + otherRoad + "; split the decision, or write its "
-                             "blocked look (loc_" + id + "_blocked_part_1, _part_2) true on both");
+        engine::Log::Warning(placeOf(id) + ": the decision " + id +
+                             " is met blocked for causes no one text names: " + "because " +
+                             Join(firstWhy, " and ") + " on " + firstRoad + ", and because " +
+                             Join(otherWhy, " and ") + " on " + otherRoad +
+                             "; split the decision, or write its "
+                             "blocked look (loc_" +
+                             id + "_blocked_part_1, _part_2) true on both");
     }
 }
 
