@@ -1,6 +1,7 @@
 #include "tools/yandrel-content/Roads.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "game/core/SceneBuildIndex.h"
 #include "game/interaction/DialoguePages.h"
 #include "game/story/DecisionNodeModel.h"
 
@@ -22,6 +24,8 @@ constexpr float kDefaultWalkSpeed = 3.5f;
 const char* kAcceptButton = "DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton";
 const char* kNextPageButton = "DialogueWindow(Clone)/Frame/Panel/NextButton";
 const char* kPlayButton = "TextBand/PlayButton";
+const char* kDialogueCloseButton = "DialogueWindow(Clone)/Frame/Panel/CloseButton";
+const char* kTutorialOkButton = "DecisionWindow(Clone)/Frame/Panel/BlockedPanel/OkButton";
 
 const DecisionPoint* PointOf(const StoryLevel& level, const std::string& decision) {
     for (const DecisionPoint& d : level.points) {
@@ -48,6 +52,33 @@ std::string ComicsPresses(const std::string& id, size_t slides, size_t upTo) {
     return s;
 }
 
+std::string World(const glm::vec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f 0 %.3f", static_cast<double>(p.x), static_cast<double>(p.z));
+    return text;
+}
+
+// The tutorial's four steps on its level, as a player takes them: the first tap on the
+// ground opens its window; walk into the ring, talk to the character it wants, run into the
+// next ring with a double tap, take the decision and end on the closing message's OK.
+std::string TutorialSteps(const std::string& levelId, const StoryLevel& level, const DecisionPoint& decision) {
+    std::string s = "# the tutorial's steps\nwait 0.5\ntapworld " + World(*level.playerStart) + "\nwait 1\n";
+    s += "tapworld " + World(*level.tutorialWalkArea) + "\nwait 3\n";
+    s += "tapobject " + levelId + "/" + level.tutorialTalkPoint + "\nframes 2\nclick " + kDialogueCloseButton +
+         "\nframes 2\n";
+    s += "doubletapworld " + World(*level.tutorialRunArea) + "\nwait 2\n";
+    s += "tapobject " + levelId + "/" + decision.objectPath + "\nframes 2\nclick " + std::string(kAcceptButton) +
+         "\nframes 2\nclick " + kTutorialOkButton + "\nframes 3\n";
+    // The OK ends the tutorial: its scene goes.
+    const int tutorial = ToInt(SceneBuildIndex::Tutorial);
+    s += "expect-log World: scene " + std::to_string(tutorial) + " \"" + kSceneNames[tutorial] + "\" unloaded\n";
+    return s;
+}
+
+bool PlaysTutorialSteps(const StoryLevel& level) {
+    return level.playerStart && level.tutorialWalkArea && level.tutorialRunArea && !level.tutorialTalkPoint.empty();
+}
+
 // A whole step as the autopilot plays it.
 std::string StepScript(const RoadWalker& w, const RoadStep& step) {
     const Story& story = w.story_;
@@ -65,6 +96,10 @@ std::string StepScript(const RoadWalker& w, const RoadStep& step) {
     if (step.decision.empty()) return s;  // stuck: nothing to accept
     const StoryLevel* level = story.Level(step.screen.key);
     const DecisionPoint* point = level ? PointOf(*level, step.decision) : nullptr;
+    // The tutorial's level (from the tutorial only: a new game starts on the first level).
+    if (point && step.screen.key == story.tutorialLevel && story.tutorialLevel != story.firstLevel &&
+        PlaysTutorialSteps(*level))
+        return s + TutorialSteps(id, *level, *point);
     s += OpenPoint(id, point ? point->objectPath : step.decision);
     return s + "click " + kAcceptButton + "\nframes 3\n";
 }

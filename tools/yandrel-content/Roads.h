@@ -128,9 +128,9 @@ RoadReading ReadRoad(const RoadWalker& walker, const TextTable& table, const Roa
 // or allowed by what was accepted before the level.
 std::vector<std::pair<std::string, std::string>> LooksOn(const RoadWalker& walker, const RoadStep& step);
 
-// The autopilot's script for a road of a new game: it steps through every comics, walks to
-// each decision point of the road, accepts the decision and at the end wants the donation
-// screen.
+// The autopilot's script for a road: it steps through every comics, walks to each decision
+// point of the road, accepts the decision and at the end wants the donation screen. On the
+// tutorial's own level it takes the tutorial's steps (walk, talk, run, decide).
 std::string AutopilotScript(const RoadWalker& walker, const Road& road);
 
 // A place `yandrel --goto` can reach. Ids (docs/SCRIPTING.md): a level id ("Lvl_003A"), a

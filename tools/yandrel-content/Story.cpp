@@ -21,6 +21,8 @@
 #include "game/story/LevelIdParser.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
 #include "game/story/StoryExtensions.h"
+#include "game/tutorial/TutorialDialogueBehaviour.h"
+#include "game/tutorial/TutorialElementSpawnerBehaviour.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -59,6 +61,11 @@ void CollectPoints(const engine::SceneObject& o, const std::string& below, const
         } else if (const auto* dialogue = dynamic_cast<const DialogueInteractable*>(c.get())) {
             out.dialogues.push_back({dialogue->LocaId(), below, o.transform().position(), dialogue->CharacterId(),
                                      file + ": " + TemplatePathOf(*dialogue)});
+        } else if (const auto* spawner = dynamic_cast<const TutorialElementSpawnerBehaviour*>(c.get())) {
+            if (spawner->ActionToAchieve() == TutorialAction::WalkingNearbyWindow) out.tutorialWalkArea = o.transform().position();
+            if (spawner->ActionToAchieve() == TutorialAction::TriggerRunning) out.tutorialRunArea = o.transform().position();
+        } else if (dynamic_cast<const TutorialDialogueBehaviour*>(c.get()) && out.tutorialTalkPoint.empty()) {
+            out.tutorialTalkPoint = below;
         }
     }
     if (o.parent() && !o.parent()->parent() && o.name() == "Player" && !out.playerStart) {

@@ -50,6 +50,10 @@ struct StoryLevel {
     std::vector<DialoguePoint> dialogues;  // its dialogue points, in hierarchy order
     std::optional<glm::vec3> playerStart;  // the level's "Player" object, where the player appears
     float playerSpeed = 0;                 // its walking speed (units per second); 0 when unknown
+    // On a tutorial level: where its walking and running steps put their areas, and the
+    // dialogue point its talking step wants (below the level's root; empty when none).
+    std::optional<glm::vec3> tutorialWalkArea, tutorialRunArea;
+    std::string tutorialTalkPoint;
 };
 
 struct Story {
