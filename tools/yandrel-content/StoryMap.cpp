@@ -265,14 +265,21 @@ std::string StoryMapHtml(const Story& story, const RoadWalker& newGame, const Ro
                        {"picture", PictureOf(level.id)}, {"roads", roadsOf(node)},
                        {"goto", path == story.tutorialLevel ? Json::array() : gotoFor(targets)}};
     }
+    // Why a player meets each decision blocked: what its one blocked look must tell them.
+    const BlockedCauseMap blockedCauses = BlockedCausesOf(newGame, tutorial);
     for (const auto& [id, node] : story.graph->Nodes()) {
         std::vector<std::string> texts = DecisionTexts(id, "allowed");
         for (const std::string& t : DecisionTexts(id, "blocked")) texts.push_back(t);
         const std::string name = DecisionNode(id);
+        Json blocked = Json::array();
+        if (const auto causes = blockedCauses.find(id); causes != blockedCauses.end()) {
+            for (const auto& [why, road] : causes->second) blocked.push_back({{"because", why}, {"road", road}});
+        }
         nodes[name] = {{"kind", "decision"},
                        {"id", id},
                        {"name", id},
                        {"texts", TextsJson(table, texts)},
+                       {"blocked", blocked},
                        {"roads", roadsOf(name)},
                        {"goto", gotoFor({id + ":allowed", id + ":blocked"})}};
     }
@@ -381,6 +388,16 @@ std::string StoryMapHtml(const Story& story, const RoadWalker& newGame, const Ro
         table.append(row);
       }
       details.append(table);
+    }
+    if (node.blocked && node.blocked.length) {
+      details.append(el('h3', 'Met blocked'));
+      for (const cause of node.blocked) {
+        const p = el('p');
+        p.className = 'blocked';
+        p.append(el('b', 'because ' + cause.because.join(' and ') + ': '));
+        p.append(document.createTextNode(cause.road));
+        details.append(p);
+      }
     }
     details.append(el('h3', 'Go there'));
     if (node.goto.length === 0) details.append(el('p', 'No road of a new game reaches it.', 'muted'));
