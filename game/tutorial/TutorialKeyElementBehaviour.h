@@ -11,6 +11,10 @@ namespace yandrel {
 
 class TutorialKeyElementBehaviour : public engine::Component {
     YANDREL_REFLECT
+public:
+    // The goal this element serves; the content tools read it to play the tutorial's steps.
+    TutorialAction ActionToAchieve() const { return _actionToAchieve; }
+
 protected:
     TutorialKeyElementBehaviour() = default;
     // Raises OnTutorialActionDone with this element's action.

@@ -26,10 +26,6 @@ using OrderedJson = nlohmann::ordered_json;
 namespace yandrel::tools {
 namespace {
 
-std::string FileName(const std::string& contentPath) {
-    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
-}
-
 bool Exists(const std::string& contentPath) {
     std::error_code ec;
     return fs::exists(fs::path(engine::Content::Root()) / contentPath, ec);
@@ -49,7 +45,7 @@ std::map<std::string, TableEntry> ReadTable() {
     std::string error;
     const std::optional<std::string> text = engine::Content::ReadText(path, engine::FileKind::TEXT_TABLE, &error);
     OrderedJson json;
-    if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error) || !json.is_object()) return table;
+    if (!text || !engine::JsonText::Parse(*text, ContentFileName(path), json, error) || !json.is_object()) return table;
     for (const char* sheet : {"static_loca", "dynamic_loca"}) {
         if (!json.contains(sheet) || !json[sheet].is_object()) continue;
         for (const auto& [id, entry] : json[sheet].items()) {
@@ -73,7 +69,7 @@ struct Cast {
 Cast ReadCast() {
     Cast cast;
     const std::string path = "Resources/" + std::string(Constants::CHARACTERS_PATH) + ".json";
-    cast.file = FileName(path);
+    cast.file = ContentFileName(path);
     if (!Exists(path)) return cast;
     std::string error;
     cast.list = engine::Resources::Load<CharacterList>(Constants::CHARACTERS_PATH, &error);
@@ -115,7 +111,7 @@ bool BeginsWithName(const std::string& text, const std::string& name) {
 
 void CheckDialogues(const Story& story) {
     const std::map<std::string, TableEntry> table = ReadTable();
-    const std::string tableFile = FileName("Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json");
+    const std::string tableFile = ContentFileName("Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json");
     const Cast cast = ReadCast();
     const auto hasText = [&](const std::string& id) { return table.count(id) > 0; };
 
@@ -173,7 +169,7 @@ void CheckDialogues(const Story& story) {
         // The speakers: the list's, one per page, else the point's character.
         std::vector<std::string> speakers;
         const std::string listPath = engine::Resources::ContentPath(DialoguePages::SpeakersPath(id)) + ".json";
-        const std::string listFile = FileName(listPath);
+        const std::string listFile = ContentFileName(listPath);
         bool listed = false;
         if (Exists(listPath)) {
             std::string error;

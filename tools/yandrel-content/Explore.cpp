@@ -215,20 +215,26 @@ private:
     const RoadWalker& b_;
 };
 
-// Paths that together hold every level and decision of the walk: each time the one that adds
-// the most not yet held (the shorter of two that add as much), until all are held.
-std::vector<const Road*> CoveringPaths(const RoadWalker& w) {
+std::set<std::string> ItemsOf(const Road& p) {
+    std::set<std::string> items;
+    for (const RoadStep& s : p.steps) {
+        items.insert(NodeOf(s.screen));
+        if (!s.decision.empty()) items.insert(DecisionNode(s.decision));
+    }
+    return items;
+}
+
+// Paths that together hold every level and decision of the walk that `held` does not: each
+// time the one that adds the most not yet held (the shorter of two that add as much), until
+// all are held.
+std::vector<const Road*> CoveringPaths(const RoadWalker& w, const std::set<std::string>& held = {}) {
     std::set<std::string> wanted;
-    const auto itemsOf = [](const Road& p) {
-        std::set<std::string> items;
-        for (const RoadStep& s : p.steps) {
-            items.insert(NodeOf(s.screen));
-            if (!s.decision.empty()) items.insert(DecisionNode(s.decision));
-        }
-        return items;
-    };
+    const auto itemsOf = ItemsOf;
     for (const Road& p : w.roads) {
-        for (const std::string& i : itemsOf(p)) wanted.insert(i);
+        if (p.stuck) continue;
+        for (const std::string& i : itemsOf(p)) {
+            if (!held.count(i)) wanted.insert(i);
+        }
     }
     std::vector<const Road*> chosen;
     while (!wanted.empty()) {
@@ -349,6 +355,17 @@ int Explore(const ExploreOptions& options) {
         }
     }
 
+    // Why each decision a road meets blocked is blocked there: its one blocked look must say so.
+    for (const auto& [id, causes] : BlockedCausesOf(newGame, tutorial)) {
+        std::fprintf(report, "  %s met blocked%s:\n", id.c_str(),
+                     causes.size() > 1 && CommonBlockedCause(causes).empty() ? " (no cause common to every road)" : "");
+        for (const auto& [why, road] : causes) {
+            std::string because;
+            for (const std::string& w : why) because += (because.empty() ? "" : " and ") + w;
+            std::fprintf(report, "    because %s, e.g. %s\n", because.c_str(), road.c_str());
+        }
+    }
+
     // The picture, unless only the facts or the map were asked for.
     std::error_code ec;
     const auto draw = [&](const std::string& dotText, const std::string& stem, std::vector<std::string> formats) {
@@ -396,7 +413,16 @@ int Explore(const ExploreOptions& options) {
     if (options.json) std::fputs(ExploreJson(*story, newGame, tutorial, table).c_str(), stdout);
 
     if (options.play) {
-        const std::vector<const Road*> cover = CoveringPaths(newGame);
+        // New games first; then the tutorial's roads for what only they reach (its level and
+        // its decision), played with its steps.
+        std::vector<const Road*> cover = CoveringPaths(newGame);
+        std::set<std::string> held;
+        for (const Road* p : cover) {
+            for (const std::string& i : ItemsOf(*p)) held.insert(i);
+        }
+        const size_t newGames = cover.size();
+        for (const Road* p : CoveringPaths(tutorial, held)) cover.push_back(p);
+        const auto walkerOf = [&](size_t i) -> const RoadWalker& { return i < newGames ? newGame : tutorial; };
         const std::string work = options.work.empty() ? (fs::path(options.out) / "play").string() : options.work;
         fs::remove_all(work, ec);
         fs::create_directories(work, ec);
@@ -405,8 +431,9 @@ int Explore(const ExploreOptions& options) {
         const auto elapsed = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         };
-        std::fprintf(report, "  play: %zu path(s) of a new game cover its levels and decisions; at most %d played, within %.0f s\n",
-                    cover.size(), options.maxPaths, options.timeLimit);
+        std::fprintf(report, "  play: %zu path(s) of a new game and %zu of the tutorial cover the levels and decisions; "
+                    "at most %d played, within %.0f s\n", newGames, cover.size() - newGames, options.maxPaths,
+                    options.timeLimit);
         size_t played = 0, reached = 0;
         std::set<std::string> coveredLevels, coveredDecisions;
         for (size_t i = 0; i < cover.size(); ++i) {
@@ -423,10 +450,10 @@ int Explore(const ExploreOptions& options) {
             const fs::path dir = fs::path(work) / ("path-" + std::to_string(i + 1));
             fs::create_directories(dir / "data", ec);
             const std::string script = (dir / "autopilot.yscript").string();
-            std::ofstream(script, std::ios::binary | std::ios::trunc) << AutopilotScript(newGame, p);
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << AutopilotScript(walkerOf(i), p);
             bool killed = false;
             const double start = elapsed();
-            const int rc = Run({game, "--headless", "--new-game", "--seed", "1", "--content", engine::Content::Root(),
+            const int rc = Run({game, "--headless", i < newGames ? "--new-game" : "--tutorial", "--seed", "1", "--content", engine::Content::Root(),
                                 "--data-dir", (dir / "data").string(), "--script", script, "--max-frames", "200000"},
                                (dir / "output.txt").string(), (dir / "errors.txt").string(), left, killed);
             ++played;
@@ -438,18 +465,17 @@ int Explore(const ExploreOptions& options) {
                     if (!s.decision.empty()) coveredDecisions.insert(s.decision);
                 }
                 std::fprintf(report, "    path %zu reached the donation screen (%s): %s\n", i + 1, took.c_str(),
-                            newGame.Describe(p).c_str());
+                            walkerOf(i).Describe(p).c_str());
             } else {
                 problem("play: path " + std::to_string(i + 1) + " does not reach the donation screen (" +
                         (killed ? "stopped at the time limit" : WhyFailed(ReadAll((dir / "errors.txt").string()))) +
-                        "; script " + script + "): " + newGame.Describe(p));
+                        "; script " + script + "): " + walkerOf(i).Describe(p));
             }
         }
         std::fprintf(report, "  play: %zu of %zu path(s) played in %.1f s, %zu reached the donation screen; "
                     "%zu level(s) and %zu decision(s) played through\n",
                     played, cover.size(), elapsed(), reached, coveredLevels.size(), coveredDecisions.size());
-        // What the walk reaches and no played path went through (the tutorial's own roads are
-        // not played: its steps switch the player's abilities one by one).
+        // What the walk reaches and no played path went through.
         std::vector<std::string> unplayed;
         for (const RoadWalker* w : {&newGame, &tutorial}) {
             for (const std::string& level : w->reachedLevels) {

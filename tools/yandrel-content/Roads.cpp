@@ -1,6 +1,7 @@
 #include "tools/yandrel-content/Roads.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "game/core/SceneBuildIndex.h"
 #include "game/interaction/DialoguePages.h"
 #include "game/story/DecisionNodeModel.h"
 
@@ -22,6 +24,8 @@ constexpr float kDefaultWalkSpeed = 3.5f;
 const char* kAcceptButton = "DecisionWindow(Clone)/Frame/Panel/AcceptedPanel/AcceptButton";
 const char* kNextPageButton = "DialogueWindow(Clone)/Frame/Panel/NextButton";
 const char* kPlayButton = "TextBand/PlayButton";
+const char* kDialogueCloseButton = "DialogueWindow(Clone)/Frame/Panel/CloseButton";
+const char* kTutorialOkButton = "DecisionWindow(Clone)/Frame/Panel/BlockedPanel/OkButton";
 
 const DecisionPoint* PointOf(const StoryLevel& level, const std::string& decision) {
     for (const DecisionPoint& d : level.points) {
@@ -48,6 +52,33 @@ std::string ComicsPresses(const std::string& id, size_t slides, size_t upTo) {
     return s;
 }
 
+std::string World(const glm::vec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f 0 %.3f", static_cast<double>(p.x), static_cast<double>(p.z));
+    return text;
+}
+
+// The tutorial's four steps on its level, as a player takes them: the first tap on the
+// ground opens its window; walk into the ring, talk to the character it wants, run into the
+// next ring with a double tap, take the decision and end on the closing message's OK.
+std::string TutorialSteps(const std::string& levelId, const StoryLevel& level, const DecisionPoint& decision) {
+    std::string s = "# the tutorial's steps\nwait 0.5\ntapworld " + World(*level.playerStart) + "\nwait 1\n";
+    s += "tapworld " + World(*level.tutorialWalkArea) + "\nwait 3\n";
+    s += "tapobject " + levelId + "/" + level.tutorialTalkPoint + "\nframes 2\nclick " + kDialogueCloseButton +
+         "\nframes 2\n";
+    s += "doubletapworld " + World(*level.tutorialRunArea) + "\nwait 2\n";
+    s += "tapobject " + levelId + "/" + decision.objectPath + "\nframes 2\nclick " + std::string(kAcceptButton) +
+         "\nframes 2\nclick " + kTutorialOkButton + "\nframes 3\n";
+    // The OK ends the tutorial: its scene goes.
+    const int tutorial = ToInt(SceneBuildIndex::Tutorial);
+    s += "expect-log World: scene " + std::to_string(tutorial) + " \"" + kSceneNames[tutorial] + "\" unloaded\n";
+    return s;
+}
+
+bool PlaysTutorialSteps(const StoryLevel& level) {
+    return level.playerStart && level.tutorialWalkArea && level.tutorialRunArea && !level.tutorialTalkPoint.empty();
+}
+
 // A whole step as the autopilot plays it.
 std::string StepScript(const RoadWalker& w, const RoadStep& step) {
     const Story& story = w.story_;
@@ -65,6 +96,10 @@ std::string StepScript(const RoadWalker& w, const RoadStep& step) {
     if (step.decision.empty()) return s;  // stuck: nothing to accept
     const StoryLevel* level = story.Level(step.screen.key);
     const DecisionPoint* point = level ? PointOf(*level, step.decision) : nullptr;
+    // The tutorial's level (from the tutorial only: a new game starts on the first level).
+    if (point && step.screen.key == story.tutorialLevel && story.tutorialLevel != story.firstLevel &&
+        PlaysTutorialSteps(*level))
+        return s + TutorialSteps(id, *level, *point);
     s += OpenPoint(id, point ? point->objectPath : step.decision);
     return s + "click " + kAcceptButton + "\nframes 3\n";
 }
@@ -202,7 +237,16 @@ void RoadWalker::Walk(std::vector<RoadScreen> queue, std::vector<std::string> ac
         for (const DecisionPoint& p : level->points) {
             if (!story_.graph->Nodes().count(p.decision)) continue;  // validate reports it
             if (std::find(open.begin(), open.end(), p.decision) != open.end()) continue;
-            if (!IsBlocked(p.decision, acceptedSet)) open.push_back(p.decision);
+            if (!IsBlocked(p.decision, acceptedSet)) {
+                open.push_back(p.decision);
+                continue;
+            }
+            auto& causes = blockedCauses[p.decision];
+            const std::vector<std::string> why = BlockedCauses(p.decision, acceptedSet);
+            if (!causes.count(why)) {
+                const std::string trail = Trail(road);
+                causes[why] = (trail.empty() ? "" : trail + " -> ") + ScreenName(screen);
+            }
         }
     }
     if (open.empty()) {
@@ -238,13 +282,59 @@ std::string RoadWalker::ScreenName(const RoadScreen& s) const {
     return l && !l->id.empty() ? l->id : s.key;
 }
 
-std::string RoadWalker::Describe(const Road& p) const {
+std::vector<std::string> RoadWalker::BlockedCauses(const std::string& id, const std::set<std::string>& accepted) const {
+    std::vector<std::string> causes;
+    if (!IsBlocked(id, accepted)) return causes;
+    const DecisionNodeModel& node = *story_.graph->Nodes().at(id);
+    if (accepted.count(id)) causes.push_back("it is taken already");
+    if (!node.WasAnyParentVisited()) {
+        std::string parents;
+        for (const DecisionNodeModel* p : node.ParentDecisions) parents += (parents.empty() ? "" : ", ") + p->Id;
+        causes.push_back("no parent is taken (" + parents + ")");
+    }
+    std::set<std::string> named;  // a link written twice is one reason
+    for (const DecisionNodeModel* r : node.RequiredDecisions) {
+        if (!accepted.count(r->Id) && named.insert(r->Id + " is not taken").second) causes.push_back(r->Id + " is not taken");
+    }
+    for (const DecisionNodeModel* b : node.BlockingDecisions) {
+        if (accepted.count(b->Id) && named.insert(b->Id + " is taken").second) causes.push_back(b->Id + " is taken");
+    }
+    return causes;
+}
+
+BlockedCauseMap BlockedCausesOf(const RoadWalker& newGame, const RoadWalker& tutorial) {
+    BlockedCauseMap all;
+    for (const RoadWalker* w : {&newGame, &tutorial}) {
+        for (const auto& [id, causes] : w->blockedCauses) {
+            for (const auto& [why, road] : causes) all[id].emplace(why, (w == &newGame ? "new game: " : "tutorial: ") + road);
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> CommonBlockedCause(const std::map<std::vector<std::string>, std::string>& causes) {
+    if (causes.empty()) return {};
+    std::vector<std::string> common = causes.begin()->first;
+    for (const auto& [why, road] : causes) {
+        common.erase(std::remove_if(common.begin(), common.end(),
+                                    [&](const std::string& c) { return std::find(why.begin(), why.end(), c) == why.end(); }),
+                     common.end());
+    }
+    return common;
+}
+
+std::string RoadWalker::Trail(const Road& p) const {
     std::string text;
     for (const RoadStep& s : p.steps) {
         if (!text.empty()) text += " -> ";
         text += ScreenName(s.screen);
         if (!s.decision.empty()) text += " [" + s.decision + "]";
     }
+    return text;
+}
+
+std::string RoadWalker::Describe(const Road& p) const {
+    const std::string text = Trail(p);
     return text + (p.stuck ? " (stuck)" : " -> donation");
 }
 

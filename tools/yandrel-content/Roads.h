@@ -50,6 +50,10 @@ public:
 
     // Whether the decision is blocked (its window shows the blocked look) with these accepted.
     bool IsBlocked(const std::string& id, const std::set<std::string>& accepted) const;
+    // Why the decision's window shows its blocked look with these accepted: each reason that
+    // holds, in the order the rule tests them ("it is taken already", "no parent is taken
+    // (dec_002)", "dec_000 is not taken", "dec_000 is taken"); empty when it is not blocked.
+    std::vector<std::string> BlockedCauses(const std::string& id, const std::set<std::string>& accepted) const;
     // The level id of a level screen ("Lvl_002A"), the comics id of a comics.
     std::string ScreenName(const RoadScreen& s) const;
     // "Lvl_001A [dec_001] -> Lvl_002B [dec_003] -> ... -> donation".
@@ -65,14 +69,25 @@ public:
     size_t walked = 0;        // every road, stuck ones included
     size_t whole = 0;         // those that reach the donation screen
     std::set<std::string> endings;  // the last decision, with the ending comics
+    // Each decision a road meets blocked (a point of it on a level the road reaches): every
+    // distinct cause, with the first road that meets it so, up to that level.
+    std::map<std::string, std::map<std::vector<std::string>, std::string>> blockedCauses;
     std::optional<Road> shortest, longest;
     bool truncated = false;
 
 private:
     void Keep(const Road& road);
     void Walk(std::vector<RoadScreen> queue, std::vector<std::string> accepted, Road& road, const std::string& from);
+    // The road's screens so far with the decisions taken on them.
+    std::string Trail(const Road& road) const;
     std::set<std::string> held_;
 };
+
+// Every decision either walk meets blocked, with each distinct cause and a road that meets it so.
+using BlockedCauseMap = std::map<std::string, std::map<std::vector<std::string>, std::string>>;
+BlockedCauseMap BlockedCausesOf(const RoadWalker& newGame, const RoadWalker& tutorial);
+// The reasons that hold on every road of one decision's causes: what one text can name.
+std::vector<std::string> CommonBlockedCause(const std::map<std::vector<std::string>, std::string>& causes);
 
 // Graph node names shared by the picture and the story map.
 std::string LevelNode(const std::string& templatePath);
@@ -113,9 +128,9 @@ RoadReading ReadRoad(const RoadWalker& walker, const TextTable& table, const Roa
 // or allowed by what was accepted before the level.
 std::vector<std::pair<std::string, std::string>> LooksOn(const RoadWalker& walker, const RoadStep& step);
 
-// The autopilot's script for a road of a new game: it steps through every comics, walks to
-// each decision point of the road, accepts the decision and at the end wants the donation
-// screen.
+// The autopilot's script for a road: it steps through every comics, walks to each decision
+// point of the road, accepts the decision and at the end wants the donation screen. On the
+// tutorial's own level it takes the tutorial's steps (walk, talk, run, decide).
 std::string AutopilotScript(const RoadWalker& walker, const Road& road);
 
 // A place `yandrel --goto` can reach. Ids (docs/SCRIPTING.md): a level id ("Lvl_003A"), a

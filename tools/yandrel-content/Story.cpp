@@ -21,6 +21,8 @@
 #include "game/story/LevelIdParser.h"
 #include "game/story/NextLevelTriggerBehaviour.h"
 #include "game/story/StoryExtensions.h"
+#include "game/tutorial/TutorialDialogueBehaviour.h"
+#include "game/tutorial/TutorialElementSpawnerBehaviour.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
@@ -28,14 +30,10 @@ using OrderedJson = nlohmann::ordered_json;
 namespace yandrel::tools {
 namespace {
 
-std::string FileName(const std::string& contentPath) {
-    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
-}
-
 // A content path with its file's extension ("templates/Lvl_001A" -> "templates/Lvl_001A.json").
 std::string FileOf(const std::string& assetPath, const char* extension) {
     const std::string resolved = engine::Content::Resolve(assetPath, {extension});
-    return resolved.empty() ? FileName(assetPath + extension) : resolved;
+    return resolved.empty() ? ContentFileName(assetPath + extension) : resolved;
 }
 
 template <class T>
@@ -63,6 +61,11 @@ void CollectPoints(const engine::SceneObject& o, const std::string& below, const
         } else if (const auto* dialogue = dynamic_cast<const DialogueInteractable*>(c.get())) {
             out.dialogues.push_back({dialogue->LocaId(), below, o.transform().position(), dialogue->CharacterId(),
                                      file + ": " + TemplatePathOf(*dialogue)});
+        } else if (const auto* spawner = dynamic_cast<const TutorialElementSpawnerBehaviour*>(c.get())) {
+            if (spawner->ActionToAchieve() == TutorialAction::WalkingNearbyWindow) out.tutorialWalkArea = o.transform().position();
+            if (spawner->ActionToAchieve() == TutorialAction::TriggerRunning) out.tutorialRunArea = o.transform().position();
+        } else if (dynamic_cast<const TutorialDialogueBehaviour*>(c.get()) && out.tutorialTalkPoint.empty()) {
+            out.tutorialTalkPoint = below;
         }
     }
     if (o.parent() && !o.parent()->parent() && o.name() == "Player" && !out.playerStart) {
@@ -79,7 +82,7 @@ std::optional<OrderedJson> ReadJson(const std::string& contentPath) {
         engine::Content::ReadText(contentPath, engine::FileKind::STORY_FILE, &error);
     if (!text) return std::nullopt;
     OrderedJson json;
-    if (!engine::JsonText::Parse(*text, FileName(contentPath), json, error)) return std::nullopt;
+    if (!engine::JsonText::Parse(*text, ContentFileName(contentPath), json, error)) return std::nullopt;
     return json;
 }
 
@@ -96,6 +99,10 @@ std::string NextLevelFor(const Story& story, const std::string& nextLevelId) {
 }
 
 }  // namespace
+
+std::string ContentFileName(const std::string& contentPath) {
+    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
+}
 
 std::string Story::NextLevelOf(const DecisionNodeModel& node) const { return NextLevelFor(*this, node.NextLevelScreenId); }
 
@@ -120,7 +127,7 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
     const std::string ingame = kSceneNames[ToInt(SceneBuildIndex::Ingame)];
     const std::string sceneFile = FileOf(engine::SceneLoader::ScenePath(ingame), ".json");
     story->sceneFile = sceneFile;
-    story->listFile = FileName("Resources/LevelList.json");
+    story->listFile = ContentFileName("Resources/LevelList.json");
     if (!engine::SceneLoader::BuildScene(ingame, story->ingameRoots)) {
         why = sceneFile + ": the in-game scene cannot be built";
         return nullptr;
@@ -155,7 +162,7 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].is_object() && entries[i].contains("Id") && entries[i]["Id"].is_string())
                 story->decisionPlaces.emplace(entries[i]["Id"].get<std::string>(),
-                                              FileName(decisionsPath) + ": /DecisionData/" + std::to_string(i));
+                                              ContentFileName(decisionsPath) + ": /DecisionData/" + std::to_string(i));
         }
     }
 
@@ -205,9 +212,9 @@ void CheckStory(const Story& story) {
         engine::Log::Error(place + ": " + message);
     };
     const std::string decisionsFile =
-        FileName("Resources/" + std::string(Constants::DECISION_DATA_STAGE1_PATH_JSON) + ".json");
+        ContentFileName("Resources/" + std::string(Constants::DECISION_DATA_STAGE1_PATH_JSON) + ".json");
     const std::string screensPath = "Resources/" + std::string(Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON) + ".json";
-    const std::string listFile = FileName("Resources/LevelList.json");
+    const std::string listFile = ContentFileName("Resources/LevelList.json");
 
     // Every decision point of a story level names a decision of the graph, and has the
     // trigger that moves the story on when it is accepted.
@@ -228,7 +235,7 @@ void CheckStory(const Story& story) {
     if (const std::optional<OrderedJson> screens = ReadJson(screensPath);
         screens && screens->contains("DecisionScreensData") && (*screens)["DecisionScreensData"].is_array()) {
         const OrderedJson& entries = (*screens)["DecisionScreensData"];
-        const std::string file = FileName(screensPath);
+        const std::string file = ContentFileName(screensPath);
         const auto text = [](const OrderedJson& entry, const char* key) {
             return entry.contains(key) && entry[key].is_string() ? entry[key].get<std::string>() : std::string();
         };
@@ -252,19 +259,23 @@ void CheckStory(const Story& story) {
             if (!comics.empty() && !story.SlidesOf(comics)) {
                 error(at + "NextComicsScreenId", "the decision \"" + id + "\" shows the comics \"" + comics +
                                                      "\", and there is no comics " +
-                                                     FileName("Resources/Comics/" + comics + ".json"));
+                                                     ContentFileName("Resources/Comics/" + comics + ".json"));
             }
             const std::string current = text(entries[i], "CurrentLevelScreenId");
             if (!current.empty()) {
+                // The tutorial's level carries the first level's id: a decision on it stands on that id too.
                 const StoryLevel* on = nullptr;
+                bool hasPoint = false;
                 for (const auto& [path, level] : story.levels) {
-                    if (level.id == current && !level.test && level.listIndex >= 0) on = &level;
+                    if (level.id != current || level.test || (level.listIndex < 0 && path != story.tutorialLevel)) continue;
+                    if (!on || level.listIndex >= 0) on = &level;
+                    hasPoint = hasPoint || std::any_of(level.points.begin(), level.points.end(),
+                                                       [&](const DecisionPoint& p) { return p.decision == id; });
                 }
                 if (!on) {
                     error(at + "CurrentLevelScreenId",
                           "the decision \"" + id + "\" stands on \"" + current + "\", which is no story level of " + listFile);
-                } else if (std::none_of(on->points.begin(), on->points.end(),
-                                        [&](const DecisionPoint& p) { return p.decision == id; })) {
+                } else if (!hasPoint) {
                     error(at + "CurrentLevelScreenId", "the decision \"" + id + "\" stands on " + current + ", and " +
                                                            FileOf(on->templatePath, ".json") +
                                                            " has no decision point for it");

@@ -50,6 +50,10 @@ struct StoryLevel {
     std::vector<DialoguePoint> dialogues;  // its dialogue points, in hierarchy order
     std::optional<glm::vec3> playerStart;  // the level's "Player" object, where the player appears
     float playerSpeed = 0;                 // its walking speed (units per second); 0 when unknown
+    // On a tutorial level: where its walking and running steps put their areas, and the
+    // dialogue point its talking step wants (below the level's root; empty when none).
+    std::optional<glm::vec3> tutorialWalkArea, tutorialRunArea;
+    std::string tutorialTalkPoint;
 };
 
 struct Story {
@@ -85,6 +89,9 @@ struct Story {
     // Number of slides of a comics; nullopt when there is no such comics.
     std::optional<size_t> SlidesOf(const std::string& comicsId) const;
 };
+
+// The file a content path names, as messages give it: the full path under the content root.
+std::string ContentFileName(const std::string& contentPath);
 
 // Loads the story of the content root. Null, with `why` (file and place), when the in-game
 // scene, its Definitions, the level list or the story files cannot be had; the faults of

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/content/Content.h"
 #include "engine/render/PictureDecoder.h"
 #include "game/story/DecisionNodeModel.h"
+#include "game/story/StoryEndings.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -28,10 +30,7 @@ const char* StartName(const Road& r) { return r.start == "tutorial" ? "tutorial"
 // The ending comics a decision ends the story with, or empty.
 std::string EndingOf(const Story& story, const std::string& decision) {
     const auto it = story.graph->Nodes().find(decision);
-    if (it == story.graph->Nodes().end()) return {};
-    const DecisionNodeModel& node = *it->second;
-    if (node.NextComicsScreenId.rfind("end_", 0) == 0 && node.NextLevelScreenId.empty()) return node.NextComicsScreenId;
-    return {};
+    return it == story.graph->Nodes().end() ? std::string() : StoryEndings::EndingOf(*it->second);
 }
 
 std::string RoadEnding(const Story& story, const Road& road) {
@@ -162,8 +161,8 @@ std::string ExploreJson(const Story& story, const RoadWalker& newGame, const Roa
     out["endings"] = Json(std::vector<std::string>(endings.begin(), endings.end()));
 
     // A choice: two or more decisions open at once on a level that lead to different screens.
-    out["choices"] = Json::array();
-    std::set<std::pair<std::string, std::vector<std::string>>> choices;
+    // One entry a level, holding every decision open in a choice there on some road.
+    std::vector<std::pair<std::string, std::vector<std::string>>> choices;
     for (const Road* r : roads) {
         const RoadWalker& w = WalkerOf(*r, newGame, tutorial);
         for (const RoadStep& s : r->steps) {
@@ -177,9 +176,16 @@ std::string ExploreJson(const Story& story, const RoadWalker& newGame, const Roa
             }
             if (leadsTo.size() < 2) continue;
             const std::string level = w.ScreenName(s.screen);
-            if (choices.insert({level, open}).second) out["choices"].push_back({{"level", level}, {"decisions", open}});
+            auto entry = std::find_if(choices.begin(), choices.end(), [&](const auto& c) { return c.first == level; });
+            if (entry == choices.end()) entry = choices.insert(choices.end(), {level, {}});
+            for (const std::string& d : open) {
+                if (std::find(entry->second.begin(), entry->second.end(), d) == entry->second.end())
+                    entry->second.push_back(d);
+            }
         }
     }
+    out["choices"] = Json::array();
+    for (const auto& [level, decisions] : choices) out["choices"].push_back({{"level", level}, {"decisions", decisions}});
 
     // A consequence at a distance: on some road the other decision is taken two or more
     // levels before the level where this one stands.
@@ -259,14 +265,21 @@ std::string StoryMapHtml(const Story& story, const RoadWalker& newGame, const Ro
                        {"picture", PictureOf(level.id)}, {"roads", roadsOf(node)},
                        {"goto", path == story.tutorialLevel ? Json::array() : gotoFor(targets)}};
     }
+    // Why a player meets each decision blocked: what its one blocked look must tell them.
+    const BlockedCauseMap blockedCauses = BlockedCausesOf(newGame, tutorial);
     for (const auto& [id, node] : story.graph->Nodes()) {
         std::vector<std::string> texts = DecisionTexts(id, "allowed");
         for (const std::string& t : DecisionTexts(id, "blocked")) texts.push_back(t);
         const std::string name = DecisionNode(id);
+        Json blocked = Json::array();
+        if (const auto causes = blockedCauses.find(id); causes != blockedCauses.end()) {
+            for (const auto& [why, road] : causes->second) blocked.push_back({{"because", why}, {"road", road}});
+        }
         nodes[name] = {{"kind", "decision"},
                        {"id", id},
                        {"name", id},
                        {"texts", TextsJson(table, texts)},
+                       {"blocked", blocked},
                        {"roads", roadsOf(name)},
                        {"goto", gotoFor({id + ":allowed", id + ":blocked"})}};
     }
@@ -375,6 +388,16 @@ std::string StoryMapHtml(const Story& story, const RoadWalker& newGame, const Ro
         table.append(row);
       }
       details.append(table);
+    }
+    if (node.blocked && node.blocked.length) {
+      details.append(el('h3', 'Met blocked'));
+      for (const cause of node.blocked) {
+        const p = el('p');
+        p.className = 'blocked';
+        p.append(el('b', 'because ' + cause.because.join(' and ') + ': '));
+        p.append(document.createTextNode(cause.road));
+        details.append(p);
+      }
     }
     details.append(el('h3', 'Go there'));
     if (node.goto.length === 0) details.append(el('p', 'No road of a new game reaches it.', 'muted'));

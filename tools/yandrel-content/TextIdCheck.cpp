@@ -22,17 +22,13 @@
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
 #include "game/story/StoryExtensions.h"
+#include "tools/yandrel-content/Story.h"
 
 namespace fs = std::filesystem;
 using OrderedJson = nlohmann::ordered_json;
 
 namespace yandrel::tools {
 namespace {
-
-// The file name that messages give: the full path, as the loaders' messages do.
-std::string FileName(const std::string& contentPath) {
-    return (fs::path(engine::Content::Root()) / contentPath).generic_string();
-}
 
 // Reads a content file as JSON; nullopt (logged) when it is there but cannot be read, and
 // nullopt (silently) when it is not there and `optional` says that is fine.
@@ -43,11 +39,11 @@ std::optional<OrderedJson> ReadJson(const std::string& contentPath, const engine
     std::string error;
     const std::optional<std::string> text = engine::Content::ReadText(contentPath, kind, &error);
     if (!text) {
-        engine::Log::Error(FileName(contentPath) + ": cannot be read: " + error);
+        engine::Log::Error(ContentFileName(contentPath) + ": cannot be read: " + error);
         return std::nullopt;
     }
     OrderedJson json;
-    if (!engine::JsonText::Parse(*text, FileName(contentPath), json, error)) {
+    if (!engine::JsonText::Parse(*text, ContentFileName(contentPath), json, error)) {
         engine::Log::Error(error);
         return std::nullopt;
     }
@@ -172,9 +168,9 @@ void NeedAuthoredIds(std::vector<NeededId>& out) {
                 path, folder == std::string("scenes") ? engine::FileKind::SCENE : engine::FileKind::TEMPLATE,
                 &error);
             OrderedJson json;
-            if (!text || !engine::JsonText::Parse(*text, FileName(path), json, error)) continue;
+            if (!text || !engine::JsonText::Parse(*text, ContentFileName(path), json, error)) continue;
             std::vector<std::string> steps;
-            CollectLocaIds(json, steps, FileName(path), out);
+            CollectLocaIds(json, steps, ContentFileName(path), out);
         }
     }
 }
@@ -193,7 +189,7 @@ void NeedLevelInfoTexts(std::vector<NeededId>& out) {
         const std::string id = LevelIdParser::Parse(engine::AssetNameFromPath(level));
         if (id.empty()) continue;
         out.push_back({"loc_" + Extensions::ToLowercaseFirstLetter(id) + "_info_text",
-                       FileName(path) + ": /Levels/" + std::to_string(i) +
+                       ContentFileName(path) + ": /Levels/" + std::to_string(i) +
                            "/Level (the information text of " + id + ")"});
     }
 }
@@ -220,7 +216,7 @@ void NeedDecisionTexts(std::vector<NeededId>& out) {
             const std::string id = decisions[i]["Id"].get<std::string>();
             if (id.empty() || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
             seen.push_back(id);
-            const std::string at = FileName(f.path) + ": /" + f.list + "/" + std::to_string(i) + "/Id";
+            const std::string at = ContentFileName(f.path) + ": /" + f.list + "/" + std::to_string(i) + "/Id";
             for (const char* look : {"allowed", "blocked"}) {
                 for (const char* part : {"_part_1", "_part_2"}) {
                     out.push_back({"loc_" + id + "_" + look + part,
@@ -240,20 +236,20 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
         const std::optional<OrderedJson> comics = ReadJson(path, engine::FileKind::DATA_ASSET, false);
         if (!comics) continue;
         if (!comics->is_object()) {
-            engine::Log::Error(FileName(path) + ": /: a comics is an object with its list of slides");
+            engine::Log::Error(ContentFileName(path) + ": /: a comics is an object with its list of slides");
             continue;
         }
         const OrderedJson none;
         const OrderedJson& list = comics->contains("Slides") ? (*comics)["Slides"] : none;
         if (!list.is_null() && !list.is_array()) {
-            engine::Log::Error(FileName(path) + ": /Slides: a comics needs its list of slides");
+            engine::Log::Error(ContentFileName(path) + ": /Slides: a comics needs its list of slides");
             continue;
         }
         const std::string id = engine::AssetNameFromPath(path);
         // No slides is allowed (null, [] or no list alike): the comics ends, or asks its
         // closing question, in its first frame. Likely a comics not written yet, so it is said.
         if (list.empty()) {
-            engine::Log::Warning(FileName(path) + ": /Slides: the comics " + id + " has no slides (" +
+            engine::Log::Warning(ContentFileName(path) + ": /Slides: the comics " + id + " has no slides (" +
                                  (list.is_null() ? (comics->contains("Slides") ? "null" : "no list") : "[]") +
                                  "): it " + (id.rfind("end", 0) == 0 ? "asks its closing question" : "ends") +
                                  " as soon as it is shown");
@@ -261,13 +257,13 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
         const size_t slides = list.is_array() ? list.size() : 0;
         for (size_t k = 1; k <= slides; ++k) {
             out.push_back({"loc_" + id + "_slide_" + std::to_string(k),
-                           FileName(path) + ": /Slides/" + std::to_string(k - 1) + " (slide " +
+                           ContentFileName(path) + ": /Slides/" + std::to_string(k - 1) + " (slide " +
                                std::to_string(k) + " of comics " + id + ")"});
         }
         if (id.rfind("end", 0) == 0) {
             out.push_back(
                 {"loc_" + id + "_slide_" + std::to_string(slides + 1),
-                 FileName(path) + ": /Slides (the closing question of the ending comics " + id + ")"});
+                 ContentFileName(path) + ": /Slides (the closing question of the ending comics " + id + ")"});
         }
     }
 }
@@ -283,7 +279,7 @@ void NeedCharacterNames(std::vector<NeededId>& out) {
         if (!c.is_object() || !c.contains("NameLocaId") || !c["NameLocaId"].is_string()) continue;
         const std::string id = c["NameLocaId"].get<std::string>();
         if (id.empty()) continue;  // the dialogue section says so
-        out.push_back({id, FileName(path) + ": /Characters/" + std::to_string(i) + "/NameLocaId (the name of " +
+        out.push_back({id, ContentFileName(path) + ": /Characters/" + std::to_string(i) + "/NameLocaId (the name of " +
                                (c.contains("Id") && c["Id"].is_string() ? c["Id"].get<std::string>() : "a character") +
                                ")"});
     }
@@ -353,7 +349,7 @@ std::vector<std::string> NeededTextIds() {
 
 void CheckTextIds() {
     const std::string tablePath = "Resources/" + std::string(Constants::LOCA_PATH_JSON) + ".json";
-    const std::string tableFile = FileName(tablePath);
+    const std::string tableFile = ContentFileName(tablePath);
     std::optional<OrderedJson> json = ReadJson(tablePath, engine::FileKind::TEXT_TABLE, false);
     if (!json) return;
     if (!json->is_object()) {

@@ -4,7 +4,9 @@
 # explore must pass, or "both" for one that must pass both) and the lines the report must
 # contain, each with its file and JSON path ("once: TEXT" for text that must be in exactly one
 # line); "#" begins a comment. validate must report exactly one fault; explore must fail with
-# each line.
+# each line. "validate-goals" is validate for a rule of the story's goals: with them on
+# (-DSTORY_GOALS=ON) its lines are faults, otherwise warnings and no fault. A case's own
+# glossary.json is the glossary validate is given (--glossary).
 file(GLOB cases LIST_DIRECTORIES true ${FIXTURES}/cases/*)
 set(failures "")
 foreach(case_dir IN LISTS cases)
@@ -15,8 +17,12 @@ foreach(case_dir IN LISTS cases)
   # up to date, and a case file may be as old as the base file it replaces).
   execute_process(COMMAND ${CMAKE_COMMAND} -E copy_directory ${FIXTURES}/base ${dir})
   execute_process(COMMAND ${CMAKE_COMMAND} -E copy_directory ${case_dir} ${dir})
-  file(REMOVE ${dir}/EXPECT)
-  file(STRINGS ${case_dir}/EXPECT lines)
+  file(REMOVE ${dir}/EXPECT ${dir}/glossary.json)
+  set(options "")
+  if(EXISTS ${case_dir}/glossary.json)
+    set(options --glossary ${case_dir}/glossary.json)
+  endif()
+  file(STRINGS ${case_dir}/EXPECT lines ENCODING UTF-8)
   set(command "")
   set(wanted "")
   foreach(line IN LISTS lines)
@@ -27,8 +33,18 @@ foreach(case_dir IN LISTS cases)
     endif()
   endforeach()
   set(report "")
-  if(command STREQUAL "validate" OR command STREQUAL "both")
+  if(command STREQUAL "validate-goals")
     execute_process(COMMAND ${TOOL} validate --content ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(APPEND report "${out}${err}")
+    if(STORY_GOALS AND NOT rc EQUAL 1)
+      list(APPEND failures "${name}: with the story's goals on validate wants faults, got exit code ${rc}:\n${out}${err}")
+    elseif(NOT STORY_GOALS AND (NOT rc EQUAL 0 OR NOT err MATCHES "\\[warning\\]"))
+      list(APPEND failures "${name}: with the story's goals off validate wants warnings and no fault, got ${rc}:\n${out}${err}")
+    endif()
+  endif()
+  if(command STREQUAL "validate" OR command STREQUAL "both")
+    execute_process(COMMAND ${TOOL} validate --content ${dir} ${options} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
     string(APPEND report "${out}${err}")
     if(command STREQUAL "both")
       if(NOT rc EQUAL 0 OR NOT out MATCHES ": 0 fault\\(s\\)")

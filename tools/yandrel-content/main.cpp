@@ -1,5 +1,5 @@
 // yandrel-content: authoring tools for the content folder.
-//   yandrel-content validate [--content DIR]
+//   yandrel-content validate [--content DIR] [--glossary FILE]
 //       loads every scene and template the way the game does and reports each fault with its
 //       file and JSON path; then checks what the in-game scene needs in order to run at all
 //       (the references of its Definitions, its level rows, the level list and the two story
@@ -7,7 +7,9 @@
 //       id the game builds for this content and every "_locaId" it names (TextIdCheck.h).
 //       Exit code 1 when there is any fault.
 //       It also checks the story (Story.h: decision points, next levels, comics, current
-//       levels, level ids, screenshots) and that every picture and sound file decodes.
+//       levels, level ids, screenshots), the story's own rules (StoryRulesCheck.h), the
+//       languages' letters and the glossary's words (LanguageCheck.h), and that every picture
+//       and sound file decodes.
 //   yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE] [--play [--game FILE]
 //                           [--work DIR] [--max-paths N] [--time-limit SECONDS]]
 //       walks the story as the game plays it and draws it (Explore.h); --json prints its facts,
@@ -51,7 +53,9 @@
 #include "engine/render/Texture.h"
 #include "tools/yandrel-content/DialogueCheck.h"
 #include "tools/yandrel-content/Explore.h"
+#include "tools/yandrel-content/LanguageCheck.h"
 #include "tools/yandrel-content/Story.h"
+#include "tools/yandrel-content/StoryRulesCheck.h"
 #include "tools/yandrel-content/Strings.h"
 #include "tools/yandrel-content/TextIdCheck.h"
 #include "tools/yandrel-content/TextLayoutCheck.h"
@@ -64,10 +68,13 @@ namespace {
 
 constexpr int kFaults = 1;
 constexpr int kUsage = 2;
+// The story's goals (the build option YANDREL_STORY_GOALS): once on, the tutorial decision's
+// rules are faults, not warnings.
+constexpr bool kStoryGoals = YANDREL_STORY_GOALS != 0;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: yandrel-content validate [--content DIR]\n"
+                 "usage: yandrel-content validate [--content DIR] [--glossary FILE]\n"
                  "       yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE]\n"
                  "                               [--play [--game FILE] [--work DIR] [--max-paths N] [--time-limit SECONDS]]\n"
                  "       yandrel-content strings export|import DIR [--content DIR]\n"
@@ -186,6 +193,7 @@ void CheckIngameScene() {
     if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
         yandrel::tools::CheckStory(*story);
         yandrel::tools::CheckDialogues(*story);
+        yandrel::tools::CheckStoryRules(*story, kStoryGoals);
     } else {
         engine::Log::Error(storyFault);
     }
@@ -258,7 +266,7 @@ private:
     int faults_ = 0;
 };
 
-int Validate() {
+int Validate(const std::string& glossary) {
     FaultReport report;
     const int sink = engine::Log::AddSink([&](const engine::LogLine& line) { report.On(line); });
     // Below every level: the report prints the faults itself, each once.
@@ -306,6 +314,7 @@ int Validate() {
     // stops, so the game itself never reports it.
     yandrel::tools::CheckTextIds();
     yandrel::tools::CheckTextQuality(yandrel::tools::kNormalTextSize);
+    yandrel::tools::CheckLanguages(yandrel::tools::GlossaryFor(glossary));
     const int assets = CheckAssetFiles();
     engine::Assets::SetResolveLinksWhenRead(false);
     engine::Log::RemoveSink(sink);
@@ -407,6 +416,7 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     yandrel::tools::ExploreOptions explore;
+    std::string glossary;
     // strings export|import DIR: the two words after the command.
     const size_t firstOption = command == "strings" ? 3 : 1;
     if (args.size() < firstOption) return Usage();
@@ -415,6 +425,8 @@ int main(int argc, char** argv) {
         const bool exploring = command == "explore";
         if (args[i] == "--content" && value) {
             engine::Content::SetRoot(args[++i]);
+        } else if (command == "validate" && args[i] == "--glossary" && value) {
+            glossary = args[++i];
         } else if (exploring && args[i] == "--out" && value) {
             explore.out = args[++i];
             explore.outGiven = true;
@@ -442,7 +454,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (command == "validate") return Validate();
+    if (command == "validate") return Validate(glossary);
     if (command == "explore") {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         return yandrel::tools::Explore(explore);
