@@ -134,7 +134,10 @@ foreach(layer IN LISTS FIXTURE)
       continue()
     endif()
     get_filename_component(folder ${OUT}/${name} DIRECTORY)
-    file(COPY ${layer}/${name} DESTINATION ${folder})
+    file(MAKE_DIRECTORY ${folder})
+    # Copied whatever the times: file(COPY) leaves out a file whose copy has the same time,
+    # and a checkout gives the fixture's file and a variant's the same one.
+    file(COPY_FILE ${layer}/${name} ${OUT}/${name})
   endforeach()
   # The texts: the ones so far, with the layer's in place of those of the same id.
   if(NOT EXISTS ${layer}/Resources/loca.json)
