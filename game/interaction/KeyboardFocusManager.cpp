@@ -117,7 +117,8 @@ engine::Button* KeyboardFocusManager::FirstFocus() const {
 }
 
 void KeyboardFocusManager::FocusButton(engine::Button* button) {
-    _interactable.reset();
+    // A window's focus leaves the level's where it was, for when the window closes.
+    if (IsLevelFree()) _interactable.reset();
     if (button == _button.get()) return;
     _button = button;
     if (button) EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*button));
@@ -159,7 +160,7 @@ void KeyboardFocusManager::PlaceRing() {
             max = rt->screenMax();
             on = true;
         }
-    } else if (const Interactable* interactable = _interactable.get()) {
+    } else if (const Interactable* interactable = _interactable.get(); interactable && IsLevelFree()) {
         on = ScreenRectOf(*interactable, min, max);
     }
     if (on) {
@@ -184,12 +185,11 @@ void KeyboardFocusManager::OnUpdate() {
     const KeyBindings& keys = KeyBindings::Current();
     const bool levelFree = IsLevelFree();
     if (_button && std::find(_buttons.begin(), _buttons.end(), _button.get()) == _buttons.end()) _button.reset();
-    if (!levelFree) _interactable.reset();
     if (_interactable && (!_interactable->IsActiveAndEnabled() || _interactable->object().IsPendingDestroy()))
         _interactable.reset();
     // A window (or a screen without a level) always has a focus; a level with nothing open
     // has one only where the keys put it, so the press key is not the pause button's.
-    if (!_button && !_interactable && !levelFree) {
+    if (!_button && !levelFree) {
         if (engine::Button* first = FirstFocus()) {
             if (_shown) {
                 FocusButton(first);
@@ -225,7 +225,7 @@ void KeyboardFocusManager::OnUpdate() {
                 _shown = true;
                 button->onClick.Invoke(button);
             }
-        } else if (Interactable* interactable = _interactable.get()) {
+        } else if (Interactable* interactable = _interactable.get(); interactable && levelFree) {
             glm::vec2 min, max;
             KeyboardInputListener* tap = KeyboardInputListener::Current();
             if (tap && ScreenRectOf(*interactable, min, max)) {
