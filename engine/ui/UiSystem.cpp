@@ -320,8 +320,8 @@ void UiSystem::FocusableButtons(std::vector<Button*>& out) {
         out.push_back(b);
     }
     // Rows first: two buttons whose vertical extents overlap by half the smaller height are
-    // one row.
-    std::stable_sort(out.begin(), out.end(), [](const Button* a, const Button* b) {
+    // one row. An insertion sort: stable, and it needs no buffer (a frame allocates nothing).
+    const auto before = [](const Button* a, const Button* b) {
         const auto* ra = a->object().GetComponent<RectTransform>();
         const auto* rb = b->object().GetComponent<RectTransform>();
         const float overlap = std::min(ra->screenMax().y, rb->screenMax().y) -
@@ -329,7 +329,10 @@ void UiSystem::FocusableButtons(std::vector<Button*>& out) {
         const float smaller = std::min(ra->screenMax().y - ra->screenMin().y, rb->screenMax().y - rb->screenMin().y);
         if (overlap < smaller * 0.5f) return ra->screenCenter().y > rb->screenCenter().y;
         return ra->screenCenter().x < rb->screenCenter().x;
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    }
 }
 
 void UiSystem::SetFocusRing(glm::vec2 min, glm::vec2 max) {

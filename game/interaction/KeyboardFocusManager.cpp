@@ -62,6 +62,14 @@ bool ScreenRectOf(const Interactable& interactable, glm::vec2& min, glm::vec2& m
 
 }  // namespace
 
+engine::Button* KeyboardFocusManager::FocusedButton() const {
+    return _button.get();
+}
+
+Interactable* KeyboardFocusManager::FocusedInteractable() const {
+    return _interactable.get();
+}
+
 void KeyboardFocusManager::InteractablesByDistance(const engine::World& world, std::vector<Interactable*>& out) {
     out.clear();
     const PlayerBehaviour* player = world.FindFirst<PlayerBehaviour>();
@@ -77,8 +85,10 @@ void KeyboardFocusManager::InteractablesByDistance(const engine::World& world, s
         const glm::vec3 d = i->transform().position() - at;
         return d.x * d.x + d.z * d.z;
     };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Interactable* a, const Interactable* b) { return distance(a) < distance(b); });
+    // Stable, so that two at one distance keep hierarchy order.
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && distance(out[j]) < distance(out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    }
 }
 
 std::string KeyboardFocusManager::LabelOf(const engine::Button& button) {

@@ -32,8 +32,8 @@ class Interactable;
 class KeyboardFocusManager : public engine::Component {
     YANDREL_REFLECT
 public:
-    engine::Button* FocusedButton() const { return _button.get(); }
-    Interactable* FocusedInteractable() const { return _interactable.get(); }
+    engine::Button* FocusedButton() const;
+    Interactable* FocusedInteractable() const;
     bool RingShown() const { return _shown; }
 
     // The level's interactables that the keys can focus, nearest to the player first.
