@@ -33,7 +33,17 @@ bool Bindable(Key key) {
     return key != Key::Unknown && static_cast<int>(key) < static_cast<int>(Key::PadUp);
 }
 
+bool gChoosingKey = false;
+
 }  // namespace
+
+void KeyBindings::SetChoosingKey(bool choosing) {
+    gChoosingKey = choosing;
+}
+
+bool KeyBindings::ChoosingKey() {
+    return gChoosingKey;
+}
 
 KeyBindings::KeyBindings() {
     ResetToDefaults();
@@ -87,6 +97,7 @@ void KeyBindings::ResetToDefaults() {
 }
 
 bool KeyBindings::Down(KeyAction action) const {
+    if (gChoosingKey) return false;
     for (Key k : KeysOf(action)) {
         if (k != Key::Unknown && engine::Input::GetKeyDown(k)) return true;
     }
@@ -95,6 +106,7 @@ bool KeyBindings::Down(KeyAction action) const {
 }
 
 bool KeyBindings::Held(KeyAction action) const {
+    if (gChoosingKey) return false;
     for (Key k : KeysOf(action)) {
         if (k != Key::Unknown && engine::Input::GetKey(k)) return true;
     }

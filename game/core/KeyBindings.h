@@ -52,7 +52,13 @@ public:
     void SetKey(KeyAction action, int slot, engine::Key key);
     void ResetToDefaults();
 
-    // The action's key (or its controller button) went down in this frame / is held.
+    // While the player chooses a key for an action, no key does its job (the keys window reads
+    // the keys itself).
+    static void SetChoosingKey(bool choosing);
+    static bool ChoosingKey();
+
+    // The action's key (or its controller button) went down in this frame / is held; never
+    // while a key is being chosen.
     bool Down(KeyAction action) const;
     bool Held(KeyAction action) const;
 
