@@ -22,6 +22,7 @@
 #include "game/interaction/DecisionNodeBehaviour.h"
 #include "game/interaction/DecisionWindowBehaviour.h"
 #include "game/interaction/DialogueInteractable.h"
+#include "game/interaction/DialogueWindowBehaviour.h"
 #include "game/interaction/Interactable.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/player/KeyboardInputListener.h"
@@ -118,10 +119,19 @@ engine::Button* KeyboardFocusManager::FirstFocus() const {
     static std::vector<DecisionWindowBehaviour*> windows;  // reused
     windows.clear();
     world().FindAll(windows);
+    const auto shown = [this](engine::Button* b) {
+        return b && std::find(_buttons.begin(), _buttons.end(), b) != _buttons.end();
+    };
     // Declining is the safe answer: a key pressed in haste accepts nothing.
     for (const DecisionWindowBehaviour* window : windows) {
-        engine::Button* decline = window->DeclineButton();
-        if (decline && std::find(_buttons.begin(), _buttons.end(), decline) != _buttons.end()) return decline;
+        if (shown(window->DeclineButton())) return window->DeclineButton();
+    }
+    // A talk is read page by page: Enter turns the page, rather than closing it at once.
+    static std::vector<DialogueWindowBehaviour*> dialogues;  // reused
+    dialogues.clear();
+    world().FindAll(dialogues);
+    for (const DialogueWindowBehaviour* window : dialogues) {
+        if (shown(window->NextPageButton())) return window->NextPageButton();
     }
     return _buttons.empty() ? nullptr : _buttons.front();
 }

@@ -6,7 +6,8 @@
 // from the player, nearest first; the press key then taps the focused one, so the player
 // walks up to it and starts it on arrival, as a tap on it would. A press reaches a button only
 // if its window was already in front in the frame before the key went down, so a key meant for
-// one window never lands on the next. A decision window's first focus is its decline button.
+// one window never lands on the next. A decision window's first focus is its decline button,
+// a talk's its next-page button while there is a next page.
 // The ring shows from the first key of the focus and goes with the next pointer press. Keys are
 // those of KeyBindings. Every focus move is raised as EventAggregator::OnKeyboardFocusMoved
 // with the focused element's label text id. It lives on the app-wide holder.
