@@ -196,11 +196,14 @@ void KeyboardFocusManager::OnUpdate() {
         (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began))
         _shown = false;
     engine::UiSystem::FocusableButtons(_buttons);
-    engine::Canvas* front = _buttons.empty() ? nullptr : CanvasOf(*_buttons.front());
+    engine::Button* first = _buttons.empty() ? nullptr : _buttons.front();
+    engine::Canvas* front = first ? CanvasOf(*first) : nullptr;
     // Whether this front-most window was already in front in the frame before: only then can
-    // a key of this frame have been meant for it.
-    const bool settled = front && front == _seenFront.get();
+    // a key of this frame have been meant for it. A window opened on the canvas of what it
+    // covers shows as another first button.
+    const bool settled = front && front == _seenFront.get() && first == _seenFirst.get();
     _seenFront = front;
+    _seenFirst = first;
 
     const KeyBindings& keys = KeyBindings::Current();
     const bool levelFree = IsLevelFree();
@@ -210,11 +213,11 @@ void KeyboardFocusManager::OnUpdate() {
     // A window (or a screen without a level) always has a focus; a level with nothing open
     // has one only where the keys put it, so the press key is not the pause button's.
     if (!_button && !levelFree) {
-        if (engine::Button* first = FirstFocus()) {
+        if (engine::Button* focus = FirstFocus()) {
             if (_shown) {
-                FocusButton(first);
+                FocusButton(focus);
             } else {
-                _button = first;
+                _button = focus;
             }
         }
     }
@@ -240,8 +243,9 @@ void KeyboardFocusManager::OnUpdate() {
     }
     if (keys.Down(KeyAction::Press) && !keys.Claimed(KeyAction::Press)) {
         if (engine::Button* button = _button.get()) {
+            // Taken even when too early for this window: it was meant for none behind it.
+            keys.Claim(KeyAction::Press);
             if (settled && button->interactable()) {
-                keys.Claim(KeyAction::Press);
                 _shown = true;
                 button->onClick.Invoke(button);
             }

@@ -61,6 +61,7 @@ private:
     engine::Handle<Interactable> _interactable;
     // The front-most canvas with buttons as this manager saw it in the frame before.
     engine::Handle<engine::Canvas> _seenFront;
+    engine::Handle<engine::Button> _seenFirst;
     bool _shown = false;
     std::vector<engine::Button*> _buttons;  // reused: no allocation in a frame without keys
     std::vector<Interactable*> _interactables;

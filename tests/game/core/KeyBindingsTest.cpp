@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "game/persistence/PlayerSettings.h"
 #include "tests/support/ReferenceFiles.h"
 
@@ -65,4 +66,32 @@ TEST(KeyBindings, AnEntryItCannotUnderstandKeepsThatActionsDefault) {
     EXPECT_EQ(some.KeysOf(KeyAction::WalkUp), (KeyBindings::Keys{Key::Unknown, Key::Unknown})) << "none chosen";
     EXPECT_EQ(some.KeysOf(KeyAction::Press), (KeyBindings::Keys{Key::X, Key::Unknown}));
     EXPECT_EQ(some.KeysOf(KeyAction::Back), KeyBindings().KeysOf(KeyAction::Back));
+}
+
+TEST(KeyBindings, AControllersButtonsDoTheirActionsWhateverTheKeysAreAndNothingWhileAKeyIsChosen) {
+    KeyBindings keys;
+    keys.SetKey(KeyAction::Press, 0, Key::X);
+    keys.SetKey(KeyAction::Press, 1, Key::Unknown);
+    const struct {
+        Key pad;
+        KeyAction action;
+    } cases[] = {{Key::PadA, KeyAction::Press},           {Key::PadB, KeyAction::Back},
+                 {Key::PadUp, KeyAction::WalkUp},         {Key::PadRight, KeyAction::WalkRight},
+                 {Key::PadLeftShoulder, KeyAction::PreviousInteractable},
+                 {Key::PadRightShoulder, KeyAction::NextInteractable}};
+    double t = 0.0;
+    for (const auto& c : cases) {
+        engine::Input::QueueKey(c.pad, true);
+        engine::Input::BeginFrame(t += 0.1);
+        EXPECT_TRUE(keys.Down(c.action)) << engine::KeyName(c.pad);
+        EXPECT_TRUE(keys.Held(c.action)) << engine::KeyName(c.pad);
+        EXPECT_FALSE(keys.Down(KeyAction::NextFocus)) << engine::KeyName(c.pad);
+        KeyBindings::SetChoosingKey(true);
+        EXPECT_FALSE(keys.Down(c.action)) << "while a key is chosen, " << engine::KeyName(c.pad);
+        KeyBindings::SetChoosingKey(false);
+        engine::Input::QueueKey(c.pad, false);
+        engine::Input::BeginFrame(t += 0.1);
+        EXPECT_FALSE(keys.Held(c.action)) << engine::KeyName(c.pad);
+    }
+    engine::Input::Reset();
 }
