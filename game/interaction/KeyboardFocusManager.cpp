@@ -210,6 +210,10 @@ void KeyboardFocusManager::OnUpdate() {
     if (_button && std::find(_buttons.begin(), _buttons.end(), _button.get()) == _buttons.end()) _button.reset();
     if (_interactable && (!_interactable->IsActiveAndEnabled() || _interactable->object().IsPendingDestroy()))
         _interactable.reset();
+    // Back in the level from a window: the focus is on its interactable again.
+    if (levelFree && !_wasLevelFree && _shown && _interactable)
+        EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*_interactable));
+    _wasLevelFree = levelFree;
     // A window (or a screen without a level) always has a focus; a level with nothing open
     // has one only where the keys put it, so the press key is not the pause button's.
     if (!_button && !levelFree) {

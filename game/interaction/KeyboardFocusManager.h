@@ -63,6 +63,7 @@ private:
     engine::Handle<engine::Canvas> _seenFront;
     engine::Handle<engine::Button> _seenFirst;
     bool _shown = false;
+    bool _wasLevelFree = false;
     std::vector<engine::Button*> _buttons;  // reused: no allocation in a frame without keys
     std::vector<Interactable*> _interactables;
 };
