@@ -46,6 +46,11 @@ enum class Key {
     Right,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    // Either shift key: one key, as the game never tells the two apart.
+    Shift,
+    // A game controller's d-pad (and its left stick pushed past half way), its south (A) and
+    // east (B) face buttons and its two shoulder buttons, as the desktop backend reports them.
+    PadUp, PadDown, PadLeft, PadRight, PadA, PadB, PadLeftShoulder, PadRightShoulder,
     Count
 };
 

@@ -45,6 +45,9 @@ struct UiState {
     std::vector<FitToText*> fits;  // the cards laid out, to fit to their texts afterwards
     Handle<Button> pressed;
     Handle<Button> hovered;
+    bool ring = false;
+    glm::vec2 ringMin{0.0f};
+    glm::vec2 ringMax{0.0f};
 };
 
 UiState& S() {
@@ -285,6 +288,95 @@ void UiSystem::ProcessEvents(const World& world) {
     if (clicked) clicked->onClick.Invoke(clicked);
 }
 
+void UiSystem::FocusableButtons(std::vector<Button*>& out) {
+    out.clear();
+    UiState& s = S();
+    int frontRank = -1;
+    for (Button* b : EnabledButtons()) {
+        if (!b->interactable() || !b->IsActiveAndEnabled() || b->object().IsPendingDestroy()) continue;
+        const auto* rt = b->object().GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut()) continue;
+        const glm::vec2 size = rt->screenMax() - rt->screenMin();
+        if (size.x <= 0.0f || size.y <= 0.0f) continue;
+        // The topmost element at the centre decides, as it would for a tap there.
+        const glm::vec2 centre = rt->screenCenter();
+        int rank = -1;
+        SceneObject* top = nullptr;
+        for (size_t k = s.order.size(); k-- > 0 && !top;) {
+            const CanvasGroup& g = s.groups[s.order[k]];
+            for (size_t i = g.first + g.count; i-- > g.first;) {
+                const Element& e = s.elements[i];
+                if (!e.graphic->raycastTarget() || !Contains(e, centre)) continue;
+                top = e.object;
+                rank = static_cast<int>(k);
+                break;
+            }
+        }
+        if (!top || ButtonFor(top) != b || rank < frontRank) continue;
+        if (rank > frontRank) {
+            out.clear();
+            frontRank = rank;
+        }
+        out.push_back(b);
+    }
+    // Rows first: two buttons whose vertical extents overlap by half the smaller height are
+    // one row. An insertion sort: stable, and it needs no buffer (a frame allocates nothing).
+    const auto before = [](const Button* a, const Button* b) {
+        const auto* ra = a->object().GetComponent<RectTransform>();
+        const auto* rb = b->object().GetComponent<RectTransform>();
+        const float overlap = std::min(ra->screenMax().y, rb->screenMax().y) -
+                              std::max(ra->screenMin().y, rb->screenMin().y);
+        const float smaller = std::min(ra->screenMax().y - ra->screenMin().y, rb->screenMax().y - rb->screenMin().y);
+        if (overlap < smaller * 0.5f) return ra->screenCenter().y > rb->screenCenter().y;
+        return ra->screenCenter().x < rb->screenCenter().x;
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    }
+}
+
+void UiSystem::SetFocusRing(glm::vec2 min, glm::vec2 max) {
+    UiState& s = S();
+    s.ring = true;
+    s.ringMin = min;
+    s.ringMax = max;
+}
+
+void UiSystem::ClearFocusRing() {
+    S().ring = false;
+}
+
+namespace {
+
+// A light band inside a dark one, so the ring shows on light and dark backgrounds alike.
+void AppendFocusRing(glm::vec2 min, glm::vec2 max, RenderFrame& frame) {
+    const float k = std::max(1.0f, std::round(static_cast<float>(std::min(frame.screen.x, frame.screen.y)) / 360.0f));
+    const struct {
+        float inset;
+        float width;
+        Color color;
+    } bands[] = {{-4.0f * k, 2.0f * k, Color{0.05f, 0.05f, 0.1f, 1.0f}},
+                 {-2.0f * k, 3.0f * k, Color{1.0f, 0.82f, 0.15f, 1.0f}}};
+    for (const auto& band : bands) {
+        const glm::vec2 lo = min + glm::vec2(band.inset);
+        const glm::vec2 hi = max - glm::vec2(band.inset);
+        const float w = band.width;
+        const glm::vec2 sides[4][2] = {{{lo.x, hi.y - w}, {hi.x, hi.y}},
+                                       {{lo.x, lo.y}, {hi.x, lo.y + w}},
+                                       {{lo.x, lo.y + w}, {lo.x + w, hi.y - w}},
+                                       {{hi.x - w, lo.y + w}, {hi.x, hi.y - w}}};
+        for (const auto& side : sides) {
+            UiQuad q;
+            q.min = side[0];
+            q.max = side[1];
+            q.color = band.color;
+            frame.ui.push_back(q);
+        }
+    }
+}
+
+}  // namespace
+
 void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
     Layout(world);
     UiState& s = S();
@@ -353,10 +445,12 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
             }
         }
     }
+    if (s.ring) AppendFocusRing(s.ringMin, s.ringMax, frame);
 }
 
 void UiSystem::Reset() {
     UiState& s = S();
+    s.ring = false;
     s.elements.clear();
     s.groups.clear();
     s.order.clear();

@@ -40,7 +40,14 @@ public:
     static bool IsOverLayer(glm::vec2 screen, int layer = 5);
     // The button a press at this point would go to (the first one on or above the topmost hit).
     static Button* ButtonAt(glm::vec2 screen);
-    // Forgets the pointer state (a new world).
+    // The buttons a keyboard can move between: interactable, laid out, and what a tap at their
+    // centre would press, of the front-most canvas that has any, in reading order (rows top
+    // to bottom, left to right within a row). Uses the current layout.
+    static void FocusableButtons(std::vector<Button*>& out);
+    // The keyboard focus ring, drawn over everything at these screen pixels; off by default.
+    static void SetFocusRing(glm::vec2 min, glm::vec2 max);
+    static void ClearFocusRing();
+    // Forgets the pointer state and the ring (a new world).
     static void Reset();
 };
 

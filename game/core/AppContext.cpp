@@ -2,6 +2,7 @@
 
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaManager.h"
@@ -51,6 +52,7 @@ void AppContext::OnStart() {
         sound->SetMusicVolume(static_cast<float>(settings.MusicVolume()) / 100.0f);
         sound->SetEffectsVolume(static_cast<float>(settings.EffectsVolume()) / 100.0f);
     }
+    KeyBindings::Current().Read(PlayerSettings::Shared().KeyBindingsJson());
     world().DontDestroyOnLoad(&self);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/object/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/IBackKeyTarget.h"
+#include "game/core/KeyBindings.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::BackKeyManager)
 
@@ -47,7 +48,7 @@ bool BackKeyManager::DispatchBackKey(engine::World& world) {
 }
 
 void BackKeyManager::OnUpdate() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) DispatchBackKey(world());
+    if (KeyBindings::Current().Down(KeyAction::Back)) DispatchBackKey(world());
 }
 
 }  // namespace yandrel

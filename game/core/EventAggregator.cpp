@@ -5,7 +5,7 @@
 namespace yandrel {
 
 std::span<const EventBase* const> EventAggregator::AllEvents() {
-    static const std::array<const EventBase*, 30> kAll = {
+    static const std::array<const EventBase*, 31> kAll = {
         &OnDecisionAccept,
         &OnDecisionStarted,
         &OnDialogueStarted,
@@ -36,6 +36,7 @@ std::span<const EventBase* const> EventAggregator::AllEvents() {
         &OnFilteredObjectSet,
         &OnFilteredObjectCleared,
         &OnFilteredObjectHit,
+        &OnKeyboardFocusMoved,
     };
     return kAll;
 }

@@ -71,8 +71,10 @@ public:
     static inline ObjectEvent OnFilteredObjectSet{"OnFilteredObjectSet"};
     static inline ObjectEvent OnFilteredObjectCleared{"OnFilteredObjectCleared"};
     static inline ObjectEvent OnFilteredObjectHit{"OnFilteredObjectHit"};
+    // The keyboard focus moved; the focused element's label text id (empty for none).
+    static inline TextEvent OnKeyboardFocusMoved{"OnKeyboardFocusMoved"};
 
-    // All thirty events, in the order above with each record's events in place of the record.
+    // All thirty-one events, in the order above with each record's events in place of the record.
     static std::span<const EventBase* const> AllEvents();
 };
 

@@ -64,6 +64,10 @@ void DecisionWindowBehaviour::Init(DecisionNodeModel& decisionModel) {
     LayOut(decisionModel.IsBlocked());
 }
 
+engine::Button* DecisionWindowBehaviour::DeclineButton() const {
+    return _declineDecisionButton.get();
+}
+
 void DecisionWindowBehaviour::LayOut(bool blocked) {
     const std::string stem = "loc_" + _decisionNodeModel->Id + "_" + (blocked ? "blocked" : "allowed");
     SetActive(_buttonAcceptedPanel, !blocked);

@@ -29,6 +29,8 @@ public:
     // The back key is the close button (a rejection "X"); the tutorial's closing message, which has none, keeps it.
     bool TakesBackKey() const override;
     void OnBackKey() override;
+    // The keyboard's first focus in this window.
+    engine::Button* DeclineButton() const;
 
 protected:
     // Subscribes Init, then plays the opening sound.

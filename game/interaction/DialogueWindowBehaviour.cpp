@@ -91,6 +91,10 @@ void DialogueWindowBehaviour::ShowPage(size_t index) {
     if (engine::Button* next = _nextPageButton.get()) next->object().SetActive(index + 1 < _pages.size());
 }
 
+engine::Button* DialogueWindowBehaviour::NextPageButton() const {
+    return _nextPageButton.get();
+}
+
 void DialogueWindowBehaviour::ShowSpeaker(const std::string& characterId) {
     engine::Text* name = _speakerText.get();
     engine::Image* portrait = _portraitImage.get();

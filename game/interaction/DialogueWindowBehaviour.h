@@ -41,6 +41,8 @@ public:
     const std::string& locaId() const { return _locaId; }
     // The pages shown.
     const std::vector<DialoguePage>& pages() const { return _pages; }
+    // The keyboard's first focus in this window while there is a next page.
+    engine::Button* NextPageButton() const;
 
     // Who speaks the pages the speaker list leaves to the dialogue point; the command sets it
     // before it raises the dialogue-started event.

@@ -105,4 +105,15 @@ void PlayerSettings::SetBool(const std::string& key, bool value) {
     values_[key] = value ? "true" : "false";
 }
 
+// ---- keys
+
+std::string PlayerSettings::KeyBindingsJson() const {
+    const auto it = values_.find("keyBindings");
+    return it == values_.end() ? std::string() : it->second;
+}
+
+void PlayerSettings::SetKeyBindingsJson(const std::string& json) {
+    if (nlohmann::json::accept(json)) values_["keyBindings"] = json;
+}
+
 }  // namespace yandrel

@@ -35,6 +35,11 @@ public:
     int EffectsVolume() const { return Int("effectsVolume", 100, 0, 100); }
     void SetEffectsVolume(int percent) { SetInt("effectsVolume", percent, 0, 100); }
 
+    // ---- keys
+    // The keys of each action (KeyBindings' JSON object); empty when none were chosen.
+    std::string KeyBindingsJson() const;
+    void SetKeyBindingsJson(const std::string& json);
+
     // A whole number or a flag by key: `fallback` when absent or of another kind, clamped.
     int Int(const std::string& key, int fallback, int min, int max) const;
     void SetInt(const std::string& key, int value, int min, int max);

@@ -1,5 +1,6 @@
 // An input source of the in-game scene: the three questions every gameplay component asks
-// once per frame about the one pointer (left mouse button or first finger).
+// once per frame about the one pointer (left mouse button or first finger), and whose taps
+// the keyboard's walk keys make too (KeyboardInputListener).
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,9 @@ public:
     virtual bool HasJustReceivedInputTwice() = 0;
     // The pointer's screen point in window pixels (origin bottom-left); z is always 0.
     virtual glm::vec3 GetInputPosition() = 0;
+    // The double tap of this frame goes on with a run already under way (a run key held
+    // while its walk goes on) rather than starting one: the run is counted once.
+    virtual bool ContinuesRun() { return false; }
 };
 
 }  // namespace yandrel

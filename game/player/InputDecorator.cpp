@@ -11,4 +11,8 @@ bool InputDecorator::HasJustReceivedInputTwice() { return _InputListener->HasJus
 
 glm::vec3 InputDecorator::GetInputPosition() { return _InputListener->GetInputPosition(); }
 
+bool InputDecorator::ContinuesRun() {
+    return _InputListener->ContinuesRun();
+}
+
 }  // namespace yandrel

@@ -15,6 +15,7 @@ public:
     bool HasJustReceivedInput() override;
     bool HasJustReceivedInputTwice() override;
     glm::vec3 GetInputPosition() override;
+    bool ContinuesRun() override;
 
 protected:
     std::unique_ptr<IInputListener> _InputListener;

@@ -16,7 +16,9 @@ bool PlayerRunningStateBehaviour::IsTriggered() {
 }
 
 void PlayerRunningStateBehaviour::SetAsCurrentState() {
-    EventAggregator::TrackEvents.OnSprintUsed.Raise();
+    // A held run key taps on as the run goes on; the run began once.
+    IInputListener* input = InputListener();
+    if (!input || !input->ContinuesRun()) EventAggregator::TrackEvents.OnSprintUsed.Raise();
     if (auto* animator = MovementAnimatorBehaviour()) animator->SetImmediateSpeed(RUNNING_SPEED);
 }
 

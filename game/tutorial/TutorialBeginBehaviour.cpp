@@ -5,6 +5,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/PhysicsLayerIndex.h"
 #include "game/player/IInputListener.h"
 #include "game/player/PlayerExtensions.h"
@@ -16,12 +17,21 @@ namespace yandrel {
 
 IInputListener* TutorialBeginBehaviour::_inputListener() { return Extensions::GetInputListener(); }
 
-void TutorialBeginBehaviour::OnUpdate() {
+bool TutorialBeginBehaviour::HasTappedTheFloor() {
     IInputListener* input = _inputListener();
-    if (!input || !input->HasJustReceivedInput() || Extensions::IsPointerOverUi(world(), *input)) return;
+    if (!input || !input->HasJustReceivedInput() || Extensions::IsPointerOverUi(world(), *input)) return false;
     engine::RaycastHit hit;
-    if (!Extensions::RaycastScaledPointer(*input, hit) || !hit.object) return;
-    if (hit.object->layer() != ToInt(PhysicsLayerIndex::TutorialFloor)) return;
+    return Extensions::RaycastScaledPointer(*input, hit) && hit.object &&
+           hit.object->layer() == ToInt(PhysicsLayerIndex::TutorialFloor);
+}
+
+void TutorialBeginBehaviour::OnUpdate() {
+    // The press key on the prompt is the keyboard's first tap on the floor (unless the
+    // keyboard's focus pressed a button with it).
+    const KeyBindings& keys = KeyBindings::Current();
+    const bool pressed = keys.Down(KeyAction::Press) && !keys.Claimed(KeyAction::Press);
+    if (!HasTappedTheFloor() && !pressed) return;
+    if (pressed) keys.Claim(KeyAction::Press);
     if (TutorialWindowBehaviour* window = _tutorialWindow.get()) {
         window->object().SetActive(true);
     } else {

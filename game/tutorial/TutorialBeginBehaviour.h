@@ -1,6 +1,7 @@
 // Waits in the Tutorial scene for the player's first tap on the tutorial floor (layer 10),
 // then shows the tutorial window and removes itself. The tap is not consumed: the player
-// walks to where it was made as well.
+// walks to where it was made as well. The press key (Enter) counts as that first tap; the
+// player then stays where she is.
 #pragma once
 
 #include "engine/content/Registry.h"
@@ -18,6 +19,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    bool HasTappedTheFloor();
+
     // The window, authored inactive.
     engine::Handle<TutorialWindowBehaviour> _tutorialWindow;
     // The in-game input (through the tutorial's filter), asked for at every use as the

@@ -17,6 +17,7 @@
 #include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
+#include "game/frontend/KeyBindingsWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
@@ -316,6 +317,12 @@ std::vector<NeededId> GatherNeededIds() {
     if (sceneExists("Donate")) needed.push_back({donate, "the donation screen (the address of the donation page)"});
     if (sceneExists("Settings"))
         needed.push_back({SettingsScreenBehaviour::VOLUME_VALUE_LOCA_ID, "the settings screen (a volume in percent)"});
+    std::error_code noKeys;
+    if (fs::exists(fs::path(engine::Content::Root()) / "templates" / "KeyBindingsWindow.json", noKeys)) {
+        needed.push_back({KeyBindingsWindowBehaviour::WAITING_LOCA_ID, "the keys window (waiting for a key)"});
+        for (const auto& [key, locaId] : KeyBindingsWindowBehaviour::KEY_LOCA_IDS)
+            needed.push_back({locaId, "the keys window (a key's name)"});
+    }
     if (sceneExists("Load"))
         needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});
     if (sceneExists("Ingame")) {

@@ -42,6 +42,9 @@ Key KeyFromSdl(SDL_Keycode k) {
             return Key::Left;
         case SDLK_RIGHT:
             return Key::Right;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             break;
     }
@@ -69,6 +72,33 @@ int ButtonFromSdl(Uint8 b) {
     }
 }
 
+Key KeyFromControllerButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::PadRightShoulder;
+        default:
+            return Key::Unknown;
+    }
+}
+
+// The left stick reads as the d-pad once pushed past half way; each of its four directions
+// goes down and up like a button.
+constexpr Sint16 kStickPressed = 16384;
+
 class DesktopPlatform : public Platform {
 public:
     DesktopPlatform(SDL_Window* window, SDL_GLContext context, std::unique_ptr<GlRenderer> renderer,
@@ -84,7 +114,15 @@ public:
         renderer_.reset();
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
+        for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+        if (padsOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    // Controllers are optional: without the subsystem the keyboard and mouse play as before.
+    void OpenControllers() {
+        padsOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsOpen_) Log::Info(std::string("No game controllers: ") + SDL_GetError());
     }
 
     const char* BackendName() const override { return "desktop"; }
@@ -152,6 +190,27 @@ public:
                     if (key != Key::Unknown) Input::QueueKey(key, e.type == SDL_KEYDOWN);
                     break;
                 }
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                            SDL_GameControllerClose(*it);
+                            pads_.erase(it);
+                            break;
+                        }
+                    }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: {
+                    const Key key = KeyFromControllerButton(e.cbutton.button);
+                    if (key != Key::Unknown) Input::QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    break;
+                }
+                case SDL_CONTROLLERAXISMOTION:
+                    StickMoved(e.caxis.axis, e.caxis.value);
+                    break;
                 case SDL_WINDOWEVENT:
                     WindowEvent(e.window);
                     break;
@@ -160,6 +219,20 @@ public:
             }
         }
         return open;
+    }
+
+    void StickMoved(Uint8 axis, Sint16 value) {
+        if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        // SDL's y grows downwards.
+        const Key negative = x ? Key::PadLeft : Key::PadUp;
+        const Key positive = x ? Key::PadRight : Key::PadDown;
+        const int now = value <= -kStickPressed ? -1 : value >= kStickPressed ? 1 : 0;
+        int& was = x ? stickX_ : stickY_;
+        if (now == was) return;
+        if (was != 0) Input::QueueKey(was < 0 ? negative : positive, false);
+        if (now != 0) Input::QueueKey(now < 0 ? negative : positive, true);
+        was = now;
     }
 
     double FrameDelta() override {
@@ -243,6 +316,10 @@ private:
     bool first_ = true;
     bool paused_ = false;
     UrlOpener urlOpener_;
+    std::vector<SDL_GameController*> pads_;
+    bool padsOpen_ = false;
+    int stickX_ = 0;
+    int stickY_ = 0;
 };
 
 bool IsSet(const char* variable) {
@@ -346,7 +423,9 @@ std::unique_ptr<Platform> CreateDesktopPlatform(const WindowOptions& options, st
     }
     Log::Info(std::string("Desktop window: ") + SDL_GetCurrentVideoDriver() + " video, " +
               renderer->description());
-    return std::make_unique<DesktopPlatform>(window, context, std::move(renderer), options);
+    auto platform = std::make_unique<DesktopPlatform>(window, context, std::move(renderer), options);
+    platform->OpenControllers();
+    return platform;
 }
 
 }  // namespace engine
