@@ -2,7 +2,8 @@
 // The back key (Escape on a desktop) opens and closes the quit confirmation. The start
 // buttons set the two start flags of the app context and enter the in-game scene; the load
 // button opens the load screen only when the profile holds a saved game, and without one it
-// looks disabled.
+// looks disabled. Once an ending was found, Continue shares its row with Chapters, which opens
+// the journal's chapters over the menu.
 #pragma once
 
 #include <array>
@@ -45,12 +46,15 @@ private:
     void TryLoadGame();
     void NavigateToSettings();
     void NavigateToCredits();
+    void OfferChaptersOnceAnEndingWasFound();
+    void OpenChapters();
 
     engine::Handle<engine::Button> _startGameButton;
     engine::Handle<engine::Button> _tutorialButton;
     engine::Handle<engine::Button> _loadButton;
     engine::Handle<engine::Button> _settingsButton;
     engine::Handle<engine::Button> _authorsButton;
+    engine::Handle<engine::Button> _chaptersButton;
     engine::Handle<QuitWindowBehaviour> _quitWindow;
     // The continue button's look: unset until first shown; its authored hover and press
     // tints, fill and label colour.

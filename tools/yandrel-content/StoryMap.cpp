@@ -12,6 +12,7 @@
 #include "engine/content/Content.h"
 #include "engine/render/PictureDecoder.h"
 #include "game/story/DecisionNodeModel.h"
+#include "game/story/StoryEndings.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -29,9 +30,7 @@ const char* StartName(const Road& r) { return r.start == "tutorial" ? "tutorial"
 std::string EndingOf(const Story& story, const std::string& decision) {
     const auto it = story.graph->Nodes().find(decision);
     if (it == story.graph->Nodes().end()) return {};
-    const DecisionNodeModel& node = *it->second;
-    if (node.NextComicsScreenId.rfind("end_", 0) == 0 && node.NextLevelScreenId.empty()) return node.NextComicsScreenId;
-    return {};
+    return StoryEndings::EndingOf(*it->second);
 }
 
 std::string RoadEnding(const Story& story, const Road& road) {
