@@ -132,7 +132,7 @@ void ChaptersWindowBehaviour::Build() {
             card.pictureShown = false;
             if (!card.pack.empty()) engine::Packs::Request(card.pack);
         }
-        const std::string nameId = "loc_" + Extensions::ToLowercaseFirstLetter(start.levelId) + "_name";
+        const std::string nameId = Journal::LevelNameId(start.levelId);
         Label(o, "Name", Inset(204, 16, 12, 62), HasText(nameId) ? Text(nameId) : start.levelId, 30.0f, kInk, false,
               false);
         Label(o, "Decisions", Inset(204, 16, 62, 8), DecisionsLine(start), 22.0f, kMutedInk, true, false);
@@ -145,7 +145,7 @@ void ChaptersWindowBehaviour::Build() {
             Element(*list, "Ending" + std::to_string(i + 1), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kEndingHeight}});
         Plate(*o, found ? kCard : kLockedCard, false);
         Label(*o, "Title", Inset(16, 16, 8, 8),
-              found ? Text("loc_" + endings[i] + "_title") : Text("loc_chapters_ending_locked"), found ? 30.0f : 24.0f,
+              found ? Text(Journal::EndingTitleId(endings[i])) : Text("loc_chapters_ending_locked"), found ? 30.0f : 24.0f,
               found ? kInk : kMutedInk, true, true);
         Card card;
         card.object = o;

@@ -10,6 +10,7 @@
 #include "engine/files/FileReader.h"
 #include "game/core/AppContext.h"
 #include "game/loca/LocaManager.h"
+#include "game/story/StoryExtensions.h"
 
 namespace yandrel {
 namespace {
@@ -223,6 +224,21 @@ std::string Journal::EndingsFoundText(size_t found, size_t of) {
     fill("{1}", std::to_string(of));
     return text;
 }
+
+const std::vector<std::string>& Journal::InterfaceTextIds() {
+    static const std::vector<std::string> ids = {
+        ENDINGS_FOUND_LOCA_ID,        "loc_chapters_title", "loc_chapters_hint", "loc_chapters_start_of_road",
+        "loc_chapters_ending_locked", "loc_chapters_back",  "loc_history_title", "loc_history_empty",
+        "loc_history_close",
+    };
+    return ids;
+}
+
+std::string Journal::LevelNameId(const std::string& levelId) {
+    return "loc_" + Extensions::ToLowercaseFirstLetter(levelId) + "_name";
+}
+
+std::string Journal::EndingTitleId(const std::string& endingComicsId) { return "loc_" + endingComicsId + "_title"; }
 
 bool Journal::HasSeenComics(const std::string& comicsId) const {
     return std::find(comics_.begin(), comics_.end(), comicsId) != comics_.end();

@@ -62,6 +62,12 @@ public:
     // "Endings found: 1 of 3" in the chosen language.
     static constexpr const char* ENDINGS_FOUND_LOCA_ID = "loc_endings_found";
     static std::string EndingsFoundText(size_t found, size_t of);
+    // The texts the chapters and the history ask for by these ids, and the patterns of a
+    // level's name and an ending's title ("loc_" + the level id with a small first letter +
+    // "_name", "loc_" + the ending comics + "_title").
+    static const std::vector<std::string>& InterfaceTextIds();
+    static std::string LevelNameId(const std::string& levelId);
+    static std::string EndingTitleId(const std::string& endingComicsId);
 
     const std::string& path() const { return path_; }
 
