@@ -151,10 +151,20 @@ void ChaptersWindowBehaviour::Build() {
         card.object = o;
         _cards.push_back(std::move(card));
     }
-    TextButton(*backdrop, "BackButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {420, 80}}, Text("loc_chapters_back"),
+    TextButton(*backdrop, "BackButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {280, 80}}, Text("loc_chapters_back"),
                kGreen, kWhite, [self] {
                    if (ChaptersWindowBehaviour* window = self.get()) window->Close();
                });
+    // Beside the back button: a drag or the arrow keys scroll as well.
+    _earlier = TextButton(*backdrop, "EarlierButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-232, 36}, {160, 80}},
+                          Text("loc_journal_earlier"),
+                          kCard, kInk, [self] {
+                              if (ChaptersWindowBehaviour* window = self.get()) window->Scroll(-1);
+                          });
+    _later = TextButton(*backdrop, "LaterButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {232, 36}, {160, 80}},
+                        Text("loc_journal_later"), kCard, kInk, [self] {
+                            if (ChaptersWindowBehaviour* window = self.get()) window->Scroll(1);
+                        });
     PlaceCards();
 }
 
@@ -182,6 +192,9 @@ void ChaptersWindowBehaviour::OnUpdate() {
 
 void ChaptersWindowBehaviour::Scroll(int rows) {
     if (_cards.empty()) return;
+    PlaceCards();
+    // No further down than where the last card shows.
+    if (engine::Button* later = _later.get(); rows > 0 && later && !later->object().activeSelf()) return;
     _first = static_cast<size_t>(
         std::clamp(static_cast<long>(_first) + rows, 0L, static_cast<long>(_cards.size()) - 1));
 }
@@ -203,6 +216,9 @@ void ChaptersWindowBehaviour::PlaceCards() {
         if (auto* rect = RectOf(*o)) rect->anchoredPosition = {0.0f, -y};
         y += h + kGap;
     }
+    if (engine::Button* earlier = _earlier.get(); earlier && earlier->object().activeSelf() != (_first > 0))
+        earlier->object().SetActive(_first > 0);
+    if (engine::Button* later = _later.get(); later && later->object().activeSelf() != full) later->object().SetActive(full);
 }
 
 void ChaptersWindowBehaviour::Close() {

@@ -21,6 +21,7 @@
 #include "game/persistence/JournalUi.h"
 
 namespace engine {
+class Button;
 class Image;
 class RectTransform;
 class SceneObject;
@@ -64,6 +65,7 @@ private:
     std::vector<LevelStart> _chapters;
     std::vector<Card> _cards;  // the chapters', then the endings'
     engine::Handle<engine::RectTransform> _list;
+    engine::Handle<engine::Button> _earlier, _later;  // shown while there is more that way
     size_t _first = 0;
     journal_ui::DragScroller _drag;
 };

@@ -7,6 +7,7 @@
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +24,8 @@ using namespace journal_ui;
 constexpr float kRowGap = 14.0f;     // layout units between rows
 constexpr float kRowMin = 36.0f;     // a row's height before its text was laid out
 constexpr float kDragStep = 56.0f;   // layout units of drag that scroll one row
+constexpr float kMaxWidth = 960.0f;  // lines longer than this read badly
+constexpr float kMargin = 32.0f;     // each side, on a narrow screen
 
 const engine::Color& InkOf(HistoryEntry::Kind kind) {
     switch (kind) {
@@ -68,7 +71,7 @@ void HistoryWindowBehaviour::Build() {
     Plate(*backdrop, kPaper, true);
     Label(*backdrop, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-48, 60}}, Text("loc_history_title"), 40.0f,
           kInk, false, true);
-    engine::SceneObject* view = Element(*backdrop, "Entries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 8}, {-64, -212}});
+    engine::SceneObject* view = Element(*backdrop, "Entries", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 8}, {kMaxWidth, -212}});
     _view = RectOf(*view);
     _entries = RoadHistory::Entries();
     for (size_t i = 0; i < _entries.size(); ++i) {
@@ -87,10 +90,18 @@ void HistoryWindowBehaviour::Build() {
         Label(*view, "Empty", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, Text("loc_history_empty"), 28.0f, kMutedInk,
               true, true);
     const engine::Handle<HistoryWindowBehaviour> self(this);
-    TextButton(*backdrop, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {376, 68}}, Text("loc_history_close"),
+    TextButton(*backdrop, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {150, 68}}, Text("loc_history_close"),
                kGreen, kWhite, [self] {
                    if (HistoryWindowBehaviour* window = self.get()) window->Close();
                });
+    _earlier = TextButton(*backdrop, "EarlierButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-155, 24}, {136, 68}},
+                          Text("loc_journal_earlier"), kCard, kInk, [self] {
+                              if (HistoryWindowBehaviour* window = self.get()) window->Scroll(-1);
+                          });
+    _later = TextButton(*backdrop, "LaterButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {155, 24}, {136, 68}},
+                        Text("loc_journal_later"), kCard, kInk, [self] {
+                            if (HistoryWindowBehaviour* window = self.get()) window->Scroll(1);
+                        });
     PlaceRows();
 }
 
@@ -112,6 +123,8 @@ void HistoryWindowBehaviour::OnUpdate() {
 
 void HistoryWindowBehaviour::Scroll(int rows) {
     if (_rows.empty() || rows == 0) return;
+    // No further down than where the newest entry shows.
+    if (rows > 0 && _end >= _rows.size()) return;
     _stickToEnd = false;
     const long last = static_cast<long>(_rows.size()) - 1;
     _first = static_cast<size_t>(std::clamp(static_cast<long>(_first) + rows, 0L, last));
@@ -131,7 +144,10 @@ void HistoryWindowBehaviour::Close() {
 // Stacks the rows from the first shown down the view; a row that would not fit whole is not
 // drawn, except the first, so that an entry taller than the view still reads.
 void HistoryWindowBehaviour::PlaceRows() {
-    const engine::RectTransform* view = _view.get();
+    engine::RectTransform* view = _view.get();
+    if (const engine::RectTransform* whole = view ? RectOf(*view->object().parent()) : nullptr;
+        whole && whole->laidOut())
+        view->sizeDelta.x = std::min(kMaxWidth, whole->rectSize().x - 2.0f * kMargin);
     const float room = view && view->laidOut() ? view->rectSize().y : 0.0f;
     const auto heightOf = [this](size_t i) {
         const engine::FitToText* fit = _fits[i].get();
@@ -156,6 +172,11 @@ void HistoryWindowBehaviour::PlaceRows() {
             _end = i + 1;
         }
     }
+    if (engine::Button* earlier = _earlier.get(); earlier && earlier->object().activeSelf() != (_first > 0))
+        earlier->object().SetActive(_first > 0);
+    const bool more = _end < _rows.size();
+    if (engine::Button* later = _later.get(); later && later->object().activeSelf() != more)
+        later->object().SetActive(more);
 }
 
 }  // namespace yandrel

@@ -1,6 +1,6 @@
 // The history of what was said, opened from the paused menu: every text the road showed since
 // its new game, in order, the newest at the bottom, in the language chosen now. Rows grow to
-// their texts; a drag or the arrow keys scroll by whole rows. The list is a small one of this
+// their texts; a drag, the arrow keys or the arrow buttons beside them scroll by whole rows. The list is a small one of this
 // window's own (rows outside the view are not drawn) until the interface has a scroll view.
 //
 // Each entry has a plain text (PlainTextOf), and choosing one (a tap on it) is announced
@@ -18,6 +18,7 @@
 #include "game/persistence/JournalUi.h"
 
 namespace engine {
+class Button;
 class FitToText;
 class RectTransform;
 class SceneObject;
@@ -61,6 +62,7 @@ private:
     std::vector<engine::Handle<engine::Text>> _rows;
     std::vector<engine::Handle<engine::FitToText>> _fits;
     engine::Handle<engine::RectTransform> _view;
+    engine::Handle<engine::Button> _earlier, _later;  // shown while there is more that way
     size_t _first = 0;
     size_t _end = 0;
     bool _stickToEnd = true;  // until the player scrolls, the newest entries stay in view

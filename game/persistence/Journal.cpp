@@ -162,7 +162,12 @@ bool Journal::Save() const {
     const std::string text = json.dump() + "\n";
     const engine::AtomicFile::Status status =
         engine::AtomicFile::Write(path_, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    if (!status.ok) engine::Log::Error("Journal: " + status.error);
+    // Said once a run: a folder that cannot be written refuses every later write too.
+    static bool failureSaid = false;
+    if (!status.ok && !failureSaid) {
+        failureSaid = true;
+        engine::Log::Error("Journal: " + status.error + "; what is found from now on is not kept");
+    }
     return status.ok;
 }
 
@@ -229,7 +234,7 @@ const std::vector<std::string>& Journal::InterfaceTextIds() {
     static const std::vector<std::string> ids = {
         ENDINGS_FOUND_LOCA_ID,        "loc_chapters_title", "loc_chapters_hint", "loc_chapters_start_of_road",
         "loc_chapters_ending_locked", "loc_chapters_back",  "loc_history_title", "loc_history_empty",
-        "loc_history_close",
+        "loc_history_close",          "loc_journal_earlier", "loc_journal_later",
     };
     return ids;
 }

@@ -77,7 +77,8 @@ TEST(Journal, AHistoryKeepsItsNewestFiveHundredEntries) {
 
     Journal journal = Journal::Load(dir.Path().string());
     journal.ReachLevelStart("Lvl_003A", {}, 0, longRoad, 0);
-    const LevelStart* start = Journal::Load(dir.Path().string()).FindStart("Lvl_003A", {});
+    const Journal read = Journal::Load(dir.Path().string());
+    const LevelStart* start = read.FindStart("Lvl_003A", {});
     ASSERT_NE(start, nullptr);
     ASSERT_EQ(start->history.size(), RoadHistory::MAX_ENTRIES);
     EXPECT_EQ(start->history.front().textId, "loc_slide_120");
