@@ -57,6 +57,25 @@ std::vector<std::string> StoryLevels() {
     return ids;
 }
 
+// The save a chapter continues: the player's profile with that level and those decisions.
+std::shared_ptr<PlayerProfileModel> SaveOf(const LevelStart& start, const PlayerProfileModel* own) {
+    auto save = own ? std::make_shared<PlayerProfileModel>(*own) : std::make_shared<PlayerProfileModel>();
+    save->SavedLevelId = start.levelId;
+    save->AcceptedDecisionsId = StringListData::CopyOf(start.accepted);
+    save->HasSavedInTutorial = false;
+    return save;
+}
+
+// The checks a saved game passes before it is continued: a journal of another version of the
+// story, or a road begun in the tutorial, may name a way a new game does not take.
+bool CanStart(const LevelStart& start) {
+    const std::vector<SavedGameProblem> problems = SavedGameCheck::Check(*SaveOf(start, nullptr));
+    for (const SavedGameProblem& problem : problems)
+        engine::Log::Info("ChaptersWindowBehaviour: The level start " + start.levelId + " is not offered: " +
+                          problem.text);
+    return problems.empty();
+}
+
 }  // namespace
 
 ChaptersWindowBehaviour* ChaptersWindowBehaviour::Open(engine::World& world) {
@@ -88,7 +107,7 @@ void ChaptersWindowBehaviour::Build() {
         return static_cast<size_t>(std::find(levels.begin(), levels.end(), id) - levels.begin());
     };
     for (const LevelStart& start : journal.LevelStarts()) {
-        if (rank(start.levelId) < levels.size()) _chapters.push_back(start);
+        if (rank(start.levelId) < levels.size() && CanStart(start)) _chapters.push_back(start);
     }
     std::stable_sort(_chapters.begin(), _chapters.end(), [&rank](const LevelStart& a, const LevelStart& b) {
         if (rank(a.levelId) != rank(b.levelId)) return rank(a.levelId) < rank(b.levelId);
@@ -230,12 +249,8 @@ bool ChaptersWindowBehaviour::Start(size_t index) {
     const LevelStart& start = _chapters[index];
     const GameManager* game = world().FindFirst<GameManager>();
     const PlayerProfileModel* own = game ? game->PlayerProfile() : nullptr;
-    auto save = own ? std::make_shared<PlayerProfileModel>(*own) : std::make_shared<PlayerProfileModel>();
-    save->SavedLevelId = start.levelId;
-    save->AcceptedDecisionsId = StringListData::CopyOf(start.accepted);
-    save->HasSavedInTutorial = false;
-    // The checks a saved game passes before it is continued: a journal of another version of
-    // the story may name a way this one no longer takes.
+    std::shared_ptr<PlayerProfileModel> save = SaveOf(start, own);
+    // Checked again: the story files may have changed while the chapters were shown (--watch).
     const std::vector<SavedGameProblem> problems = SavedGameCheck::Check(*save);
     for (const SavedGameProblem& problem : problems)
         engine::Log::Warning("ChaptersWindowBehaviour.Start(): The chapter cannot be started: " + problem.text);

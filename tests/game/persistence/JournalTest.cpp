@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
 #include "game/core/SceneBuildIndex.h"
+#include "game/persistence/ChaptersWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerSettings.h"
 #include "tests/support/ReferenceFiles.h"
@@ -143,4 +144,33 @@ TEST(Journal, ADamagedJournalIsSetAsideWithOneLineAndTheGameStartsWithNothingEls
         EXPECT_EQ(test::ReadBytes(dir / "profile.DATA"), profile);
         EXPECT_EQ(test::ReadText(dir / PlayerSettings::FILE_NAME), settings);
     }
+}
+
+// The chapters offer only the level starts a new game can reach along their decisions, as a
+// saved game is checked before it is continued: a journal of another version of the story may
+// name a level or a way this one does not have.
+TEST(Journal, TheChaptersOfferOnlyLevelStartsTheStoryStillLeadsTo) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "profile.DATA", test::ReadBytes(test::ReferenceDir() / "05_save_3.DATA"));
+    Write(dir / Journal::FILE_NAME, R"({"version": 1, "endings": ["end_002_lantern"], "levelStarts": [
+        {"level": "Lvl_003A", "accepted": ["dec_001"]},
+        {"level": "Lvl_002B", "accepted": ["dec_001"]},
+        {"level": "Lvl_009A", "accepted": ["dec_001"]},
+        {"level": "Lvl_003A", "accepted": ["dec_001", "dec_077"]},
+        {"level": "Lvl_999A", "accepted": []},
+        {"level": "Lvl_001A", "accepted": []}]})");
+    app::CommandLine options;
+    options.dataDir = dir.Path().string();
+    options.headless = true;
+    options.seed = 1;
+    options.logLevel = engine::LogLevel::Error;
+    app::GameApp game(options);
+    ASSERT_TRUE(game.Boot(app::MakeHeadlessPlatform(options)));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.Frame());
+    ChaptersWindowBehaviour* chapters = ChaptersWindowBehaviour::Open(game.world());
+    ASSERT_NE(chapters, nullptr);
+    std::vector<std::string> offered;
+    for (const LevelStart& start : chapters->Chapters()) offered.push_back(start.levelId);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Lvl_001A", "Lvl_002B"})) << "in the level list's order";
+    game.Shutdown();
 }
