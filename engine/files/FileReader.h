@@ -29,6 +29,7 @@ struct FileKind {
     static const FileKind PROFILE;
     static const FileKind PLAYER_SETTINGS;
     static const FileKind SAVED_GAME;  // a save's details beside the profile
+    static const FileKind JOURNAL;     // what a player has found, beside the profile
     static const FileKind ANALYTICS_SETTINGS;
     static const FileKind ANALYTICS_QUEUE;
 };
@@ -49,6 +50,8 @@ inline constexpr FileKind FileKind::SCRIPT{"script", size_t{16} << 20};
 inline constexpr FileKind FileKind::PROFILE{"profile", size_t{1} << 20};
 inline constexpr FileKind FileKind::PLAYER_SETTINGS{"player settings file", size_t{64} << 10};
 inline constexpr FileKind FileKind::SAVED_GAME{"saved game file", size_t{64} << 10};
+// Every level start along every road keeps up to 500 history entries of about 100 bytes.
+inline constexpr FileKind FileKind::JOURNAL{"journal", size_t{8} << 20};
 inline constexpr FileKind FileKind::ANALYTICS_SETTINGS{"analytics settings file", size_t{64} << 10};
 inline constexpr FileKind FileKind::ANALYTICS_QUEUE{"analytics queue", size_t{16} << 20};
 

@@ -3,6 +3,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
+#include "engine/object/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/FxColorAlphaAnimation.h"
 #include "game/story/IngameScreenBehaviour.h"
@@ -48,6 +49,8 @@ void QuestionCanvasBehaviour::EnableButtonClickListener() {
     engine::Button* button = _returnButton.get();
     if (!button) return;
     button->object().SetActive(true);
+    // The count of endings found comes with the button, once the question has been read.
+    if (engine::SceneObject* found = object().FindChild("EndingsFound")) found->SetActive(true);
     for (const auto& fade : {_animButton, _animButtonLabel})
         if (FxColorAlphaAnimation* animation = fade.get()) animation->FadeIn();
     const engine::Handle<QuestionCanvasBehaviour> self(this);

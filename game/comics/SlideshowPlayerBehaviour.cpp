@@ -8,16 +8,21 @@
 #include "engine/object/SceneObject.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/comics/SlideshowStylizerSetupBehaviour.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
+#include "game/core/RoadHistory.h"
 #include "game/loca/LocaBehaviour.h"
+#include "game/persistence/Journal.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/IngameScreenBehaviour.h"
+#include "game/story/StoryEndings.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::SlideshowPlayerBehaviour, YFIELD(_slideBackgroundImage),
-                           YFIELD(_playSlideButton), YFIELD(_comicsData), YFIELD(QuestionCanvas))
+                           YFIELD(_playSlideButton), YFIELD(_comicsData), YFIELD(QuestionCanvas),
+                           YFIELD(_skipButton))
 
 namespace yandrel {
 
@@ -50,7 +55,30 @@ void SlideshowPlayerBehaviour::OnStart() {
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.Start(): " + Describe() + " has no play button");
     }
+    OfferSkipWhenSeenBefore();
     LoadSlides();
+    PlayNextSlide();
+}
+
+void SlideshowPlayerBehaviour::OfferSkipWhenSeenBefore() {
+    engine::Button* skip = _skipButton.get();
+    if (!skip) return;
+    const bool seen = Journal::Shared().HasSeenComics(_comicsData.name());
+    skip->object().SetActive(seen);
+    if (!seen) return;
+    const engine::Handle<SlideshowPlayerBehaviour> self(this);
+    skip->onClick.AddListener([self] {
+        if (SlideshowPlayerBehaviour* player = self.get()) player->Skip();
+    });
+}
+
+void SlideshowPlayerBehaviour::Skip() {
+    if (engine::Button* skip = _skipButton.get()) {
+        skip->onClick.RemoveAllListeners();
+        skip->object().SetActive(false);
+    }
+    if (!_playSlideButton || !_playSlideButton->interactable()) return;
+    while (!IsLastSlide()) ShowNextSlide();
     PlayNextSlide();
 }
 
@@ -65,7 +93,9 @@ void SlideshowPlayerBehaviour::ShowCurrentSlideAgain(const engine::AssetRef<Slid
     _slides.assign(slides.begin() + static_cast<std::ptrdiff_t>(shown - 1), slides.end());
     _upcoming.reset();
     _slideIndex = static_cast<int>(shown);
+    _showingAgain = true;
     ShowNextSlide();
+    _showingAgain = false;
 }
 
 void SlideshowPlayerBehaviour::LoadSlides() {
@@ -94,6 +124,7 @@ void SlideshowPlayerBehaviour::PlayNextSlide() {
         return;
     }
     ReleasePlayButton();
+    if (engine::Button* skip = _skipButton.get()) skip->object().SetActive(false);
     if (IsEndingComics()) {
         ShowEndQuestion();
     } else {
@@ -118,13 +149,16 @@ void SlideshowPlayerBehaviour::ShowNextSlide() {
     PlaySlideSound(slide);
     slide = {};
     if (!_slides.empty()) _upcoming = Decode(_slides.front());
+    const std::string textId = GetNextLocaId();
     if (LocaBehaviour* text = _locaBehaviour.get()) {
-        text->SetLocaId(GetNextLocaId());
+        text->SetLocaId(textId);
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowNextSlide(): " + Describe() +
                            " has no slide text view");
-        GetNextLocaId();
     }
+    if (_showingAgain) return;
+    RoadHistory::Add({HistoryEntry::Kind::ComicsSlide, textId, {}, {}, {}});
+    if (_slides.empty()) Journal::Shared().SeeComics(_comicsData.name());
 }
 
 bool SlideshowPlayerBehaviour::IsEndingComics() const {
@@ -139,13 +173,34 @@ void SlideshowPlayerBehaviour::ShowEndQuestion() {
     }
     engine::SceneObject* canvas = engine::Instantiate(world(), QuestionCanvas, nullptr);
     if (!canvas) return;
+    // Played to its end: a comics without slides too.
+    Journal::Shared().SeeComics(_comicsData.name());
+    const std::string questionId = GetNextLocaId();
+    RoadHistory::Add({HistoryEntry::Kind::Question, questionId, {}, {}, {}});
+    ShowEndingsFound(*canvas);
     if (auto* question = canvas->GetComponentInChildren<LocaBehaviour>()) {
-        question->SetLocaId(GetNextLocaId());
+        question->SetLocaId(questionId);
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowEndQuestion(): the question canvas \"" +
                            QuestionCanvas.path() + "\" has no text view for the question");
     }
     canvas->SetParent(&object(), true);
+}
+
+// "Endings found: 1 of 3" on the ending's card, counting this one: the story's endings as its
+// graph has them, and those the journal holds.
+void SlideshowPlayerBehaviour::ShowEndingsFound(engine::SceneObject& canvas) const {
+    const Definitions* definitions = Main::Definitions();
+    const std::vector<std::string> endings =
+        definitions && definitions->DecisionTree ? StoryEndings::EndingsOf(*definitions->DecisionTree)
+                                                 : std::vector<std::string>();
+    Journal& journal = Journal::Shared();
+    if (std::find(endings.begin(), endings.end(), _comicsData.name()) != endings.end())
+        journal.FinishEnding(_comicsData.name());
+    engine::SceneObject* line = canvas.FindChild("EndingsFound");
+    engine::Text* text = line ? line->GetComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    text->SetText(Journal::EndingsFoundText(journal.FoundOf(endings), endings.size()));
 }
 
 std::string SlideshowPlayerBehaviour::GetNextLocaId() {

@@ -70,11 +70,18 @@ private:
     void SetComicsAsBgImageOrHideImage(const LoadedSlide& slide);
     void PlaySlideSound(const LoadedSlide& slide);
     void ReleasePlayButton();
+    // A comics played to its end before offers Skip: it presses through the remaining slides
+    // at once, so the comics ends (or asks its question) as the presses would have made it.
+    void OfferSkipWhenSeenBefore();
+    void Skip();
+    void ShowEndingsFound(engine::SceneObject& canvas) const;
 
     engine::Handle<LocaBehaviour> _locaBehaviour;
     // The slide picture, drawn by the comics screen's camera so that its stylizer shows on it.
     engine::Handle<engine::SpriteRenderer> _slideBackgroundImage;
     engine::Handle<engine::Button> _playSlideButton;
+    engine::Handle<engine::Button> _skipButton;  // optional; hidden unless the comics was seen
+    bool _showingAgain = false;                  // the slide shown is not a new one for the history
     engine::AssetRef<SlideshowComicsData> _comicsData;
     std::deque<SlideshowComicsData::Slide> _slides;
     std::optional<LoadedSlide> _upcoming;  // the decoded front of _slides

@@ -3,10 +3,12 @@
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "game/core/KeyBindings.h"
+#include "game/core/RoadHistory.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaManager.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/Journal.h"
 #include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveFileManager.h"
 #include "game/presentation/SoundManager.h"
@@ -29,6 +31,8 @@ void AppContext::ReleaseStatics() {
     SaveManagerDeprecated.reset();
     LanguageManager.reset();
     PlayerSettings::ReleaseShared();
+    Journal::ReleaseShared();
+    RoadHistory::Reset();
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;

@@ -6,19 +6,22 @@
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppContext.h"
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/ConfirmWindowBehaviour.h"
 #include "game/frontend/FrontendHelpers.h"
 #include "game/frontend/QuitWindowBehaviour.h"
+#include "game/persistence/ChaptersWindowBehaviour.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/Journal.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/presentation/SoundManager.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::MenuWindowBehaviour, YFIELD(_startGameButton), YFIELD(_tutorialButton),
                            YFIELD(_loadButton), YFIELD(_settingsButton), YFIELD(_authorsButton),
-                           YFIELD(_quitWindow), YFIELD(_newStoryWindow))
+                           YFIELD(_quitWindow), YFIELD(_newStoryWindow), YFIELD(_chaptersButton))
 
 namespace yandrel {
 namespace {
@@ -53,7 +56,34 @@ void MenuWindowBehaviour::OnCreate() {
     on(_loadButton, [](MenuWindowBehaviour& m) { m.TryLoadGame(); });
     on(_settingsButton, [](MenuWindowBehaviour& m) { m.NavigateToSettings(); });
     on(_authorsButton, [](MenuWindowBehaviour& m) { m.NavigateToCredits(); });
+    OfferChaptersOnceAnEndingWasFound();
     ShowWhetherThereIsAGameToContinue();
+}
+
+void MenuWindowBehaviour::OfferChaptersOnceAnEndingWasFound() {
+    engine::Button* chapters = _chaptersButton.get();
+    if (!chapters || Journal::Shared().Endings().empty()) return;
+    // Continue gives up the right half of its row.
+    engine::Button* load = _loadButton.get();
+    auto* loadRect = load ? load->object().GetComponent<engine::RectTransform>() : nullptr;
+    auto* chaptersRect = chapters->object().GetComponent<engine::RectTransform>();
+    if (!loadRect || !chaptersRect) return;
+    const float gap = 12.0f;
+    const float whole = loadRect->sizeDelta.x;
+    loadRect->sizeDelta.x = chaptersRect->sizeDelta.x = (whole - gap) / 2.0f;
+    loadRect->anchoredPosition.x = loadRect->anchoredPosition.x - (whole + gap) / 4.0f;
+    chaptersRect->anchoredPosition.x = loadRect->anchoredPosition.x + (whole + gap) / 2.0f;
+    chapters->object().SetActive(true);
+    FrontendHelpers::AddClickSound(world(), {chapters}, "MenuWindowBehaviour.OnCreate()");
+    const engine::Handle<MenuWindowBehaviour> self(this);
+    chapters->onClick.AddListener([self] {
+        if (MenuWindowBehaviour* menu = self.get()) menu->OpenChapters();
+    });
+}
+
+void MenuWindowBehaviour::OpenChapters() {
+    if (world().FindFirst<ChaptersWindowBehaviour>()) return;
+    ChaptersWindowBehaviour::Open(world());
 }
 
 bool MenuWindowBehaviour::HasSavedGame() const {
@@ -97,7 +127,7 @@ void MenuWindowBehaviour::OnBackKey() {
 
 void MenuWindowBehaviour::OnDestroy() {
     for (auto* button :
-         {&_startGameButton, &_tutorialButton, &_loadButton, &_settingsButton, &_authorsButton}) {
+         {&_startGameButton, &_tutorialButton, &_loadButton, &_settingsButton, &_authorsButton, &_chaptersButton}) {
         if (engine::Button* b = button->get()) b->onClick.RemoveAllListeners();
     }
     engine::Tweens::KillAll();

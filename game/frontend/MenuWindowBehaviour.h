@@ -2,7 +2,8 @@
 // The back key (Escape on a desktop) opens and closes the quit confirmation. The start
 // buttons set the two start flags of the app context and enter the in-game scene; the load
 // button opens the load screen only when the profile holds a saved game, and without one it
-// looks disabled.
+// looks disabled. Once an ending was found, Continue shares its row with Chapters, which opens
+// the journal's chapters over the menu.
 #pragma once
 
 #include <array>
@@ -48,12 +49,15 @@ private:
     void TryLoadGame();
     void NavigateToSettings();
     void NavigateToCredits();
+    void OfferChaptersOnceAnEndingWasFound();
+    void OpenChapters();
 
     engine::Handle<engine::Button> _startGameButton;
     engine::Handle<engine::Button> _tutorialButton;
     engine::Handle<engine::Button> _loadButton;
     engine::Handle<engine::Button> _settingsButton;
     engine::Handle<engine::Button> _authorsButton;
+    engine::Handle<engine::Button> _chaptersButton;
     engine::Handle<QuitWindowBehaviour> _quitWindow;
     // Asks before a new story or the tutorial replaces the autosave on record.
     engine::Handle<ConfirmWindowBehaviour> _newStoryWindow;

@@ -8,6 +8,7 @@
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
+#include "game/core/RoadHistory.h"
 #include "game/interaction/AcceptDecisionCommand.h"
 #include "game/interaction/DecisionRejectionType.h"
 #include "game/interaction/InteractionWindowParts.h"
@@ -61,7 +62,11 @@ void DecisionWindowBehaviour::Init(DecisionNodeModel& decisionModel) {
          {_okButton, on(&DecisionWindowBehaviour::Ok)}},
         *this);
     _decisionNodeModel = &decisionModel;
-    LayOut(decisionModel.IsBlocked());
+    const bool blocked = decisionModel.IsBlocked();
+    LayOut(blocked);
+    const std::string stem = "loc_" + decisionModel.Id + "_" + (blocked ? "blocked" : "allowed");
+    RoadHistory::Add({HistoryEntry::Kind::Decision, stem + "_part_1", stem + "_part_2", decisionModel.Id,
+                      blocked ? "blocked" : "allowed"});
 }
 
 engine::Button* DecisionWindowBehaviour::DeclineButton() const {
@@ -97,6 +102,8 @@ void DecisionWindowBehaviour::ChangeToTutorialEndWindow() {
     if (engine::Button* close = _closeWindowButton.get()) close->object().SetActive(false);
     _isTutorialEndShown = true;
     ShowTexts("loc_tutorial_end_part_1", "loc_tutorial_end_part_2");
+    RoadHistory::Add({HistoryEntry::Kind::Decision, "loc_tutorial_end_part_1", "loc_tutorial_end_part_2",
+                      _decisionNodeModel ? _decisionNodeModel->Id : std::string(), "tutorial_end"});
 }
 
 bool DecisionWindowBehaviour::TakesBackKey() const { return true; }

@@ -11,6 +11,7 @@
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
+#include "game/core/RoadHistory.h"
 #include "game/interaction/InteractionWindowParts.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/loca/LocaManager.h"
@@ -87,7 +88,7 @@ void DialogueWindowBehaviour::ShowPage(size_t index) {
     } else {
         views.front()->SetLocaId(page.LocaId);
     }
-    ShowSpeaker(page.CharacterId);
+    RoadHistory::Add({HistoryEntry::Kind::Dialogue, page.LocaId, ShowSpeaker(page.CharacterId), {}, {}});
     if (engine::Button* next = _nextPageButton.get()) next->object().SetActive(index + 1 < _pages.size());
 }
 
@@ -95,7 +96,7 @@ engine::Button* DialogueWindowBehaviour::NextPageButton() const {
     return _nextPageButton.get();
 }
 
-void DialogueWindowBehaviour::ShowSpeaker(const std::string& characterId) {
+std::string DialogueWindowBehaviour::ShowSpeaker(const std::string& characterId) {
     engine::Text* name = _speakerText.get();
     engine::Image* portrait = _portraitImage.get();
     const CharacterList::Character* character = nullptr;
@@ -123,6 +124,7 @@ void DialogueWindowBehaviour::ShowSpeaker(const std::string& characterId) {
         portrait->object().SetActive(bool(picture));
         portrait->SetSprite(picture);
     }
+    return character ? character->NameLocaId : std::string();
 }
 
 void DialogueWindowBehaviour::NextPage() {

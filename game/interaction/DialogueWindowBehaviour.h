@@ -58,7 +58,8 @@ private:
     void Init(const std::string& locaId);
     std::vector<std::string> SpeakerList() const;
     void ShowPage(size_t index);
-    void ShowSpeaker(const std::string& characterId);
+    // Returns the text id of the speaker's name, empty when no one is named.
+    std::string ShowSpeaker(const std::string& characterId);
     void NextPage();
     void CloseWindow();
 

@@ -18,7 +18,9 @@
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/core/PhysicsLayerIndex.h"
+#include "game/core/RoadHistory.h"
 #include "game/persistence/GameManager.h"
+#include "game/persistence/Journal.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/ComicsManager.h"
@@ -41,6 +43,19 @@ const PlayerProfileModel* Profile() {
     AppContext* context = Main::AppContext();
     if (!context || !context->GameManager) return nullptr;
     return context->GameManager->PlayerProfile();
+}
+
+// What was said on the road of the save a loaded game continues, as the journal kept it when
+// the saved level was reached along the saved decisions; nothing when it was not on record.
+std::vector<HistoryEntry> HistoryOfContinuedRoad() {
+    const PlayerProfileModel* profile = Profile();
+    if (!profile || !profile->SavedLevelId || !profile->AcceptedDecisionsId || profile->HasSavedInTutorial) return {};
+    std::vector<std::string> accepted;
+    for (const auto& id : profile->AcceptedDecisionsId->items) {
+        if (id) accepted.push_back(*id);
+    }
+    const LevelStart* start = Journal::Shared().FindStart(*profile->SavedLevelId, accepted);
+    return start ? start->history : std::vector<HistoryEntry>();
 }
 
 std::string Logged(const std::string& fault) {
@@ -101,6 +116,7 @@ void IngameScreenManager::OnScreenFinished() {
 void IngameScreenManager::OnStart() {
     // A continued game brings its clock from the load screen; any other starts from nothing.
     if (!AppContext::Load) AppContext::PlayedSeconds = 0.0;
+    RoadHistory::Reset(AppContext::Load ? HistoryOfContinuedRoad() : std::vector<HistoryEntry>());
     // Everything that could stop the story is settled before the story-start event, so that
     // analytics never count a story that did not begin.
     std::string fault = SceneFault();

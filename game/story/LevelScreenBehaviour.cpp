@@ -11,7 +11,9 @@
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
 #include "game/core/Models.h"
+#include "game/core/RoadHistory.h"
 #include "game/persistence/Autosave.h"
+#include "game/persistence/Journal.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/AcceptedDecisionsModel.h"
 #include "game/story/LevelIdParser.h"
@@ -31,7 +33,15 @@ void LevelScreenBehaviour::OnCreate() {
     if (!definitions) return;
     CreateChild(definitions->IngameUiPrefab, "in-game menu");
     CreateChild(definitions->TapPrefab, "tap marker");
-    if (Autosaves()) Autosave();
+    if (Autosaves()) {
+        Autosave();
+        // The road up to this level, without its own text: a continued game shows that again.
+        Journal::Shared().ReachLevelStart(object().name(), AcceptedDecisionsModel::AcceptedDecisionsId,
+                                          AppContext::PlayedSeconds, RoadHistory::Entries());
+    }
+    const Models* models = Main::Models();
+    if (models && models->CurrentLevelModel && !models->CurrentLevelModel->LevelTextLocaId.empty())
+        RoadHistory::Add({HistoryEntry::Kind::LevelText, models->CurrentLevelModel->LevelTextLocaId, {}, {}, {}});
 }
 
 void LevelScreenBehaviour::OnUpdate() {

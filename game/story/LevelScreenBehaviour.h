@@ -2,7 +2,9 @@
 // current one, starts the level sound, and creates its in-game menu and its tap marker. A story
 // level then autosaves (`autosave.json` beside the profile: the level, the decisions accepted
 // so far and the save's details) and shows a small mark saying so; a failed autosave says so
-// once a run, since a player can do nothing about it but should not count on it.
+// once a run, since a player can do nothing about it but should not count on it. It is also
+// a level start the journal keeps, with the history of the road so far; its information text
+// then joins that history.
 #pragma once
 
 #include "engine/content/Assets.h"

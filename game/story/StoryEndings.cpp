@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/base/Log.h"
+#include "game/core/Constants.h"
 #include "game/story/DecisionNodeModel.h"
 #include "game/story/DecisionTreeDefinition.h"
 
@@ -22,6 +24,17 @@ std::vector<std::string> EndingsOf(const DecisionTreeDefinition& graph) {
         if (std::string ending = EndingOf(*node); !ending.empty()) endings.insert(std::move(ending));
     }
     return {endings.begin(), endings.end()};
+}
+
+std::vector<std::string> OfStory() {
+    try {
+        const std::unique_ptr<DecisionTreeDefinition> graph = DecisionTreeDefinition::InitFrom(
+            Constants::DECISION_DATA_STAGE1_PATH_JSON, Constants::DECISION_SCREENS_DATA_STAGE1_PATH_JSON);
+        return EndingsOf(*graph);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("StoryEndings.OfStory(): the story files cannot be read: ") + e.what());
+        return {};
+    }
 }
 
 }  // namespace yandrel::StoryEndings

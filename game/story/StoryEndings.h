@@ -20,6 +20,8 @@ bool IsEndingComicsId(const std::string& comicsId);
 std::string EndingOf(const DecisionNodeModel& node);
 // Every ending comics id of the graph's ending decisions, sorted, each once.
 std::vector<std::string> EndingsOf(const DecisionTreeDefinition& graph);
+// Those of the story files of the content; empty (with a log line) when they cannot be read.
+std::vector<std::string> OfStory();
 
 }  // namespace StoryEndings
 }  // namespace yandrel

@@ -58,6 +58,11 @@ def level_text_id(level):
     return "loc_" + level[0].lower() + level[1:] + "_info_text"
 
 
+def level_name_id(level):
+    """The chapters' name of a level."""
+    return "loc_" + level[0].lower() + level[1:] + "_name"
+
+
 class Story:
     """The story of one content folder: what a copy repeats."""
 
@@ -156,6 +161,7 @@ def grow(source, out, times):
 
     static = dict(story.loca["static_loca"])
     dynamic = {k: v for k, v in story.loca["dynamic_loca"].items()}
+    written_comics = set()
     story_texts = set()
     for i in story.level_ids:
         story_texts.add(level_text_id(i))
@@ -188,6 +194,8 @@ def grow(source, out, times):
             else:
                 copy.level_template(template)  # collects the texts it names
             dynamic[level_text_id(new)] = story.loca["dynamic_loca"][level_text_id(old)]
+            if level_name_id(old) in story.loca["dynamic_loca"]:
+                dynamic[level_name_id(new)] = story.loca["dynamic_loca"][level_name_id(old)]
         for old, new in copy.texts.items():
             static[new] = story.loca["static_loca"][old]
         # Decisions and their screens; an ending leads on to the next copy.
@@ -218,7 +226,15 @@ def grow(source, out, times):
             new_texts = comics_texts(new, comics[old].get("Slides"))
             for k, text_id in enumerate(new_texts):
                 dynamic[text_id] = story.loca["dynamic_loca"][old_texts[k]]
+            # The chapters' title of an ending (a copy whose ending leads on has none).
+            title = story.loca["dynamic_loca"].get(f"loc_{old}_title")
+            if title is not None and new.startswith("end_"):
+                dynamic[f"loc_{new}_title"] = title
+            written_comics.add(new)
 
+    for old in story.comics_ids:
+        if old.startswith("end_") and old not in written_comics:
+            dynamic.pop(f"loc_{old}_title", None)
     story.level_list["Levels"] = story.level_list["Levels"] + new_levels
     write(out / "Resources/LevelList.json", story.level_list)
     story.level_rows().extend(new_rows)

@@ -19,6 +19,7 @@
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/KeyBindingsWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
+#include "game/persistence/Journal.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
@@ -192,6 +193,12 @@ void NeedLevelInfoTexts(std::vector<NeededId>& out) {
         out.push_back({"loc_" + Extensions::ToLowercaseFirstLetter(id) + "_info_text",
                        ContentFileName(path) + ": /Levels/" + std::to_string(i) +
                            "/Level (the information text of " + id + ")"});
+        // A story level is a chapter once reached: the chapters show its name.
+        const bool testLevel = levels[i].contains("TestLevel") && levels[i]["TestLevel"].is_boolean() &&
+                               levels[i]["TestLevel"].get<bool>();
+        if (!testLevel)
+            out.push_back({Journal::LevelNameId(id), ContentFileName(path) + ": /Levels/" + std::to_string(i) +
+                                                         "/Level (the chapters' name of " + id + ")"});
     }
 }
 
@@ -261,6 +268,10 @@ void NeedComicsTexts(std::vector<NeededId>& out) {
                            ContentFileName(path) + ": /Slides/" + std::to_string(k - 1) + " (slide " +
                                std::to_string(k) + " of comics " + id + ")"});
         }
+        if (id.rfind("end_", 0) == 0) {
+            out.push_back({Journal::EndingTitleId(id),
+                           ContentFileName(path) + " (the chapters' title of the ending " + id + ")"});
+        }
         if (id.rfind("end", 0) == 0) {
             out.push_back(
                 {"loc_" + id + "_slide_" + std::to_string(slides + 1),
@@ -325,6 +336,10 @@ std::vector<NeededId> GatherNeededIds() {
     }
     if (sceneExists("Load"))
         needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});
+    if (sceneExists("MainMenu") || sceneExists("Ingame")) {
+        for (const std::string& id : Journal::InterfaceTextIds())
+            needed.push_back({id, "the chapters, the ending card or the history of what was said"});
+    }
     if (sceneExists("Ingame")) {
         needed.push_back({SavedGameDetails::AUTOSAVED_LOCA_ID, "a story level's start (the autosave's mark)"});
         needed.push_back({SavedGameDetails::AUTOSAVE_FAILED_LOCA_ID, "a story level's start (a failed autosave)"});

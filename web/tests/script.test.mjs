@@ -139,3 +139,15 @@ test('a profile saved in one page load is read by the game after a reload', asyn
   assert.ok(fresh.lines.some((l) => l.includes('expect-profile: ChosenLanguage is Slovak, not Czech')));
   await context.close();
 });
+
+test('the journal of what was found in one page load is read by the game after a reload', async () => {
+  const context = await browser.newContext(phoneContext);
+  const page = await openPage(context);
+  assert.equal(await runScript(page, 'fixtures/journal-write.yscript'), 'yandrel: exit code 0', page.lines.join('\n'));
+  await page.waitForFunction(() => Module.storageWrites > 0 && !Module.storageSyncing);
+
+  page.forgetLines();
+  assert.equal(await runScript(page, 'fixtures/journal-check.yscript'), 'yandrel: exit code 0', page.lines.join('\n'));
+  assert.ok(!page.lines.some((l) => l.includes('Journal:')), page.lines.join('\n'));
+  await context.close();
+});

@@ -37,6 +37,8 @@
 #include "game/story/LoadNextLevelCommand.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/JsonProbe.h"
+#include "game/core/RoadHistory.h"
+#include "game/persistence/Journal.h"
 
 using namespace yandrel;
 namespace fs = std::filesystem;
@@ -481,4 +483,52 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
     for (const auto& [id, slides] : story) EXPECT_TRUE(found.count(id)) << id;
     engine::Assets::ClearCache();
     engine::Content::SetRoot(previousRoot);
+}
+
+// A comics played to its end before offers Skip, which shows the remaining slides at once and
+// then does what the press after the last one does: a normal comics finishes once, an ending
+// comics asks its question and finishes only when answered. The history holds the same
+// entries as pressing through gives. One never seen offers no Skip.
+TEST_F(ComicsSlideshowTest, ASeenComicsOffersSkipWhichEndsItAsPressingThroughWould) {
+    const auto skipShown = [this] {
+        const auto found = app->world().FindByPath("Canvas/SkipButton", true);
+        return found.size() == 1 && found[0]->activeInHierarchy();
+    };
+    for (const char* comics : {"c01", "end_a"}) {
+        SCOPED_TRACE(comics);
+        const bool ending = comics[0] == 'e';
+        finishes.count = 0;
+        ASSERT_TRUE(StartNewGame(comics));
+        EXPECT_FALSE(skipShown()) << "never seen";
+        ASSERT_TRUE(TapUi("PlayButton"));
+        ASSERT_TRUE(TapUi("PlayButton"));
+        ASSERT_TRUE(TapUi("PlayButton"));
+        if (ending) {
+            ASSERT_TRUE(Run(2.1));
+            engine::Button& answer = *Find("ReturnButton").GetComponent<engine::Button>();
+            answer.onClick.Invoke(&answer);
+            ASSERT_TRUE(Run(1.1));
+        }
+        ASSERT_EQ(finishes.count, 1);
+        const std::vector<HistoryEntry> pressed = RoadHistory::Entries();
+        EXPECT_TRUE(Journal::Shared().HasSeenComics(comics));
+
+        finishes.count = 0;
+        ASSERT_TRUE(StartNewGame(comics));
+        ASSERT_TRUE(skipShown());
+        ASSERT_TRUE(TapUi("SkipButton"));
+        EXPECT_FALSE(skipShown());
+        if (ending) {
+            EXPECT_EQ(finishes.count, 0) << "the question is still to be answered";
+            ASSERT_TRUE(Run(2.1));
+            EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
+            engine::Button& answer = *Find("ReturnButton").GetComponent<engine::Button>();
+            answer.onClick.Invoke(&answer);
+            ASSERT_TRUE(Run(1.1));
+        }
+        EXPECT_EQ(finishes.count, 1);
+        ASSERT_TRUE(Frames(1));
+        EXPECT_EQ(Current(), "Lvl_001A");
+        EXPECT_EQ(RoadHistory::Entries(), pressed);
+    }
 }
