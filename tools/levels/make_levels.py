@@ -340,6 +340,24 @@ def decision_point(name, x, z, yaw, decision_id, decor, marker, collider_size, c
 
 # --- the level frame ----------------------------------------------------------------------
 
+# The camera rig stands on the player; the camera looks down at 45 degrees from the south-west
+# (-x-z) with an orthographic size of 5 (half the visible height on a landscape window; on a
+# portrait phone the view keeps 10 m across and shows more height instead). The collider
+# scaling of taps holds for sizes up to 5, so a level is framed by where things stand, not by
+# zooming out. LOOK_AHEAD moves the camera along the ground towards the far side: the view's
+# centre lies this much (plus the 1.07 of the camera's own height) up the screen from the
+# player, so that the far side, where a level's goal stands, is in view at 1280x720 and the
+# near edge, where nothing waits, takes less of the screen.
+ORTHOGRAPHIC_SIZE = 5
+MIN_VISIBLE_WIDTH = 10
+LOOK_AHEAD = 1.5
+CAMERA_HEIGHT = 10
+
+
+def camera_offset():
+    return [r(-6 + LOOK_AHEAD), CAMERA_HEIGHT, r(-6 + LOOK_AHEAD)]
+
+
 def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambient, info_color=None,
           screen="LevelScreenBehaviour", info_text=True, player_children=None):
     """The level frame. info_color: a colour for the level's information text where the
@@ -359,8 +377,9 @@ def level(level_id, children, player, sky, sun_rot, sun_color, intensity, ambien
         "children": children + [
             placed_player,
             obj("CameraRig", components=[{"type": "CameraBehaviour"}], children=[
-                obj("Main Camera", [-6, 10, -6], [45, 45, 0], components=[
-                    {"type": "Camera", "orthographic": True, "orthographicSize": 5, "minVisibleWidth": 10,
+                obj("Main Camera", camera_offset(), [45, 45, 0], components=[
+                    {"type": "Camera", "orthographic": True, "orthographicSize": ORTHOGRAPHIC_SIZE,
+                     "minVisibleWidth": MIN_VISIBLE_WIDTH,
                      "isMain": True, "backgroundColor": sky}])]),
             obj("Sun", rot=sun_rot, components=[
                 {"type": "DirectionalLight", "color": sun_color, "intensity": intensity, "ambient": ambient}]),
@@ -424,9 +443,9 @@ def lvl_001a():
         floor([14, 10], "Grass"),
         strip("Square", "Cobbles", [0.3, 0.3], [8.5, 6.5]),
         strip("SquareEdge", "StoneDark", [0.3, 0.3], [8.8, 6.8], height=0.003),
-        strip("RoadIn", "Path", [-5.2, -3.0], [4.0, 1.4], yaw=-30),
+        strip("RoadIn", "Path", [-4.2, -3.8], [5.0, 1.4], yaw=-17),
         strip("ForestPath", "Path", [-1.6, 4.2], [1.2, 2.2], yaw=10),
-        strip("RiverPath", "Path", [5.2, -3.6], [1.3, 3.4], yaw=50),
+        strip("RiverPath", "Path", [5.7, -3.6], [1.3, 3.0], yaw=110),
         great_lantern(0.3, 0.5),
         well(0.9, 2.6),
         house("HouseNorth", 4.6, 3.0, 225, w=2.8, d=2.2, h=1.9),
@@ -448,14 +467,14 @@ def lvl_001a():
                        [lantern_head("Lamp", 1.95, size=0.26), mesh("Sign", "Box", "LanternGlass", [0, 1.45, 0.05], [0.16, 0.16, 0.06])],
                        [1.2, 2.3, 1.2], [0, 1.15, 0]),
         # East: the waymark where the path goes down to the river jetty.
-        decision_point("RiverWaymark", 4.6, -3.4, 50, "dec_001",
+        decision_point("RiverWaymark", 4.3, -3.2, 230, "dec_001",
                        signpost_decor([(1.3, 0, "Wood")]) + [mesh("Oar", "Box", "Wood", [0.25, 0.8, -0.1], [0.08, 1.4, 0.08], [0, 0, 20]),
                                                              mesh("Blade", "Box", "Wood", [0.45, 0.2, -0.1], [0.2, 0.45, 0.04], [0, 0, 20])],
                        [lantern_head("Lamp", 1.95, size=0.26)],
                        [1.2, 2.3, 1.2], [0, 1.15, 0]),
         backdrop_hill(),
     ]
-    return level("Lvl_001A", kids, (-3.0, -2.0, 200), "#D7A488", [40, -60, 0], "#FFC89A", 0.95, "#6A6C8E")
+    return level("Lvl_001A", kids, (-1.7, -3.2, 200), "#D7A488", [40, -60, 0], "#FFC89A", 0.95, "#6A6C8E")
 
 
 def backdrop_hill():
@@ -492,7 +511,7 @@ def woodpile(name, x, z, yaw):
                components=[box_collider([0.8, 0.5, 1.0], [0, 0.25, 0])], children=parts)
 
 
-def stone_steps(count=7, rise=0.22, run=0.38):
+def stone_steps(count=5, rise=0.22, run=0.38):
     """Steps climbing away along local +z between two banks of rock."""
     parts = [mesh("Step%d" % i, "Box", "Stone" if i % 2 == 0 else "StoneDark",
                   [0, (i + 1) * rise / 2, run * i], [1.4, (i + 1) * rise, run + 0.02]) for i in range(count)]
@@ -529,14 +548,14 @@ def lvl_002a():
         rock("Rock4", -4.6, 2.9, 0.7),
         character("Ilja", 0.4, 0.4, 200, ilja_figure(), "loc_dialogue_ilja", pace=PACE["Ilja"]),
         # The far end: stone steps up through the trees, a stone lamp at their foot.
-        decision_point("StoneSteps", 5.2, 2.6, 225, "dec_002",
+        decision_point("StoneSteps", 3.4, 1.6, 225, "dec_002",
                        [obj("Steps", [0, 0, -0.6], rot=[0, 180, 0], children=stone_steps()),
                         rock("SideRock", -1.0, -0.9, 0.8, collide=False), rock("SideRock2", 1.0, -1.1, 0.7, collide=False)],
                        [mesh("Pillar", "Box", "Stone", [0.85, 0.4, 0.2], [0.3, 0.8, 0.3]),
                         obj("LampHolder", [0.85, 0, 0.2], children=[lantern_head("Lamp", 1.0, size=0.26)])],
                        [2.0, 1.4, 1.6], [0.2, 0.7, -0.3]),
     ] + trees
-    return level("Lvl_002A", kids, (-4.0, -2.8, 200), "#56657A", [35, -50, 0], "#FFB98A", 0.75, "#4E5E78", "#F4EBDA")
+    return level("Lvl_002A", kids, (-2.4, -1.8, 200), "#56657A", [35, -50, 0], "#FFB98A", 0.75, "#4E5E78", "#F4EBDA")
 
 
 # --- Lvl_002B: the river bank -------------------------------------------------------------
@@ -616,7 +635,7 @@ def lvl_002b():
 # --- Lvl_003A: the old watchtower ---------------------------------------------------------
 
 def tower(x, z):
-    w, h = 2.4, 4.4
+    w, h = 2.0, 4.2
     parts = [mesh("Walls", "Box", "Stone", [0, h / 2, 0], [w, h, w]),
              mesh("Base", "Box", "StoneDark", [0, 0.2, 0], [w + 0.2, 0.4, w + 0.2]),
              mesh("Ledge", "Box", "StoneDark", [0, h, 0], [w + 0.2, 0.15, w + 0.2]),
@@ -662,7 +681,7 @@ def lvl_003a():
         strip("Path", "Path", [-3.4, -2.6], [1.2, 4.2], yaw=55),
         strip("Trodden", "Path", [0.0, 0.2], [3.0, 2.4], yaw=20),
         strip("Moss", "Moss", [3.6, -2.4], [2.4, 1.6], yaw=10),
-        tower(2.6, 2.4),
+        tower(-3.8, 1.2),
         rock("Rock1", -5.6, 3.6, 1.2), rock("Rock2", 5.8, -3.8, 1.0), rock("Rock3", -1.8, 4.2, 0.8),
         rock("Rock4", 6.0, 3.6, 1.1), rock("Rock5", -6.0, -1.0, 0.7),
         pine("Pine1", -6.0, -2.6, 3.0, 1.3), pine("Pine2", 6.2, -1.2, 2.8, 1.2), pine("Pine3", 6.3, 1.4, 3.2, 1.3),
@@ -671,7 +690,7 @@ def lvl_003a():
             children=[mesh("Seat", "Box", "StoneDark", [0, 0.22, 0], [1.0, 0.44, 0.5])]),
         character("Hedviga", 0.6, 0.95, 200, hedviga_figure(), "loc_dialogue_hedviga", pace=PACE["Hedviga"], sitting=True),
         # The beacon basin on its plinth beside the tower.
-        decision_point("Beacon", -0.4, 3.0, 0, "dec_004",
+        decision_point("Beacon", 1.6, 3.0, 0, "dec_004",
                        [mesh("Plinth", "Box", "Stone", [0, 0.45, 0], [0.9, 0.9, 0.9]),
                         mesh("PlinthTop", "Box", "StoneDark", [0, 0.95, 0], [1.1, 0.12, 1.1])],
                        [mesh("Basin", "Sphere", "Metal", [0, 1.15, 0], [1.1, 0.45, 1.1]),
@@ -1021,6 +1040,87 @@ def lineup():
                  info_text=False)
 
 
+# --- framing --------------------------------------------------------------------------------
+# What must be in view when a level starts, at both window shapes we design for: every
+# decision and dialogue point with its look, and the level's landmarks (LANDMARKS). The check
+# (make_levels.py --framing) projects the meshes' boxes with the level camera at the player's
+# start; the screenshots (tools/levels/make_screenshots.sh --check DIR) show the same.
+
+LANDMARKS = {"Lvl_001A": ["GreatLantern", "Well"], "Lvl_002A": ["Kiln"], "Lvl_002B": ["Jetty"], "Lvl_003A": ["Tower"]}
+WINDOWS = ((1280, 720), (390, 844))
+FRAME_MARGIN = 0.2  # world units kept clear of the window's edge
+
+
+def yaw_turn(v, yaw):
+    a = math.radians(yaw)
+    return [v[0] * math.cos(a) + v[2] * math.sin(a), v[1], -v[0] * math.sin(a) + v[2] * math.cos(a)]
+
+
+def mesh_points(o, at=(0, 0, 0), yaw=0.0):
+    """The corners of the boxes round every mesh under o, in level space (positions and turns
+    about y; a part tilted otherwise counts with its largest extent on every axis)."""
+    pos = o.get("position", [0, 0, 0])
+    here = [a + b for a, b in zip(at, yaw_turn(pos, yaw))]
+    rot = o.get("rotation", [0, 0, 0])
+    turn = yaw + rot[1]
+    points = []
+    for c in o.get("components", []):
+        if c.get("type") != "MeshRenderer":
+            continue
+        sc = o.get("scale", [1, 1, 1])
+        sc = [sc] * 3 if not isinstance(sc, list) else sc
+        half = [sc[0] / 2, sc[1] * (1.0 if c["mesh"] == "Capsule" else 0.5), sc[2] / 2]
+        if rot[0] or rot[2]:
+            half = [max(half)] * 3
+        for dx in (-1, 1):
+            for dy in (-1, 1):
+                for dz in (-1, 1):
+                    corner = yaw_turn([dx * half[0], dy * half[1], dz * half[2]], turn)
+                    points.append([a + b for a, b in zip(here, corner)])
+    for child in o.get("children", []):
+        points += mesh_points(child, here, turn)
+    return points
+
+
+def framed_parts(level_data):
+    """(name, points) of what the level's start must show."""
+    wanted = set(LANDMARKS.get(level_data["name"], []))
+    parts = []
+    for child in level_data["children"]:
+        if "template" in child:
+            continue
+        has_point = any(c.get("type") in ("DecisionNodeBehaviour", "DialogueInteractable")
+                        for o in walk(child) for c in o.get("components", []))
+        if has_point or child["name"] in wanted:
+            parts.append((child["name"], mesh_points(child)))
+    return parts
+
+
+def walk(o):
+    yield o
+    for c in o.get("children", []):
+        yield from walk(c)
+
+
+def framing_report(level_data):
+    """Lines naming each part out of view at each window size; empty when all is in view."""
+    player = next(c for c in level_data["children"] if c.get("name") == "Player")["position"]
+    eye = camera_offset()
+    up, right = (0.5, math.sqrt(0.5), 0.5), (math.sqrt(0.5), 0, -math.sqrt(0.5))
+    centre_up = sum(a * b for a, b in zip(eye, up))
+    problems = []
+    for width, height in WINDOWS:
+        half_h = max(ORTHOGRAPHIC_SIZE, MIN_VISIBLE_WIDTH / 2 * height / width)
+        half_w = half_h * width / height
+        for name, points in framed_parts(level_data):
+            xs = [sum((p[i] - player[i]) * right[i] for i in range(3)) for p in points]
+            ys = [sum((p[i] - player[i]) * up[i] for i in range(3)) - centre_up for p in points]
+            over = max(max(xs) - half_w, -half_w - min(xs), max(ys) - half_h, -half_h - min(ys)) + FRAME_MARGIN
+            if over > 0:
+                problems.append("%s %dx%d: %s is %.2f m out of view" % (level_data["name"], width, height, name, over))
+    return problems
+
+
 # --- writing ------------------------------------------------------------------------------
 
 def dump(o, indent=0):
@@ -1059,7 +1159,7 @@ def write(path, text):
 
 
 def write_all():
-    for make in (lvl_001a, lvl_002a, lvl_002b, lvl_003a, lvl_001a_tutorial):
+    for make in STORY_LEVELS:
         data = make()
         write(os.path.join(TEMPLATES, data["name"] + ".json"), dump(data))
     for area in tutorial_areas():
@@ -1070,7 +1170,15 @@ def write_all():
         write(os.path.join(ANIMATION, name + ".json"), dump_data(data))
 
 
+STORY_LEVELS = (lvl_001a, lvl_002a, lvl_002b, lvl_003a, lvl_001a_tutorial)
+
+
 def main():
+    if sys.argv[1:2] == ["--framing"]:
+        # Checks that every level's start shows its points and landmarks; writes nothing.
+        problems = [line for make in STORY_LEVELS for line in framing_report(make())]
+        print("\n".join(problems) if problems else "every level's points and landmarks are in view")
+        sys.exit(1 if problems else 0)
     if sys.argv[1:2] == ["--lineup"]:
         # The line-up level only, to the file given (tools/levels/make_lineup.sh).
         write(sys.argv[2], dump(lineup()))
