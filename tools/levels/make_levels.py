@@ -740,7 +740,7 @@ def lvl_002a():
                       mesh("Sack1", "Sphere", "Charcoal", [-0.25, 0.68, 0], [0.45, 0.4, 0.4]),
                       mesh("Sack2", "Sphere", "Charcoal", [0.25, 0.66, 0.05], [0.42, 0.36, 0.4]),
                       mesh("Wheel", "Capsule", "WoodDark", [0, 0.28, 0.42], [0.5, 0.05, 0.5], [90, 0, 0])]),
-        person("Kamil", -1.6, -1.4, 215, "loc_dialogue_kamil_002A"),
+        person("Kamil", -1.1, -0.8, 215, "loc_dialogue_kamil_002A"),
         # Back left: the rack of resin torches with one left, where the path climbs into darker trees.
         decision_point("IljasTorch", 2.0, 3.2, 215,  "dec_005",
                        [mesh("RackL", "Box", "WoodDark", [-0.4, 0.6, 0], [0.08, 1.2, 0.08]),
