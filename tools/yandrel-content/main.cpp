@@ -185,6 +185,7 @@ void CheckIngameScene() {
     std::string storyFault;
     if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
         yandrel::tools::CheckStory(*story);
+        yandrel::tools::CheckComics(*story);
         yandrel::tools::CheckDialogues(*story);
     } else {
         engine::Log::Error(storyFault);
