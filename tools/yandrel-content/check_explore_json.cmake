@@ -97,7 +97,7 @@ endif()
 
 # The story map: the graph inline, each level's picture inline, no address to fetch.
 file(READ ${WORK}/story-map.html html)
-foreach(part "<svg" "data:image/png;base64," "Lvl_003A" "loc_dec_015_blocked_part_1" "yandrel --goto dec_015:blocked")
+foreach(part "<svg" "data:image/png;base64," "Lvl_003A" "loc_dec_004_blocked_part_1" "yandrel --goto dec_004:blocked")
   string(FIND "${html}" "${part}" at)
   if(at EQUAL -1)
     fail("the story map lacks ${part}")
