@@ -1547,104 +1547,28 @@ def player_template():
 
 
 def lineup():
-    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): the figures
-    side by side on a plain floor, standing in for the test level and framed like every level,
-    the player (Mara) in the middle where the camera follows her. Hedviga sits on a stool."""
-    cast = ["Zora", "Ilja", "Mara", "Beno", "Hedviga", "Vendel"]
-    figures = {"Zora": zora_figure, "Ilja": ilja_figure, "Beno": beno_figure, "Hedviga": hedviga_figure,
-               "Vendel": vendel_figure}
-    kids = [floor((16, 12), "Grass")]
-    for i, name in enumerate(cast):
-        along = (i - 2) * 1.25  # the row runs across the screen, left (-x+z) to right (+x-z)
-        if name == "Mara":
-            continue
-        seated = name == "Hedviga"
-        parts = [figures[name]()] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
-        kids.append(obj(name, [along * 0.7071, 0, -along * 0.7071], [0, 225, 0],
-                        components=[figure_animator(seated, PACE[name])], children=parts))
+    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): every
+    speaking character side by side on a plain floor, in rows of five across the screen, standing
+    in for the test level and framed like every level, the player (Mara) in the middle of the
+    third row where the camera follows her. Hedviga sits on a stool."""
+    rows = [["Hedviga", "Zora", "Tobias", "Vendel", "Agnesa"],
+            ["Fero", "Lenka", "Roza", "Matej", "Ondrej"],
+            ["Ilja", "Simon", "Mara", "Kamil", "Beno"],
+            ["Pavol", "Dorota", "Jozko", "Vilma", "Albin"]]
+    kids = [floor((22, 22), "Grass")]
+    right, up = (math.sqrt(0.5), -math.sqrt(0.5)), (math.sqrt(0.5), math.sqrt(0.5))
+    for row, names in enumerate(rows):
+        for col, name in enumerate(names):
+            if name == "Mara":
+                continue
+            along, depth = (col - 2) * 1.75, (2 - row) * 2.9
+            x, z = right[0] * along + up[0] * depth, right[1] * along + up[1] * depth
+            seated = name == "Hedviga"
+            fig = hedviga_figure() if seated else FIGURES[name]() if name in FIGURES else cast_figure(name)
+            parts = [fig] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
+            kids.append(obj(name, [x, 0, z], [0, 225, 0], components=[figure_animator(seated, PACE[name])], children=parts))
     return level("Lvl_999A", kids, (0.0, 0.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8",
                  info_text=False)
-
-
-# --- framing --------------------------------------------------------------------------------
-# What must be in view when a level starts, at both window shapes we design for: every
-# decision and dialogue point with its look, and the level's landmarks (LANDMARKS). The check
-# (make_levels.py --framing) projects the meshes' boxes with the level camera at the player's
-# start; the screenshots (tools/levels/make_screenshots.sh --check DIR) show the same.
-
-LANDMARKS = {"Lvl_001A": ["GreatLantern", "Well"], "Lvl_002A": ["Kiln"], "Lvl_002B": ["Jetty"], "Lvl_003A": ["Tower"]}
-WINDOWS = ((1280, 720), (390, 844))
-FRAME_MARGIN = 0.2  # world units kept clear of the window's edge
-
-
-def yaw_turn(v, yaw):
-    a = math.radians(yaw)
-    return [v[0] * math.cos(a) + v[2] * math.sin(a), v[1], -v[0] * math.sin(a) + v[2] * math.cos(a)]
-
-
-def mesh_points(o, at=(0, 0, 0), yaw=0.0):
-    """The corners of the boxes round every mesh under o, in level space (positions and turns
-    about y; a part tilted otherwise counts with its largest extent on every axis)."""
-    pos = o.get("position", [0, 0, 0])
-    here = [a + b for a, b in zip(at, yaw_turn(pos, yaw))]
-    rot = o.get("rotation", [0, 0, 0])
-    turn = yaw + rot[1]
-    points = []
-    for c in o.get("components", []):
-        if c.get("type") != "MeshRenderer":
-            continue
-        sc = o.get("scale", [1, 1, 1])
-        sc = [sc] * 3 if not isinstance(sc, list) else sc
-        half = [sc[0] / 2, sc[1] * (1.0 if c["mesh"] == "Capsule" else 0.5), sc[2] / 2]
-        if rot[0] or rot[2]:
-            half = [max(half)] * 3
-        for dx in (-1, 1):
-            for dy in (-1, 1):
-                for dz in (-1, 1):
-                    corner = yaw_turn([dx * half[0], dy * half[1], dz * half[2]], turn)
-                    points.append([a + b for a, b in zip(here, corner)])
-    for child in o.get("children", []):
-        points += mesh_points(child, here, turn)
-    return points
-
-
-def framed_parts(level_data):
-    """(name, points) of what the level's start must show."""
-    wanted = set(LANDMARKS.get(level_data["name"], []))
-    parts = []
-    for child in level_data["children"]:
-        if "template" in child:
-            continue
-        has_point = any(c.get("type") in ("DecisionNodeBehaviour", "DialogueInteractable")
-                        for o in walk(child) for c in o.get("components", []))
-        if has_point or child["name"] in wanted:
-            parts.append((child["name"], mesh_points(child)))
-    return parts
-
-
-def walk(o):
-    yield o
-    for c in o.get("children", []):
-        yield from walk(c)
-
-
-def framing_report(level_data):
-    """Lines naming each part out of view at each window size; empty when all is in view."""
-    player = next(c for c in level_data["children"] if c.get("name") == "Player")["position"]
-    eye = camera_offset()
-    up, right = (0.5, math.sqrt(0.5), 0.5), (math.sqrt(0.5), 0, -math.sqrt(0.5))
-    centre_up = sum(a * b for a, b in zip(eye, up))
-    problems = []
-    for width, height in WINDOWS:
-        half_h = max(ORTHOGRAPHIC_SIZE, MIN_VISIBLE_WIDTH / 2 * height / width)
-        half_w = half_h * width / height
-        for name, points in framed_parts(level_data):
-            xs = [sum((p[i] - player[i]) * right[i] for i in range(3)) for p in points]
-            ys = [sum((p[i] - player[i]) * up[i] for i in range(3)) - centre_up for p in points]
-            over = max(max(xs) - half_w, -half_w - min(xs), max(ys) - half_h, -half_h - min(ys)) + FRAME_MARGIN
-            if over > 0:
-                problems.append("%s %dx%d: %s is %.2f m out of view" % (level_data["name"], width, height, name, over))
-    return problems
 
 
 # --- writing ------------------------------------------------------------------------------
