@@ -1134,7 +1134,7 @@ def lvl_007a():
         campfire("HutFire", -2.0, 1.0),
         person("Dorota", -0.8, 1.4, 210, "loc_dialogue_dorota_007A"),
         person("Jozko", 0.8, -0.4, 215, "loc_dialogue_jozko_007A"),
-        person("Pavol", -1.4, -1.4, 200, "loc_dialogue_pavol_007A"),
+        person("Pavol", -0.6, -1.8, 200, "loc_dialogue_pavol_007A"),
         rock("Rock1", 5.6, -2.8, 0.9), rock("Rock2", -5.8, -1.6, 0.8), bush("Heather1", 1.8, -3.6, 0.7, "Heather"),
         # Back left: the narrow sheep track between rocks towards the quarry.
         rock_gap("SheepTrack", -1.2, 3.8, 200, "dec_011"),
@@ -1152,9 +1152,9 @@ def lvl_007a():
 
 def backdrop_crest():
     """The crest above with the tower on it, dark, beyond the far edge."""
-    return obj("Crest", [11.0, -0.6, 9.0], children=[
-        mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [14, 6, 8], [0, -45, 0]),
-        mesh("Tower", "Box", "StoneDark", [0.4, 3.6, 0.4], [0.7, 1.8, 0.7])])
+    return obj("Crest", [12.0, -1.2, 10.0], children=[
+        mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [12, 4.4, 7], [0, -45, 0]),
+        mesh("Tower", "Box", "StoneDark", [0.4, 2.6, 0.4], [0.7, 1.8, 0.7])])
 
 
 def lvl_008a():
@@ -1569,6 +1569,87 @@ def lineup():
             kids.append(obj(name, [x, 0, z], [0, 225, 0], components=[figure_animator(seated, PACE[name])], children=parts))
     return level("Lvl_999A", kids, (0.0, 0.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8",
                  info_text=False)
+
+
+# --- framing --------------------------------------------------------------------------------
+# What must be in view when a level starts, at both window shapes we design for: every
+# decision and dialogue point with its look, and the level's landmarks (LANDMARKS). The check
+# (make_levels.py --framing) projects the meshes' boxes with the level camera at the player's
+# start; the screenshots (tools/levels/make_screenshots.sh --check DIR) show the same.
+
+LANDMARKS = {"Lvl_001A": ["GreatLantern", "Well"], "Lvl_002A": ["Kiln"], "Lvl_002B": ["Jetty"], "Lvl_003A": ["Tower"]}
+WINDOWS = ((1280, 720), (390, 844))
+FRAME_MARGIN = 0.2  # world units kept clear of the window's edge
+
+
+def yaw_turn(v, yaw):
+    a = math.radians(yaw)
+    return [v[0] * math.cos(a) + v[2] * math.sin(a), v[1], -v[0] * math.sin(a) + v[2] * math.cos(a)]
+
+
+def mesh_points(o, at=(0, 0, 0), yaw=0.0):
+    """The corners of the boxes round every mesh under o, in level space (positions and turns
+    about y; a part tilted otherwise counts with its largest extent on every axis)."""
+    pos = o.get("position", [0, 0, 0])
+    here = [a + b for a, b in zip(at, yaw_turn(pos, yaw))]
+    rot = o.get("rotation", [0, 0, 0])
+    turn = yaw + rot[1]
+    points = []
+    for c in o.get("components", []):
+        if c.get("type") != "MeshRenderer":
+            continue
+        sc = o.get("scale", [1, 1, 1])
+        sc = [sc] * 3 if not isinstance(sc, list) else sc
+        half = [sc[0] / 2, sc[1] * (1.0 if c["mesh"] == "Capsule" else 0.5), sc[2] / 2]
+        if rot[0] or rot[2]:
+            half = [max(half)] * 3
+        for dx in (-1, 1):
+            for dy in (-1, 1):
+                for dz in (-1, 1):
+                    corner = yaw_turn([dx * half[0], dy * half[1], dz * half[2]], turn)
+                    points.append([a + b for a, b in zip(here, corner)])
+    for child in o.get("children", []):
+        points += mesh_points(child, here, turn)
+    return points
+
+
+def framed_parts(level_data):
+    """(name, points) of what the level's start must show."""
+    wanted = set(LANDMARKS.get(level_data["name"], []))
+    parts = []
+    for child in level_data["children"]:
+        if "template" in child:
+            continue
+        has_point = any(c.get("type") in ("DecisionNodeBehaviour", "DialogueInteractable")
+                        for o in walk(child) for c in o.get("components", []))
+        if has_point or child["name"] in wanted:
+            parts.append((child["name"], mesh_points(child)))
+    return parts
+
+
+def walk(o):
+    yield o
+    for c in o.get("children", []):
+        yield from walk(c)
+
+
+def framing_report(level_data):
+    """Lines naming each part out of view at each window size; empty when all is in view."""
+    player = next(c for c in level_data["children"] if c.get("name") == "Player")["position"]
+    eye = camera_offset()
+    up, right = (0.5, math.sqrt(0.5), 0.5), (math.sqrt(0.5), 0, -math.sqrt(0.5))
+    centre_up = sum(a * b for a, b in zip(eye, up))
+    problems = []
+    for width, height in WINDOWS:
+        half_h = max(ORTHOGRAPHIC_SIZE, MIN_VISIBLE_WIDTH / 2 * height / width)
+        half_w = half_h * width / height
+        for name, points in framed_parts(level_data):
+            xs = [sum((p[i] - player[i]) * right[i] for i in range(3)) for p in points]
+            ys = [sum((p[i] - player[i]) * up[i] for i in range(3)) - centre_up for p in points]
+            over = max(max(xs) - half_w, -half_w - min(xs), max(ys) - half_h, -half_h - min(ys)) + FRAME_MARGIN
+            if over > 0:
+                problems.append("%s %dx%d: %s is %.2f m out of view" % (level_data["name"], width, height, name, over))
+    return problems
 
 
 # --- writing ------------------------------------------------------------------------------
