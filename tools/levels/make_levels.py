@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the story's level templates (content/templates/Lvl_001A.json, Lvl_002A, Lvl_002B,
-Lvl_003A), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
+Lvl_004A to Lvl_009A and Lvl_003A, chapter one's places of docs/STORY.md), the people's
+one-colour materials (content/materials), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
 and TutorialRunArea) and the Tutorial scene (content/scenes/Tutorial.json: the begin hint, the
 window and its steps) from the dioramas and layouts described below: the engine's built-in
 meshes with the materials of content/materials. The levels are made here so that a house, a tree or a character is
