@@ -44,6 +44,38 @@ PANELS = {
     "end_002_lantern_1": [(255, 0, 405, 720)],
     # Across the river on Beňo's ferry.
     "end_002_lantern_2": [(290, 0, 405, 720)],
+    # Tobiáš's cap peeping from behind a trunk as Mara goes into the wood.
+    "com_002_forest_3": [(450, 0, 405, 720)],
+    # The path down to the river at dusk.
+    "com_003_river_1": [(270, 0, 405, 720)],
+    # Beňo and the ferry's lamp, then Mara on the jetty.
+    "com_003_river_2": [(400, 80, 520, 354), (100, 150, 480, 358)],
+    # Tobiáš's cap behind the reeds, Mara far off on the jetty.
+    "com_003_river_3": [(250, 0, 405, 720)],
+    # The steps in the rock in the moonlight.
+    "com_004_steps_1": [(300, 0, 405, 720)],
+    # The wind at the top.
+    "com_004_steps_2": [(280, 0, 405, 720)],
+    # The tower right above, Hedviga's shape at its foot.
+    "com_004_steps_3": [(320, 0, 405, 720)],
+    # The ridge path and its stones.
+    "com_005_ridge_1": [(220, 0, 405, 720)],
+    # The chapel's light behind, then Mara on the ridge.
+    "com_005_ridge_2": [(100, 220, 360, 354), (440, 180, 400, 358)],
+    # The tower ahead with figures at its foot.
+    "com_005_ridge_3": [(480, 0, 405, 720)],
+    # The bell rung on the square by Vendel and Tobiáš.
+    "end_003_bell_1": [(340, 0, 405, 720)],
+    # The river of lanterns climbing the hill to the tower.
+    "end_003_bell_2": [(380, 0, 405, 720)],
+    # The great lantern lit from all their flames, then the people beneath it, left and right.
+    "end_003_bell_3": [(300, 60, 340, 184), (90, 250, 380, 260), (560, 250, 380, 260)],
+    # Tobiáš leading down by moonlight, Mara carrying Hedviga.
+    "end_004_dark_1": [(220, 0, 405, 720)],
+    # The dark square after one, the great lantern unlit.
+    "end_004_dark_2": [(290, 0, 405, 720)],
+    # Morning: Hedviga gives Mara the keeper's key.
+    "end_004_dark_3": [(480, 0, 405, 720)],
     # The great lantern lit, then the square's people beneath it, left and right.
     "end_002_lantern_3": [(280, 30, 400, 184), (120, 250, 400, 260), (500, 250, 400, 260)],
 }

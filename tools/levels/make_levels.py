@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the story's level templates (content/templates/Lvl_001A.json, Lvl_002A, Lvl_002B,
-Lvl_003A), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
+Lvl_004A to Lvl_009A and Lvl_003A, chapter one's places of docs/STORY.md), the people's
+one-colour materials (content/materials), the tutorial level (Lvl_001A_Tutorial, with its two trigger areas TutorialWalkArea
 and TutorialRunArea) and the Tutorial scene (content/scenes/Tutorial.json: the begin hint, the
 window and its steps) from the dioramas and layouts described below: the engine's built-in
 meshes with the materials of content/materials. The levels are made here so that a house, a tree or a character is
@@ -1134,7 +1135,7 @@ def lvl_007a():
         campfire("HutFire", -2.0, 1.0),
         person("Dorota", -0.8, 1.4, 210, "loc_dialogue_dorota_007A"),
         person("Jozko", 0.8, -0.4, 215, "loc_dialogue_jozko_007A"),
-        person("Pavol", -1.4, -1.4, 200, "loc_dialogue_pavol_007A"),
+        person("Pavol", -0.6, -1.8, 200, "loc_dialogue_pavol_007A"),
         rock("Rock1", 5.6, -2.8, 0.9), rock("Rock2", -5.8, -1.6, 0.8), bush("Heather1", 1.8, -3.6, 0.7, "Heather"),
         # Back left: the narrow sheep track between rocks towards the quarry.
         rock_gap("SheepTrack", -1.2, 3.8, 200, "dec_011"),
@@ -1152,9 +1153,9 @@ def lvl_007a():
 
 def backdrop_crest():
     """The crest above with the tower on it, dark, beyond the far edge."""
-    return obj("Crest", [11.0, -0.6, 9.0], children=[
-        mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [14, 6, 8], [0, -45, 0]),
-        mesh("Tower", "Box", "StoneDark", [0.4, 3.6, 0.4], [0.7, 1.8, 0.7])])
+    return obj("Crest", [12.0, -1.2, 10.0], children=[
+        mesh("Slope", "Sphere", "HillFar", [0, 0, 0], [12, 4.4, 7], [0, -45, 0]),
+        mesh("Tower", "Box", "StoneDark", [0.4, 2.6, 0.4], [0.7, 1.8, 0.7])])
 
 
 def lvl_008a():
@@ -1547,21 +1548,26 @@ def player_template():
 
 
 def lineup():
-    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): the figures
-    side by side on a plain floor, standing in for the test level and framed like every level,
-    the player (Mara) in the middle where the camera follows her. Hedviga sits on a stool."""
-    cast = ["Zora", "Ilja", "Mara", "Beno", "Hedviga", "Vendel"]
-    figures = {"Zora": zora_figure, "Ilja": ilja_figure, "Beno": beno_figure, "Hedviga": hedviga_figure,
-               "Vendel": vendel_figure}
-    kids = [floor((16, 12), "Grass")]
-    for i, name in enumerate(cast):
-        along = (i - 2) * 1.25  # the row runs across the screen, left (-x+z) to right (+x-z)
-        if name == "Mara":
-            continue
-        seated = name == "Hedviga"
-        parts = [figures[name]()] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
-        kids.append(obj(name, [along * 0.7071, 0, -along * 0.7071], [0, 225, 0],
-                        components=[figure_animator(seated, PACE[name])], children=parts))
+    """A line-up of the cast for the story's notes (tools/levels/make_lineup.sh): every
+    speaking character side by side on a plain floor, in rows of five across the screen, standing
+    in for the test level and framed like every level, the player (Mara) in the middle of the
+    third row where the camera follows her. Hedviga sits on a stool."""
+    rows = [["Hedviga", "Zora", "Tobias", "Vendel", "Agnesa"],
+            ["Fero", "Lenka", "Roza", "Matej", "Ondrej"],
+            ["Ilja", "Simon", "Mara", "Kamil", "Beno"],
+            ["Pavol", "Dorota", "Jozko", "Vilma", "Albin"]]
+    kids = [floor((22, 22), "Grass")]
+    right, up = (math.sqrt(0.5), -math.sqrt(0.5)), (math.sqrt(0.5), math.sqrt(0.5))
+    for row, names in enumerate(rows):
+        for col, name in enumerate(names):
+            if name == "Mara":
+                continue
+            along, depth = (col - 2) * 1.75, (2 - row) * 2.9
+            x, z = right[0] * along + up[0] * depth, right[1] * along + up[1] * depth
+            seated = name == "Hedviga"
+            fig = hedviga_figure() if seated else FIGURES[name]() if name in FIGURES else cast_figure(name)
+            parts = [fig] + ([mesh("Stool", "Box", "Wood", [0, 0.2, 0.2], [0.5, 0.4, 0.5])] if seated else [])
+            kids.append(obj(name, [x, 0, z], [0, 225, 0], components=[figure_animator(seated, PACE[name])], children=parts))
     return level("Lvl_999A", kids, (0.0, 0.0, 225), "#8FA6C8", [50, -30, 0], "#FFF4E0", 1.0, "#7C88A8",
                  info_text=False)
 

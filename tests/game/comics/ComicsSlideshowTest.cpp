@@ -551,7 +551,9 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
     std::ifstream tableFile(content / "Resources/loca.json");
     const std::string table((std::istreambuf_iterator<char>(tableFile)), {});
     const std::map<std::string, int> story = {
-        {"com_001_opening", 3}, {"com_002_forest", 2}, {"end_001_beacon", 3}, {"end_002_lantern", 3}};
+        {"com_001_opening", 3}, {"com_002_forest", 3}, {"com_003_river", 3}, {"com_004_steps", 3},
+        {"com_005_ridge", 3},   {"end_001_beacon", 3}, {"end_002_lantern", 3}, {"end_003_bell", 3},
+        {"end_004_dark", 3}};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(content / "Resources/Comics")) {
         const std::string id = entry.path().stem().string();
