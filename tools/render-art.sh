@@ -49,10 +49,14 @@ done
 for picture in "$art"/ui/*.svg; do
   rsvg-convert -o "$here/../content/art/ui/$(basename "$picture" .svg).png" "$picture"
 done
-# The portraits the dialogue window shows beside a speaker's name (Resources/Characters.json).
+# The portraits the dialogue window shows beside a speaker's name (Resources/Characters.json):
+# the first cast's drawn by hand, chapter one's new people's written by
+# tools/art/make_portraits.py from the figures' table; stored with a palette (flat colours:
+# under half the size, decoded faster when a page first shows one).
 mkdir -p "$here/../content/art/portraits"
 for portrait in "$art"/portraits/*.svg; do
-  rsvg-convert -o "$here/../content/art/portraits/$(basename "$portrait" .svg).png" "$portrait"
+  rsvg-convert -o "$tmp/portrait.png" "$portrait"
+  "$here/png-palette.py" "$tmp/portrait.png" "$here/../content/art/portraits/$(basename "$portrait" .svg).png"
 done
 # The front-end's own look: the game's name as drawn lettering (the language, consent and menu
 # screens show it in place of a plain text title) and the dusk backdrop behind those screens.

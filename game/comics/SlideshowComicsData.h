@@ -17,6 +17,9 @@ namespace yandrel {
 struct SlideshowComicsData {
     struct Slide {
         engine::AssetLink<engine::Sprite> BgImage;  // may be empty: the picture is hidden
+        // The slide's picture for a window taller than wide (a phone held upright), drawn for
+        // that shape; without one such a window shows BgImage as well.
+        engine::AssetLink<engine::Sprite> PortraitImage;
         engine::AssetLink<engine::AudioClip> SoundLoop;
         // The loop of the slide before goes on, and SoundLoop is not used.
         bool ContinuePreviousLoop = false;

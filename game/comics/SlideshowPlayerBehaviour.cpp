@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -29,6 +31,24 @@ namespace yandrel {
 void SlideshowPlayerBehaviour::OnCreate() {
     _locaBehaviour = object().GetComponentInChildren<LocaBehaviour>();
     _slideshowStylizerSetupBehaviour = object().GetComponent<SlideshowStylizerSetupBehaviour>();
+    _camera = object().GetComponentInChildren<engine::Camera>();
+}
+
+void SlideshowPlayerBehaviour::OnUpdate() {
+    if (!_shown || !_shown->PortraitImage) return;
+    const bool portrait = WindowIsTall();
+    if (portrait == _shownPortrait) return;
+    LoadedSlide slide;
+    slide.Picture = LoadPicture(*_shown, portrait);
+    slide.Portrait = portrait;
+    _shownPortrait = portrait;
+    SetComicsAsBgImageOrHideImage(slide);
+}
+
+bool SlideshowPlayerBehaviour::WindowIsTall() const {
+    if (const engine::Camera* camera = _camera.get()) return camera->aspect() < 1.0f;
+    const glm::ivec2 screen = engine::Application::ScreenSize();
+    return screen.y > screen.x;
 }
 
 void SlideshowPlayerBehaviour::OnStart() {
@@ -104,18 +124,33 @@ void SlideshowPlayerBehaviour::LoadSlides() {
     _upcoming.reset();
 }
 
+namespace {
+
+// A picture or sound that cannot be loaded is reported and left out, as an empty one is.
+template <typename T>
+engine::AssetRef<T> LoadOrReport(const engine::AssetLink<T>& link, const std::string& who) {
+    std::string error;
+    auto asset = link.Load(&error);
+    if (link && !asset) engine::Log::Error("SlideshowPlayerBehaviour.LoadSlides(): " + who + ": " + error);
+    return asset;
+}
+
+}  // namespace
+
+engine::AssetRef<engine::Sprite> SlideshowPlayerBehaviour::LoadPicture(const SlideshowComicsData::Slide& slide,
+                                                                       bool portrait) const {
+    return LoadOrReport(portrait && slide.PortraitImage ? slide.PortraitImage : slide.BgImage, Describe());
+}
+
 SlideshowPlayerBehaviour::LoadedSlide SlideshowPlayerBehaviour::Decode(
     const SlideshowComicsData::Slide& slide) const {
-    // A picture or sound that cannot be loaded is reported and left out, as an empty one is.
-    const auto load = [this](const auto& link) {
-        std::string error;
-        auto asset = link.Load(&error);
-        if (link && !asset)
-            engine::Log::Error("SlideshowPlayerBehaviour.LoadSlides(): " + Describe() + ": " + error);
-        return asset;
-    };
-    return LoadedSlide{load(slide.BgImage), load(slide.SoundLoop), slide.ContinuePreviousLoop,
-                       load(slide.SoundOneshot)};
+    const bool portrait = ShowsPortrait(slide);
+    return LoadedSlide{slide,
+                       LoadPicture(slide, portrait),
+                       portrait,
+                       LoadOrReport(slide.SoundLoop, Describe()),
+                       slide.ContinuePreviousLoop,
+                       LoadOrReport(slide.SoundOneshot, Describe())};
 }
 
 void SlideshowPlayerBehaviour::PlayNextSlide() {
@@ -145,6 +180,13 @@ void SlideshowPlayerBehaviour::ShowNextSlide() {
     LoadedSlide slide = _upcoming ? std::move(*_upcoming) : Decode(_slides.front());
     _upcoming.reset();
     _slides.pop_front();
+    // Decoded ahead for a window of the other shape: the picture for this one.
+    if (slide.Portrait != ShowsPortrait(slide.Slide)) {
+        slide.Portrait = !slide.Portrait;
+        slide.Picture = LoadPicture(slide.Slide, slide.Portrait);
+    }
+    _shown = slide.Slide;
+    _shownPortrait = slide.Portrait;
     SetComicsAsBgImageOrHideImage(slide);
     PlaySlideSound(slide);
     slide = {};
@@ -209,9 +251,9 @@ std::string SlideshowPlayerBehaviour::GetNextLocaId() {
 
 void SlideshowPlayerBehaviour::SetComicsAsBgImageOrHideImage(const LoadedSlide& slide) {
     engine::SpriteRenderer* image = _slideBackgroundImage.get();
-    if (slide.BgImage) {
+    if (slide.Picture) {
         if (image) {
-            image->SetSprite(slide.BgImage);
+            image->SetSprite(slide.Picture);
             image->SetEnabled(true);
         }
         return;

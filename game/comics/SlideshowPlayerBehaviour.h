@@ -4,7 +4,8 @@
 // comics manager fills with every comics screen it queues. Slide k of comics C shows the
 // text "loc_C_slide_k". After the last slide an ending comics (its id begins with "end")
 // shows the question canvas, any other comics finishes its screen; either way the play
-// button is let go, so a further press can neither ask again nor finish twice.
+// button is let go, so a further press can neither ask again nor finish twice. A slide shows
+// its portrait picture, where it has one, while the window is taller than wide.
 #pragma once
 
 #include <deque>
@@ -21,6 +22,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -48,6 +50,8 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    // A window turned between wide and tall shows the slide's other picture.
+    void OnUpdate() override;
 
 private:
     bool AreComicsDataSetInEditor() const { return static_cast<bool>(_comicsData); }
@@ -60,13 +64,24 @@ private:
     std::string GetNextLocaId();
     // A slide with its picture and sounds decoded: a comics decodes its slides one ahead of
     // the one shown, and each goes once its slide has been replaced.
+    // Only the picture for the window's shape is decoded: Picture is the portrait picture
+    // when Portrait is true, else BgImage; Slide keeps both links for a window that turns.
     struct LoadedSlide {
-        engine::AssetRef<engine::Sprite> BgImage;
+        SlideshowComicsData::Slide Slide;
+        engine::AssetRef<engine::Sprite> Picture;
+        bool Portrait = false;
         engine::AssetRef<engine::AudioClip> SoundLoop;
         bool ContinuePreviousLoop = false;
         engine::AssetRef<engine::AudioClip> SoundOneshot;
     };
     LoadedSlide Decode(const SlideshowComicsData::Slide& slide) const;
+    // The picture a slide shows in a window of this shape, loaded (empty when it has none).
+    engine::AssetRef<engine::Sprite> LoadPicture(const SlideshowComicsData::Slide& slide, bool portrait) const;
+    // Whether the comics camera's window is taller than wide.
+    bool WindowIsTall() const;
+    bool ShowsPortrait(const SlideshowComicsData::Slide& slide) const {
+        return slide.PortraitImage && WindowIsTall();
+    }
     void SetComicsAsBgImageOrHideImage(const LoadedSlide& slide);
     void PlaySlideSound(const LoadedSlide& slide);
     void ReleasePlayButton();
@@ -85,6 +100,10 @@ private:
     engine::AssetRef<SlideshowComicsData> _comicsData;
     std::deque<SlideshowComicsData::Slide> _slides;
     std::optional<LoadedSlide> _upcoming;  // the decoded front of _slides
+    // The slide on screen (its links) and which of its pictures shows.
+    std::optional<SlideshowComicsData::Slide> _shown;
+    bool _shownPortrait = false;
+    engine::Handle<engine::Camera> _camera;
     int _slideIndex = 1;
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };

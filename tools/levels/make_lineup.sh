@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$root/content" "$work/content"
 python3 "$root/tools/levels/make_levels.py" --lineup "$work/content/templates/Lvl_999A.json" >/dev/null
 # Half a second in, as the level pictures: everybody stands still, eyes open.
-printf 'wait 0.5\nhide IngameMenu(Clone)\nframes 2\nscreenshot level-screenshot.png\nquit\n' > "$work/lineup.yscript"
+printf 'wait 0.5\nhide IngameMenu(Clone)\nhide AutosaveMark\nframes 2\nscreenshot level-screenshot.png\nquit\n' > "$work/lineup.yscript"
 (cd "$work" && SDL_VIDEODRIVER=offscreen "$game" --level Lvl_999A --size 390x844 --seed 1 \
     --data-dir "$work/data" --content "$work/content" --log-level error \
     --script "$work/lineup.yscript")

@@ -38,7 +38,8 @@ foreach(file_and_key "Resources/DecisionData/decisions_stage1.json;\"Id\"" "Reso
   endif()
 endforeach()
 
-execute_process(COMMAND ${TOOL} validate --content ${OUT} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+# The frozen first story's tutorial chooses the forest, as it did then.
+execute_process(COMMAND ${TOOL} validate --content ${OUT} --first-story-tutorial RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the grown story does not validate:\n${output}${errors}")
 endif()

@@ -313,4 +313,28 @@ void CheckStory(const Story& story) {
     }
 }
 
+void CheckComics(const Story& story) {
+    for (const auto& [id, comics] : story.comics) {
+        if (!comics) continue;  // its loading said why
+        const std::string file = ContentFileName("Resources/Comics/" + id + ".json");
+        bool music = false;  // a loop of this comics is playing when the slide comes
+        for (size_t i = 0; i < comics->Slides.size(); ++i) {
+            const SlideshowComicsData::Slide& slide = comics->Slides[i];
+            const std::string at = file + ": /Slides/" + std::to_string(i);
+            if (slide.BgImage && !slide.PortraitImage) {
+                engine::Log::Error(at + "/PortraitImage: slide " + std::to_string(i + 1) + " of the comics " + id +
+                                   " has no portrait picture: a window taller than wide would show \"" +
+                                   slide.BgImage.path() + "\" as a narrow band");
+            }
+            if (slide.ContinuePreviousLoop) continue;
+            if (!slide.SoundLoop && music) {
+                engine::Log::Error(at + ": slide " + std::to_string(i + 1) + " of the comics " + id +
+                                   " stops the comics' music: it has no SoundLoop and does not continue the loop "
+                                   "before it (\"ContinuePreviousLoop\": true)");
+            }
+            music = static_cast<bool>(slide.SoundLoop);
+        }
+    }
+}
+
 }  // namespace yandrel::tools

@@ -106,6 +106,10 @@ std::unique_ptr<Story> LoadStory(std::string& why, std::unique_ptr<DecisionTreeD
 // current level carries a point of that decision, no two listed levels share a level id, and
 // every story level (not a test level) has its screenshot once screenshots are in use.
 void CheckStory(const Story& story);
+// What every comics needs beyond loading: each slide with a picture has its portrait picture
+// (shown in a window taller than wide), and no slide after the first silences the music that
+// the slides before it play (a slide with neither its own loop nor ContinuePreviousLoop).
+void CheckComics(const Story& story);
 
 // The load screen's picture of a level: the level list's "Screenshot", named after the
 // level id, conventionally Resources/LevelScreenshots/<LevelId>.png.

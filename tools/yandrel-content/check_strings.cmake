@@ -51,7 +51,7 @@ foreach(po sk cs en)
 endforeach()
 # A text a road of a new game shows carries the command that plays there; the tutorial's does not.
 file(READ ${WORK}/po/en.po en)
-if(NOT en MATCHES "#\\. See it: yandrel --goto loc_dialogue_hedviga\n")
+if(NOT en MATCHES "#\\. See it: yandrel --goto loc_dialogue_hedviga_003A\n")
   message(FATAL_ERROR "en.po: Hedviga's dialogue carries no --goto command")
 endif()
 if(en MATCHES "See it: yandrel --goto loc_tutorial_")

@@ -1,5 +1,5 @@
 // yandrel-content: authoring tools for the content folder.
-//   yandrel-content validate [--content DIR] [--glossary FILE]
+//   yandrel-content validate [--content DIR] [--glossary FILE] [--first-story-tutorial]
 //       loads every scene and template the way the game does and reports each fault with its
 //       file and JSON path; then checks what the in-game scene needs in order to run at all
 //       (the references of its Definitions, its level rows, the level list and the two story
@@ -69,12 +69,14 @@ namespace {
 constexpr int kFaults = 1;
 constexpr int kUsage = 2;
 // The story's goals (the build option YANDREL_STORY_GOALS): once on, the tutorial decision's
-// rules are faults, not warnings.
-constexpr bool kStoryGoals = YANDREL_STORY_GOALS != 0;
+// rules are faults, not warnings. `validate --first-story-tutorial` keeps them warnings for a
+// folder of the first story, whose tutorial still chose the forest (the rule tests' frozen story
+// and what grows from it).
+bool storyGoals = YANDREL_STORY_GOALS != 0;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: yandrel-content validate [--content DIR] [--glossary FILE]\n"
+                 "usage: yandrel-content validate [--content DIR] [--glossary FILE] [--first-story-tutorial]\n"
                  "       yandrel-content explore [--content DIR] [--out DIR] [--json] [--html FILE]\n"
                  "                               [--play [--game FILE] [--work DIR] [--max-paths N] [--time-limit SECONDS]]\n"
                  "       yandrel-content strings export|import DIR [--content DIR]\n"
@@ -192,8 +194,9 @@ void CheckIngameScene() {
     std::string storyFault;
     if (const auto story = yandrel::tools::LoadStory(storyFault, std::move(graph))) {
         yandrel::tools::CheckStory(*story);
+        yandrel::tools::CheckComics(*story);
         yandrel::tools::CheckDialogues(*story);
-        yandrel::tools::CheckStoryRules(*story, kStoryGoals);
+        yandrel::tools::CheckStoryRules(*story, storyGoals);
     } else {
         engine::Log::Error(storyFault);
     }
@@ -427,6 +430,8 @@ int main(int argc, char** argv) {
             engine::Content::SetRoot(args[++i]);
         } else if (command == "validate" && args[i] == "--glossary" && value) {
             glossary = args[++i];
+        } else if (command == "validate" && args[i] == "--first-story-tutorial") {
+            storyGoals = false;
         } else if (exploring && args[i] == "--out" && value) {
             explore.out = args[++i];
             explore.outGiven = true;

@@ -18,7 +18,9 @@
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
 #include "game/comics/ComicsLetterboxBehaviour.h"
@@ -340,6 +342,58 @@ TEST_F(ComicsSlideshowTest, OnlyTheSlideShownAndTheNextAreDecoded) {
     EXPECT_EQ(decoded(), "000") << "nothing of a comics stays once it is left";
 }
 
+// On a phone held upright a slide shows its portrait picture, and only that one is decoded;
+// the picture fills the width from the top and more than half the height, the slide's text
+// stands right under it and the play button in the lower third. Turned wide, the same slide
+// shows its landscape picture with the band as authored, and back again.
+class PortraitComicsTest : public ComicsSlideshowTest {
+protected:
+    void SetUp() override {
+        options.width = 390;
+        options.height = 844;
+        ComicsSlideshowTest::SetUp();
+    }
+};
+
+TEST_F(PortraitComicsTest, APhoneHeldUprightShowsThePortraitPictureAboveTheText) {
+    ASSERT_TRUE(StartNewGame("com_001_opening"));
+    ASSERT_TRUE(Frames(1));  // laid out
+    const auto comics = engine::Assets::Load<SlideshowComicsData>("Resources/Comics/com_001_opening");
+    const auto& first = comics->Slides.at(0);
+    ASSERT_TRUE(first.PortraitImage);
+    const auto& picture = *Find("Picture").GetComponent<engine::SpriteRenderer>();
+    const auto isLoaded = [](const auto& link) { return engine::Assets::IsLoaded(typeid(engine::Sprite), link.path()); };
+    EXPECT_EQ(picture.sprite().path(), first.PortraitImage.path());
+    EXPECT_FALSE(isLoaded(first.BgImage)) << "the landscape picture is not decoded for an upright window";
+    EXPECT_TRUE(isLoaded(comics->Slides.at(1).PortraitImage)) << "the next slide is decoded ahead, for this shape";
+
+    auto& camera = *Find("Camera").GetComponent<engine::Camera>();
+    const float pictureY = picture.object().transform().position().y;
+    const float cameraY = camera.object().transform().position().y;
+    const float visible = 2.0f * camera.orthographicSize;
+    const float pictureHeight = 7.2f;
+    EXPECT_GE(pictureHeight / visible, 0.55f) << "the picture covers more than half of the height";
+    EXPECT_NEAR(pictureY + pictureHeight / 2, cameraY + visible / 2, 1e-3f) << "it stands at the top";
+    EXPECT_NEAR(2.0f * camera.orthographicSize * camera.aspect(), 5.4f, 1e-3f) << "it fills the width";
+    const float pictureBottomPx = (pictureY - pictureHeight / 2 - (cameraY - visible / 2)) / visible * 844.0f;
+
+    const auto rect = [&](const std::string& path) { return Find(path).GetComponent<engine::RectTransform>(); };
+    EXPECT_NEAR(rect("TextBand")->screenMax().y, pictureBottomPx, 1.5f) << "the band reaches up to the picture";
+    EXPECT_LE(rect("SlideText")->screenMax().y, pictureBottomPx + 0.5f) << "the text is under the picture";
+    EXPECT_LT(rect("PlayButton")->screenMax().y, 844.0f / 3.0f) << "the play button is in the lower third";
+
+    camera.SetScreenSizeOverride({1280, 720});
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(picture.sprite().path(), first.BgImage.path()) << "a wide window shows the landscape picture";
+    EXPECT_FLOAT_EQ(rect("TextBand")->anchorMax.y, 0.24f) << "the band as authored";
+    camera.SetScreenSizeOverride({390, 844});
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(picture.sprite().path(), first.PortraitImage.path());
+
+    ASSERT_TRUE(TapUi("PlayButton"));
+    EXPECT_EQ(picture.sprite().path(), comics->Slides.at(1).PortraitImage.path());
+}
+
 // The shipped opening comics as a new game starts: its stylizer on the comics camera, its
 // three slides in the profile's language, then the first level.
 TEST_F(ComicsSlideshowTest, ANewGameOpensWithTheOpeningComicsThenTheFirstLevel) {
@@ -437,18 +491,72 @@ TEST(ComicsLetterboxBehaviour, KeepsTheWholePictureInViewAtItsAspect) {
     }
 }
 
-// Every comics of the frozen story loads whole: each slide's picture and every sound it names are there,
+// A picture taller than wide (a portrait picture) fills the window's width from the top up to
+// 62 % of its height, and the text band reaches up to its lower edge; a landscape picture
+// leaves the band as authored.
+TEST(ComicsLetterboxBehaviour, FramesAPortraitPictureAtTheTopWithTheBandBelow) {
+    struct Case {
+        glm::ivec2 window;
+        glm::ivec2 picturePixels;
+        float share;      // of the window's height the picture covers
+        float bandTop;    // the band's anchorMax.y
+    };
+    const float phone = 7.2f / (5.4f * 844.0f / 390.0f);
+    const std::vector<Case> cases = {
+        {{390, 844}, {540, 720}, phone, 1.0f - phone},        // the width fills the phone
+        {{600, 800}, {540, 720}, 0.62f, 0.38f},               // less tall: at most 62 %
+        {{390, 844}, {960, 540}, 5.4f / (9.6f * 844.0f / 390.0f), 0.24f},  // landscape: as authored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " picture " << c.picturePixels.x);
+        engine::World world;
+        const auto tpl = test::TemplateFromText("tests/LetterboxPortrait", R"({
+            "name": "Screen", "children": [
+              { "name": "Picture", "position": [0, 0, 10], "components": [ { "type": "SpriteRenderer" } ] },
+              { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+                { "name": "TextBand", "components": [
+                  { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.24], "sizeDelta": [0, 0] } ] } ] },
+              { "name": "Camera", "components": [ { "type": "Camera" },
+                { "type": "ComicsLetterboxBehaviour", "_picture": { "ref": "Picture" }, "_pictureCenterHeight": 0.62,
+                  "_textBand": { "ref": "Canvas/TextBand", "component": "RectTransform" } } ] } ] })");
+        engine::SceneObject* screen = engine::Instantiate(world, tpl);
+        ASSERT_NE(screen, nullptr);
+        auto& picture = *screen->FindChild("Picture")->GetComponent<engine::SpriteRenderer>();
+        const glm::ivec2 px = c.picturePixels;
+        picture.SetSprite(engine::AssetRef<engine::Sprite>(
+            engine::MakeSprite("Slide", px.x, px.y, std::vector<uint8_t>(size_t(px.x) * px.y * 4, 255)), ""));
+        auto& camera = *screen->FindChild("Camera")->GetComponent<engine::Camera>();
+        camera.SetScreenSizeOverride(c.window);
+        world.Step(1.0 / 60.0);
+        const bool tall = px.y > px.x;
+        const float height = tall ? 7.2f : 5.4f;
+        const float visible = 2.0f * camera.orthographicSize;
+        EXPECT_NEAR(height / visible, c.share, 1e-4f);
+        EXPECT_LE(tall ? 5.4f : 9.6f, visible * camera.aspect() + 1e-4f) << "the whole width in view";
+        const float top = camera.object().transform().localPosition().y + visible / 2;
+        if (tall) {
+            EXPECT_NEAR(top, height / 2, 1e-4f) << "at the top of the window";
+        }
+        EXPECT_NEAR(screen->FindChild("Canvas")->FindChild("TextBand")->GetComponent<engine::RectTransform>()->anchorMax.y,
+                    c.bandTop, 1e-4f);
+    }
+}
+
+// Every shipped comics loads whole: each slide's picture and every sound it names are there,
+// Every comics of the shipped story loads whole: each slide's picture and every sound it names are there,
 // and every text it shows (slides, and the question of an ending comics) is in the table in
 // all three languages.
 TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
-    const fs::path content = YANDREL_STORY_FIXTURE_DIR;
+    const fs::path content = YANDREL_CONTENT_DIR;
     const std::string previousRoot = engine::Content::Root();
     engine::Content::SetRoot(content.string());
     engine::Assets::ClearCache();
     std::ifstream tableFile(content / "Resources/loca.json");
     const std::string table((std::istreambuf_iterator<char>(tableFile)), {});
     const std::map<std::string, int> story = {
-        {"com_001_opening", 3}, {"com_002_forest", 2}, {"end_001_beacon", 3}, {"end_002_lantern", 3}};
+        {"com_001_opening", 3}, {"com_002_forest", 3}, {"com_003_river", 3}, {"com_004_steps", 3},
+        {"com_005_ridge", 3},   {"end_001_beacon", 3}, {"end_002_lantern", 3}, {"end_003_bell", 3},
+        {"end_004_dark", 3}};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(content / "Resources/Comics")) {
         const std::string id = entry.path().stem().string();
@@ -467,6 +575,7 @@ TEST(ShippedComics, LoadWithEveryPictureSoundAndText) {
         for (size_t i = 0; i < comics->Slides.size(); ++i) {
             const auto& slide = comics->Slides[i];
             EXPECT_TRUE(slide.BgImage) << "slide " << i + 1;
+            EXPECT_TRUE(slide.PortraitImage) << "slide " << i + 1 << " has its picture for a phone held upright";
             const std::string authoredSlide = "/Slides/" + std::to_string(i);
             EXPECT_EQ(static_cast<bool>(slide.SoundLoop), authored.IsText(authoredSlide + "/SoundLoop"));
             EXPECT_EQ(static_cast<bool>(slide.SoundOneshot), authored.IsText(authoredSlide + "/SoundOneshot"));
