@@ -21,7 +21,7 @@ after(async () => {
 test('the keys alone go from the first screen to the first talk', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   const page = await openPage(context);
-  await page.goto(server.url + 'test/?trace-events&seed=1');
+  await page.goto(server.url + 'test/?trace-events&seed=1&pack=story-fixture&content=/packs/story-fixture');
   await page.waitForLine('Yandrel: first frame after', 60000);
   await page.locator('#loading').waitFor({ state: 'hidden' });
   // Each key waits for what it leads to; a key a window has not yet been seen for is refused,

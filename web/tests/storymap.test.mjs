@@ -11,7 +11,8 @@ import { launchBrowser, desktopContext } from './support.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.join(here, '../..');
 const mapFile = path.resolve(process.env.YANDREL_STORY_MAP || path.join(repository, 'build/story-map.html'));
-const content = path.join(repository, 'content/Resources');
+// The map is drawn of the frozen story the rule tests play (make test-web), beside it in the build.
+const content = path.join(path.dirname(mapFile), 'story-fixture/Resources');
 
 let browser;
 before(async () => {
