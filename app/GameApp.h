@@ -25,6 +25,8 @@ class ContentWatcher;
 
 namespace yandrel::app {
 
+class BackgroundContentHash;
+
 class GameApp {
 public:
     explicit GameApp(CommandLine options);
@@ -62,6 +64,9 @@ private:
     // Every run records itself (engine/platform/RunRecording.h); --record also writes here.
     std::unique_ptr<engine::InputRecorder> recorder_;
     std::FILE* recordFile_ = nullptr;
+    // The run recording's header waits for the content hash, worked out beside the game.
+    std::string recordingHeader_;
+    std::unique_ptr<BackgroundContentHash> contentHash_;
     // Starts the recordings once the backend and the data folder are known.
     bool StartRecording(unsigned long long seed);
     // The app was paused or resumed, by the backend or by a replay.
