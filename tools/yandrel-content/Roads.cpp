@@ -315,7 +315,8 @@ BlockedCauseMap BlockedCausesOf(const RoadWalker& newGame, const RoadWalker& tut
 std::vector<std::string> CommonBlockedCause(const std::map<std::vector<std::string>, std::string>& causes) {
     if (causes.empty()) return {};
     std::vector<std::string> common = causes.begin()->first;
-    for (const auto& [why, road] : causes) {
+    for (const auto& entry : causes) {
+        const std::vector<std::string>& why = entry.first;
         common.erase(std::remove_if(common.begin(), common.end(),
                                     [&](const std::string& c) { return std::find(why.begin(), why.end(), c) == why.end(); }),
                      common.end());
