@@ -210,8 +210,7 @@ bool GameApp::StartRecording(unsigned long long seed) {
     if (!engine::RunRecording::Start(base, header, error)) {
         engine::Log::Warning("RunRecording: " + error);
     } else if (!hashNow) {
-        recordingHeader_ = header;
-        contentHash_ = std::make_unique<BackgroundContentHash>(engine::Content::Root());
+        recordingHeader_ = header;  // the hash starts once the first screen has been shown
     }
     if (engine::RunRecording::CrashReportPending())
         engine::Log::Warning("The run before this one ended abnormally; its report can be saved from the first screen");
@@ -250,6 +249,10 @@ bool GameApp::Frame() {
         }
         engine::RunRecording::Frame(lines, delta);
     }
+    // The first screens are shown first: a start on a busy machine does not share its cores
+    // with reading the content a second time.
+    if (!recordingHeader_.empty() && !contentHash_ && frames_ >= kFramesBeforeContentHash)
+        contentHash_ = std::make_unique<BackgroundContentHash>(engine::Content::Root());
     if (contentHash_) {
         if (std::optional<std::string> hash = contentHash_->Take()) {
             const std::string pending = std::string("\ncontent ") + kContentHashPending + "\n";

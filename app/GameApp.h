@@ -67,6 +67,7 @@ private:
     // The run recording's header waits for the content hash, worked out beside the game.
     std::string recordingHeader_;
     std::unique_ptr<BackgroundContentHash> contentHash_;
+    static constexpr long long kFramesBeforeContentHash = 10;
     // Starts the recordings once the backend and the data folder are known.
     bool StartRecording(unsigned long long seed);
     // The app was paused or resumed, by the backend or by a replay.

@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/content/Content.h"
 #include "engine/app/Application.h"
 #include "engine/platform/RunRecording.h"
@@ -139,6 +144,10 @@ std::string ContentHash(const std::string& contentRoot, const std::atomic<bool>*
 
 BackgroundContentHash::BackgroundContentHash(std::string contentRoot)
     : thread_([this, root = std::move(contentRoot)] {
+#ifdef __linux__
+          // Behind the game's own threads: the hash is wanted only if the run goes wrong.
+          setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
           hash_ = ContentHash(root, &stop_);
           done_.store(true, std::memory_order_release);
       }) {}

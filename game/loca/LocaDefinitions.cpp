@@ -39,9 +39,11 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     std::string error;
     const std::optional<std::string> text =
         engine::Resources::LoadText(Constants::LOCA_PATH_JSON, engine::FileKind::TEXT_TABLE, &error);
-    // The language's compact table, when the build made one from these very bytes (or, where
-    // only the compact tables ship, as on the page, from whatever table it was made from).
-    {
+    // The language's compact table, when the build made one from these very bytes, or where
+    // only the compact tables ship (the page). A table that is there but cannot be read is
+    // reported as it is, never stood in for.
+    const bool authoredThere = !engine::Content::Resolve(contentPath, {".json", ".txt"}).empty();
+    if (text || !authoredThere) {
         const std::string compactPath = CompactTexts::ResourcePath(code);
         if (!engine::Content::Resolve(engine::Resources::ContentPath(compactPath), {".txt"}).empty()) {
             std::string compactError;
