@@ -44,6 +44,10 @@ public:
     // process exit code.
     int Shutdown();
 
+    // The run's recording still waits for the content hash (worked out beside the game after
+    // the first screens): its work, and one rewrite of the header, are still to come.
+    bool RecordingAwaitsContentHash() const { return !recordingHeader_.empty(); }
+
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
 

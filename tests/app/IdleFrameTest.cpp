@@ -7,14 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/GameApp.h"
-#include "app/Recording.h"
 #include "bench/AllocationCounter.h"
-#include "engine/platform/RunRecording.h"
 
 #ifdef YANDREL_HAS_DESKTOP
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -24,13 +20,6 @@ namespace yandrel::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ContentHashPending(const fs::path& header) {
-    std::ifstream in(header, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str().find(std::string("\ncontent ") + kContentHashPending + "\n") != std::string::npos;
-}
 
 class IdleFrames : public ::testing::Test {
 protected:
@@ -52,12 +41,11 @@ protected:
         for (int i = 0; i < 60; ++i) EXPECT_TRUE(app.Frame());
         // The run's recording gets the content hash from a thread of its own once the first
         // screens are shown; that work is the start's, not an idle frame's.
-        const fs::path header = dataDir / engine::RunRecording::FOLDER / engine::RunRecording::HEADER_FILE;
-        for (int i = 0; i < 5000 && ContentHashPending(header); ++i) {
+        for (int i = 0; i < 5000 && app.RecordingAwaitsContentHash(); ++i) {
             EXPECT_TRUE(app.Frame());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_FALSE(ContentHashPending(header));
+        EXPECT_FALSE(app.RecordingAwaitsContentHash());
         const long long before = OwnAllocationCount();
         TraceOwnAllocations(true);
         for (int i = 0; i < 600; ++i) app.Frame();
