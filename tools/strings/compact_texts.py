@@ -73,9 +73,11 @@ def main(loca_json, out_dir):
                     continue  # left as it is, with its time, so that nothing rebuilds for it
         except OSError:
             pass
-        with open(target + '.part', 'wb') as f:
+        # Two builds of one checkout (the normal and the sanitizer one) may write at once.
+        part = '%s.%d.part' % (target, os.getpid())
+        with open(part, 'wb') as f:
             f.write(data)
-        os.replace(target + '.part', target)
+        os.replace(part, target)
     for old in os.listdir(out_dir):
         if old.endswith('.txt') and old[:-4] not in languages:
             os.remove(os.path.join(out_dir, old))
