@@ -94,7 +94,8 @@ ContentWatcher::ContentWatcher() = default;
 ContentWatcher::~ContentWatcher() = default;
 
 ContentWatcher::Kind ContentWatcher::KindOf(const std::string& file) {
-    if (file == "Resources/loca.json") return Kind::Texts;
+    // The compact tables are the build's, made again from the table: the same texts.
+    if (file == "Resources/loca.json" || StartsWith(file, "Resources/texts/")) return Kind::Texts;
     if (StartsWith(file, "Resources/DecisionData/") || StartsWith(file, "Resources/ScreenData/") ||
         file == "Resources/LevelList.json")
         return Kind::Story;

@@ -188,8 +188,16 @@ bool GameApp::StartRecording(unsigned long long seed) {
     // Known before the header is written: a run whose first screen offers a report is
     // replayed with that offer.
     const bool crashed = engine::RunRecording::KeepCrashedRun(base, error);
+    // --record's file is written whole at once, so it waits for the hash. The run's own
+    // recording starts with the hash pending and gets it when the thread is done: reading
+    // every content file would otherwise be most of the start, and grow with the story.
+#ifdef __EMSCRIPTEN__
+    const bool hashNow = true;  // no threads on the page
+#else
+    const bool hashNow = !options_.record.empty();
+#endif
     const std::string header = RecordingHeader(options_, seed, platform_->ScreenSize(), platform_->Device(),
-                                               ContentHash(engine::Content::Root()),
+                                               hashNow ? ContentHash(engine::Content::Root()) : kContentHashPending,
                                                StartingDataFiles(engine::PersistentDataFolder::Path()), crashed);
     if (!options_.record.empty()) {
         recordFile_ = std::fopen(options_.record.c_str(), "wb");
@@ -199,7 +207,11 @@ bool GameApp::StartRecording(unsigned long long seed) {
             return false;
         }
     }
-    if (!engine::RunRecording::Start(base, header, error)) engine::Log::Warning("RunRecording: " + error);
+    if (!engine::RunRecording::Start(base, header, error)) {
+        engine::Log::Warning("RunRecording: " + error);
+    } else if (!hashNow) {
+        recordingHeader_ = header;  // the hash starts once the first screen has been shown
+    }
     if (engine::RunRecording::CrashReportPending())
         engine::Log::Warning("The run before this one ended abnormally; its report can be saved from the first screen");
     recorder_ = std::make_unique<engine::InputRecorder>(platform_->ScreenSize());
@@ -236,6 +248,22 @@ bool GameApp::Frame() {
             std::fflush(recordFile_);
         }
         engine::RunRecording::Frame(lines, delta);
+    }
+    // The first screens are shown first: a start on a busy machine does not share its cores
+    // with reading the content a second time.
+    if (!recordingHeader_.empty() && !contentHash_ && frames_ >= kFramesBeforeContentHash)
+        contentHash_ = std::make_unique<BackgroundContentHash>(engine::Content::Root());
+    if (contentHash_) {
+        if (std::optional<std::string> hash = contentHash_->Take()) {
+            const std::string pending = std::string("\ncontent ") + kContentHashPending + "\n";
+            const size_t at = recordingHeader_.find(pending);
+            if (at != std::string::npos) {
+                recordingHeader_.replace(at, pending.size(), "\ncontent " + *hash + "\n");
+                engine::RunRecording::ReplaceHeader(recordingHeader_);
+            }
+            contentHash_.reset();
+            recordingHeader_ = {};
+        }
     }
     world_->Step(delta);
     if (frames_ == 0 && runOptions_.SkipsFrontEnd()) {
@@ -339,6 +367,7 @@ int GameApp::Shutdown() {
     engine::Application::SetPlatform(nullptr);
     platform_.reset();
     recorder_.reset();
+    contentHash_.reset();
     if (recordFile_) std::fclose(recordFile_);
     recordFile_ = nullptr;
     engine::RunRecording::End();

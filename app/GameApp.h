@@ -25,6 +25,8 @@ class ContentWatcher;
 
 namespace yandrel::app {
 
+class BackgroundContentHash;
+
 class GameApp {
 public:
     explicit GameApp(CommandLine options);
@@ -41,6 +43,10 @@ public:
     // Sends the quit event, tears the world down and releases the game's statics; returns the
     // process exit code.
     int Shutdown();
+
+    // The run's recording still waits for the content hash (worked out beside the game after
+    // the first screens): its work, and one rewrite of the header, are still to come.
+    bool RecordingAwaitsContentHash() const { return !recordingHeader_.empty(); }
 
     engine::World& world() { return *world_; }
     const RunOptions& runOptions() const { return runOptions_; }
@@ -62,6 +68,10 @@ private:
     // Every run records itself (engine/platform/RunRecording.h); --record also writes here.
     std::unique_ptr<engine::InputRecorder> recorder_;
     std::FILE* recordFile_ = nullptr;
+    // The run recording's header waits for the content hash, worked out beside the game.
+    std::string recordingHeader_;
+    std::unique_ptr<BackgroundContentHash> contentHash_;
+    static constexpr long long kFramesBeforeContentHash = 10;
     // Starts the recordings once the backend and the data folder are known.
     bool StartRecording(unsigned long long seed);
     // The app was paused or resumed, by the backend or by a replay.

@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/content/Content.h"
 #include "engine/app/Application.h"
 #include "engine/platform/RunRecording.h"
@@ -97,7 +102,7 @@ std::vector<DataFile> StartingDataFiles(const std::string& dataFolder) {
     return files;
 }
 
-std::string ContentHash(const std::string& contentRoot) {
+std::string ContentHash(const std::string& contentRoot, const std::atomic<bool>* stop) {
     std::vector<fs::path> paths;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::recursive_directory_iterator();
@@ -106,21 +111,56 @@ std::string ContentHash(const std::string& contentRoot) {
     }
     std::sort(paths.begin(), paths.end());
     std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const std::string& bytes) {
-        for (unsigned char c : bytes) {
-            hash ^= c;
+    const auto mixBytes = [&hash](const char* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            hash ^= static_cast<unsigned char>(bytes[i]);
             hash *= 1099511628211ull;
         }
+    };
+    const auto endPart = [&hash] {
         hash ^= 0xff;  // ends each part, so "ab"+"c" and "a"+"bc" differ
         hash *= 1099511628211ull;
     };
+    const fs::path root(contentRoot);
+    std::vector<char> buffer(size_t{64} << 10);
     for (const fs::path& path : paths) {
-        mix(fs::relative(path, contentRoot, ec).generic_string());
-        mix(ReadWhole(path));
+        // Lexically: the iterator's paths begin with the root as given, and resolving links
+        // on every component cost a readlink each.
+        const std::string relative = path.lexically_relative(root).generic_string();
+        mixBytes(relative.data(), relative.size());
+        endPart();
+        std::ifstream in(path, std::ios::binary);
+        while (in) {
+            if (stop && stop->load(std::memory_order_relaxed)) return {};
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            mixBytes(buffer.data(), static_cast<size_t>(in.gcount()));
+        }
+        endPart();
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+BackgroundContentHash::BackgroundContentHash(std::string contentRoot)
+    : thread_([this, root = std::move(contentRoot)] {
+#ifdef __linux__
+          // Behind the game's own threads: the hash is wanted only if the run goes wrong.
+          setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
+          hash_ = ContentHash(root, &stop_);
+          done_.store(true, std::memory_order_release);
+      }) {}
+
+BackgroundContentHash::~BackgroundContentHash() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+}
+
+std::optional<std::string> BackgroundContentHash::Take() {
+    if (taken_ || !done_.load(std::memory_order_acquire)) return std::nullopt;
+    taken_ = true;
+    return hash_.empty() ? std::nullopt : std::optional<std::string>(hash_);
 }
 
 std::string Base64Encode(const std::string& bytes) {
@@ -224,7 +264,7 @@ int PrepareReplay(CommandLine& options) {
         } else if (w[0] == "device" && w.size() == 2) {
             options.device = w[1] == "handheld" ? engine::DeviceKind::Handheld : engine::DeviceKind::Desktop;
         } else if (w[0] == "content" && w.size() == 2) {
-            contentHash = w[1];
+            if (w[1] != kContentHashPending) contentHash = w[1];
         } else if (w[0] == "start" && w.size() == 2) {
             if (!SetStart(options, w[1])) return bad("unknown start \"" + w[1] + "\"");
         } else if (w[0] == "pseudo-loc" && w.size() == 1) {

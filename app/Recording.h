@@ -3,7 +3,10 @@
 // from engine::InputRecorder; the run's own recording is engine::RunRecording.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -24,7 +27,31 @@ struct DataFile {
 // reporting clients' own (their settings, id and queue), which a replay must not inherit.
 std::vector<DataFile> StartingDataFiles(const std::string& dataFolder);
 // FNV-1a (64 bits, hexadecimal) of every file under the content root, by path and bytes.
-std::string ContentHash(const std::string& contentRoot);
+// Empty when `stop` is set before it is done (checked between reads of 64 KiB).
+std::string ContentHash(const std::string& contentRoot, const std::atomic<bool>* stop = nullptr);
+// What a recording's header says of the content while its hash is still being worked out;
+// a replay of such a recording checks no content.
+constexpr const char* kContentHashPending = "pending";
+
+// The content hash worked out on a thread of its own, so that the start does not wait for
+// reading every file of the content (it grows with the story). Destroying it stops the
+// thread within one read and waits for it.
+class BackgroundContentHash {
+public:
+    explicit BackgroundContentHash(std::string contentRoot);
+    ~BackgroundContentHash();
+    BackgroundContentHash(const BackgroundContentHash&) = delete;
+    BackgroundContentHash& operator=(const BackgroundContentHash&) = delete;
+    // The hash, once, when it is done; nothing before and after.
+    std::optional<std::string> Take();
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    bool taken_ = false;
+    std::string hash_;
+    std::thread thread_;
+};
 std::string Base64Encode(const std::string& bytes);
 bool Base64Decode(const std::string& text, std::string& bytes);
 

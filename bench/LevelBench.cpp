@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "app/GameApp.h"
@@ -50,6 +52,12 @@ void RunLevelFrames(benchmark::State& state, GameApp& app) {
             state.SkipWithError("the game ended early");
             return;
         }
+    }
+    // The run's recording gets the content hash from a thread after the first screens: the
+    // start's work, not an idle frame's.
+    for (int i = 0; i < 5000 && app.RecordingAwaitsContentHash(); ++i) {
+        app.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // 600 idle frames with every allocation's caller looked up: ours should make none.
     const long long ownBefore = OwnAllocationCount();

@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/content/Content.h"
+#include "game/loca/CompactTexts.h"
 #include "game/loca/LocaJsonParser.h"
 #include "game/persistence/PlayerProfileModel.h"
 #include "game/persistence/ProfileSerializer.h"
@@ -130,6 +131,36 @@ void BM_TextTableLoad(benchmark::State& state) {
     state.counters["bytes_peak"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_TextTableLoad)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same table as the start reads it natively: the language's compact table (both sheets),
+// checked against the hash of the authored table's bytes.
+void BM_CompactTextsLoad(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string json = TextTable(count);
+    const std::string hash = yandrel::CompactTexts::HashText(yandrel::CompactTexts::HashOf(json));
+    std::string compact = "yandrel-texts 1 SK " + hash + "\n";
+    for (const char* sheet : {"static_loca", "dynamic_loca"}) {
+        compact += std::string(sheet) + " " + std::to_string(count) + "\n";
+        for (int i = 0; i < count; ++i)
+            compact += "loc_" + std::string(sheet) + "_" + std::to_string(i) + "\tŤukni na trávu a postava tam dôjde č. " +
+                       std::to_string(i) + "\n";
+    }
+    long long peak = 0;
+    for (auto _ : state) {
+        ResetPeakBytes();
+        const long long before = AllocatedBytes();
+        yandrel::LocaTable staticLoca, dynamicLoca;
+        std::string error;
+        const std::string authored = yandrel::CompactTexts::HashText(yandrel::CompactTexts::HashOf(json));
+        if (!yandrel::CompactTexts::Read(compact, "SK", &authored, staticLoca, dynamicLoca, error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(staticLoca.size() + dynamicLoca.size());
+        peak = std::max(peak, PeakAllocatedBytes() - before);
+    }
+    state.counters["bytes"] = static_cast<double>(compact.size());
+    state.counters["bytes_peak"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_CompactTextsLoad)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A profile well into the story: 40 accepted decisions and a saved level.
 yandrel::PlayerProfileModel PlayedProfile() {

@@ -83,7 +83,7 @@ const rest = [];
 const row = (figure, value, reproduce) => rest.push([figure, value, reproduce]);
 const measured = {};
 for (const [name, args, env, wrapper] of backends) {
-  const m = { start: [], level: [], story: [], floor: [], empty: [], grownStart: [], grownStory: [] };
+  const m = { start: [], level: [], story: [], floor: [], empty: [], fixtureStart: [], grownStart: [], grownStory: [] };
   const headless = name === 'headless';
   // In turn, so that the load of a shared machine falls on the game and its floors alike.
   for (let i = 0; i < RUNS; i++) {
@@ -93,6 +93,7 @@ for (const [name, args, env, wrapper] of backends) {
     m.level.push(run(game, [...args, '--level', 'Lvl_999A', '--max-frames', '3'], env, wrapper));
     m.story.push(run(game, [...args, '--content', storyContent, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
     if (headless) {
+      m.fixtureStart.push(run(game, [...args, '--content', storyContent, '--max-frames', '3'], env, wrapper));
       m.grownStart.push(run(game, [...args, '--content', grownContent, '--max-frames', '3'], env, wrapper));
       m.grownStory.push(run(game, [...args, '--content', grownContent, '--level', 'Lvl_001A', '--max-frames', '3'], env, wrapper));
     }
@@ -200,33 +201,43 @@ if (desktop && desktopName !== 'headless') {
 }
 
 // The story ten times over against the frozen story, headless, in the same rounds.
-function contentGzip(root) {
-  // Everything is preloaded into one data file today: its gzip, as the page downloads it.
-  const files = [];
-  const walkDir = (dir) => {
-    for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
-      const full = path.join(dir, entry.name);
-      if (entry.isDirectory()) walkDir(full);
-      else if (!entry.name.startsWith('.')) files.push(readFileSync(full));
-    }
-  };
-  walkDir(root);
-  return gzipSync(Buffer.concat(files), { level: 9 }).length;
+// The web start pack of a content folder as the web build makes it (web/content_packs.py):
+// gzip -9 of its files in one stream, as the page preloads them in one data file.
+function startPackGzip(root) {
+  const work = mkdtempSync(path.join(os.tmpdir(), 'yandrel-bench-packs-'));
+  try {
+    execFileSync('python3', [path.join(here, '..', 'web', 'content_packs.py'), root, path.join(work, 'start'),
+      path.join(work, 'packs')], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const files = [];
+    const walkDir = (dir) => {
+      for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
+        const full = path.join(dir, entry.name);
+        if (entry.isDirectory()) walkDir(full);
+        else files.push(readFileSync(full));
+      }
+    };
+    walkDir(path.join(work, 'start'));
+    return gzipSync(Buffer.concat(files), { level: 9 }).length;
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
 }
 const growth = [];
 const grow = (figure, shipped, grown, format, reproduce) => {
   const r = grown / shipped;
   growth.push([figure, format(shipped), format(grown), r.toFixed(2), r <= 1.1 ? 'yes' : 'no', reproduce]);
 };
-grow('launch → first screen, headless', medianOf(headless.start, 'firstScreen'), medianOf(headless.grownStart, 'firstScreen'), ms,
-  'yandrel --headless --stats --max-frames 3 [--content build/grown-story]');
-grow('start → exit at the first screen, headless', exit, medianOf(headless.grownStart, 'exit'), ms, 'the same, timed by bench-launch');
+grow('launch → first screen, headless', medianOf(headless.fixtureStart, 'firstScreen'), medianOf(headless.grownStart, 'firstScreen'), ms,
+  'yandrel --headless --stats --max-frames 3 --content build/story-fixture|build/grown-story');
+grow('start → exit at the first screen, headless', medianOf(headless.fixtureStart, 'exit'), medianOf(headless.grownStart, 'exit'), ms,
+  'the same, timed by bench-launch');
 grow('launch → the story\'s first level, headless', medianOf(headless.story, 'firstScreen'), medianOf(headless.grownStory, 'firstScreen'), ms,
   'the same with --level Lvl_001A');
-grow('peak memory at start, headless', startPeak, medianOf(headless.grownStart, 'peak'), mb, 'yandrel --headless --stats --max-frames 3');
+grow('peak memory at start, headless', medianOf(headless.fixtureStart, 'peak'), medianOf(headless.grownStart, 'peak'), mb,
+  'the first row\'s commands');
 grow('peak memory on the story\'s first level, headless', storyPeak, medianOf(headless.grownStory, 'peak'), mb, 'the same with --level Lvl_001A');
-grow('web data (no start pack yet: the whole content folder is preloaded; gzip -9 of its files)',
-  contentGzip(storyContent), contentGzip(grownContent), kb, 'gzip -9 of build/story-fixture/ and build/grown-story/');
+grow('web start pack (gzip -9 of its files, as the page preloads them)', startPackGzip(storyContent), startPackGzip(grownContent), kb,
+  'web/content_packs.py build/story-fixture|build/grown-story START PACKS; gzip -9 of START');
 
 const machine = `${os.cpus()[0]?.model || 'cpu'} × ${os.cpus().length}, ${(os.totalmem() / 2 ** 30).toFixed(0)} GB, load ${os.loadavg()[0].toFixed(1)}`;
 const lines = [`Yandrel performance report, ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC`, machine, '',
@@ -236,7 +247,7 @@ for (const [figure, value, floor, r, target, ok, reproduce] of goals) {
   lines.push(`| ${figure} | ${value} | ${floor} | ${r} | ${target} | ${ok} | \`${reproduce}\` |`);
 }
 lines.push('', 'A story ten times the frozen story of the rule tests (tools/story/grow_story.py on build/story-fixture into build/grown-story), headless:', '',
-  '| figure | shipped story | ten times | ratio | within 10 % | reproduce with |', '|---|---:|---:|---:|---|---|');
+  '| figure | frozen story | ten times | ratio | within 10 % | reproduce with |', '|---|---:|---:|---:|---|---|');
 for (const [figure, shipped, grown, r, ok, reproduce] of growth) lines.push(`| ${figure} | ${shipped} | ${grown} | ${r} | ${ok} | \`${reproduce}\` |`);
 lines.push('', 'Everything else:', '', '| figure | value | reproduce with |', '|---|---:|---|');
 for (const [figure, value, reproduce] of rest) lines.push(`| ${figure} | ${value} | \`${reproduce}\` |`);

@@ -9,8 +9,8 @@ per comics, named by a hash of its bytes (so a build that leaves a pack unchange
 name, and the browsers' copies, as they are); files of packs no longer built are removed.
 
 What goes where:
-- the start pack: every JSON file (scenes, templates, story files, level list, comics data,
-  text table), and every file those reach, except through a level template, a comics data
+- the start pack: every JSON file (scenes, templates, story files, level list, comics data),
+  the text table as its compact tables, one per language, and every file those reach, except through a level template, a comics data
   asset, the level list, the in-game scene's level rows or a scene's SCENE_LATER keys;
 - a level's pack ("level-" + its template's name): the files its template reaches, its sound
   and picture in the level list and its sound in the level rows, less what the start holds;
@@ -30,6 +30,11 @@ import re
 import shutil
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'strings'))
+import compact_texts  # noqa: E402
+
+TEXT_TABLE = 'Resources/loca.json'
+TEXTS_DIR = 'Resources/texts'
 LEVEL_ID = re.compile(r'^[Ll]vl_[0-9]{3}[A-Z]?')
 EXTENSIONS = ['', '.json', '.png', '.ogg', '.wav', '.ttf']
 # JSON keys whose values belong to the levels, not to the screen that holds them.
@@ -137,7 +142,16 @@ def main(content, start_dir, packs_dir):
         packed.update(packs[name])
     start_files = [f for f in files if f not in packed or f.endswith('.json') or f in start]
 
+    # The text table goes as its compact tables, one per language, which the game reads in
+    # one pass (tools/strings/compact_texts.py); only a table they cannot be made from (the
+    # game then reports its fault) goes as it is.
+    start_files = [f for f in start_files if not f.startswith(TEXTS_DIR + '/')]
     shutil.rmtree(start_dir, ignore_errors=True)
+    if TEXT_TABLE in start_files:
+        texts = os.path.join(start_dir, TEXTS_DIR)
+        compact_texts.main(os.path.join(content, TEXT_TABLE), texts)
+        if os.listdir(texts):
+            start_files.remove(TEXT_TABLE)
     for path in start_files:
         target = os.path.join(start_dir, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -150,6 +150,22 @@ bool RunRecording::Start(const std::string& base, const std::string& header, std
     return true;
 }
 
+bool RunRecording::ReplaceHeader(const std::string& header) {
+    State& s = S();
+    if (!s.active) return false;
+    // Whole or not at all: a run killed meanwhile keeps the header it had.
+    const fs::path file = fs::path(s.folder) / kHeaderFile;
+    const fs::path part = fs::path(s.folder) / (std::string(kHeaderFile) + ".part");
+    {
+        std::ofstream out(part, std::ios::binary);
+        out << header;
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    return !ec;
+}
+
 void RunRecording::Frame(const std::string& lines, double delta) {
     State& s = S();
     if (!s.active) return;

@@ -35,6 +35,9 @@ public:
     // makes CrashReportPending() true. False, with `error`, when the folder cannot be written:
     // the game runs on unrecorded.
     static bool Start(const std::string& base, const std::string& header, std::string& error);
+    // Writes the header again (a line of it was not known at the start); false when the
+    // recording is not running or the file cannot be written.
+    static bool ReplaceHeader(const std::string& header);
     // Appends one frame's lines; `delta` is its step, which counts towards the segment's time.
     static void Frame(const std::string& lines, double delta);
     // The run ended normally: its recording is complete and no crash.

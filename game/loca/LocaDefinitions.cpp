@@ -4,6 +4,7 @@
 #include "engine/content/Content.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
+#include "game/loca/CompactTexts.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaExtensions.h"
 #include "game/loca/PseudoLanguage.h"
@@ -38,6 +39,28 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     std::string error;
     const std::optional<std::string> text =
         engine::Resources::LoadText(Constants::LOCA_PATH_JSON, engine::FileKind::TEXT_TABLE, &error);
+    // The language's compact table, when the build made one from these very bytes, or where
+    // only the compact tables ship (the page). A table that is there but cannot be read is
+    // reported as it is, never stood in for.
+    const bool authoredThere = !engine::Content::Resolve(contentPath, {".json", ".txt"}).empty();
+    if (text || !authoredThere) {
+        const std::string compactPath = CompactTexts::ResourcePath(code);
+        if (!engine::Content::Resolve(engine::Resources::ContentPath(compactPath), {".txt"}).empty()) {
+            std::string compactError;
+            const std::optional<std::string> compact =
+                engine::Resources::LoadText(compactPath, engine::FileKind::TEXT_TABLE, &compactError);
+            const std::string authoredHash = text ? CompactTexts::HashText(CompactTexts::HashOf(*text)) : std::string();
+            LocaTable staticLoca;
+            LocaTable dynamicLoca;
+            if (compact && CompactTexts::Read(*compact, code, text ? &authoredHash : nullptr, staticLoca, dynamicLoca,
+                                              compactError)) {
+                Install(std::move(staticLoca), std::move(dynamicLoca), code);
+                return true;
+            }
+            // A table left behind by an edit of the authored one is expected; anything else is not.
+            if (!text) engine::Log::Error(kLogPrefix + engine::Resources::ContentPath(compactPath) + ": " + compactError);
+        }
+    }
     if (!text) {
         engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
         return false;
@@ -47,26 +70,29 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     return InitializeLocaDefinitions(*text, code, file);
 }
 
-bool LocaDefinitions::InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,
-                                                const std::string& file) {
-    const LocaJsonParser parser(languageCode, file);
-    std::string error;
-    // Both sheets are read before either table is replaced.
-    std::optional<LocaTable> staticLoca = parser.TryParse(json, STATIC_SHEET, error);
-    std::optional<LocaTable> dynamicLoca;
-    if (staticLoca) dynamicLoca = parser.TryParse(json, DYNAMIC_SHEET, error);
-    if (!dynamicLoca) {
-        engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
-        return false;
-    }
+void LocaDefinitions::Install(LocaTable staticLoca, LocaTable dynamicLoca, const std::string& languageCode) {
     if (_pseudoLanguage) {
-        for (auto* table : {&*staticLoca, &*dynamicLoca}) {
+        for (auto* table : {&staticLoca, &dynamicLoca}) {
             for (auto& [id, text] : *table) text = PseudoLanguage::Of(text);
         }
     }
     _staticLoca = std::move(staticLoca);
     _dynamicLoca = std::move(dynamicLoca);
     _loadedLanguage = languageCode;
+}
+
+bool LocaDefinitions::InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,
+                                                const std::string& file) {
+    const LocaJsonParser parser(languageCode, file);
+    std::string error;
+    // Both sheets are read, from one parse, before either table is replaced.
+    LocaTable staticLoca;
+    LocaTable dynamicLoca;
+    if (!parser.TryParse(json, STATIC_SHEET, staticLoca, DYNAMIC_SHEET, dynamicLoca, error)) {
+        engine::Log::Error(kLogPrefix + error + "; the texts stay as they were");
+        return false;
+    }
+    Install(std::move(staticLoca), std::move(dynamicLoca), languageCode);
     return true;
 }
 

@@ -18,7 +18,9 @@ public:
     static constexpr const char* DYNAMIC_SHEET = "dynamic_loca";
 
     // Loads both tables from the text table at resource path "loca" for the language the
-    // language manager reports (the default language without one). On a fault: one error
+    // language manager reports (the default language without one): from the language's
+    // compact table (game/loca/CompactTexts.h) when one was made from the table's bytes, or
+    // when the table itself is not there, else from the table. On a fault: one error
     // line naming the file and what is wrong, the tables stay as they were, false.
     bool InitializeLocaDefinitions();
     // The same from the table's text; `file` names it in messages.
@@ -35,6 +37,8 @@ public:
     const std::string& LoadedLanguage() const { return _loadedLanguage; }
 
 private:
+    void Install(LocaTable staticLoca, LocaTable dynamicLoca, const std::string& languageCode);
+
     std::optional<LocaTable> _staticLoca;
     std::optional<LocaTable> _dynamicLoca;
     std::string _loadedLanguage;

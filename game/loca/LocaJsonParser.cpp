@@ -29,6 +29,22 @@ std::optional<LocaTable> LocaJsonParser::TryParse(std::string_view json, const s
     }
 }
 
+bool LocaJsonParser::TryParse(std::string_view json, const std::string& firstSheet, LocaTable& first,
+                              const std::string& secondSheet, LocaTable& second, std::string& error) const {
+    try {
+        nlohmann::json sheets;
+        if (!engine::JsonText::Parse(json, _file, sheets, error)) return false;
+        LocaTable a = GetAllEntriesForLanguage(GetLocaFromSheet(sheets, firstSheet), _chosenLanguage, firstSheet);
+        LocaTable b = GetAllEntriesForLanguage(GetLocaFromSheet(sheets, secondSheet), _chosenLanguage, secondSheet);
+        first = std::move(a);
+        second = std::move(b);
+        return true;
+    } catch (const LocaTableException& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 TextDictionary LocaJsonParser::GetLocaFromSheet(const nlohmann::json& sheets,
                                                 const std::string& targetSheet) const {
     if (!sheets.is_object()) Fail({}, "the text table must be an object of sheets");

@@ -38,6 +38,11 @@ public:
     std::optional<LocaTable> TryParse(std::string_view json, const std::string& targetSheet,
                                       std::string& error) const;
 
+    // Two sheets from one parse of the table: false with `error` (the first sheet's fault
+    // first), the tables then untouched.
+    bool TryParse(std::string_view json, const std::string& firstSheet, LocaTable& first,
+                  const std::string& secondSheet, LocaTable& second, std::string& error) const;
+
     const std::string& ChosenLanguage() const { return _chosenLanguage; }
 
 private:

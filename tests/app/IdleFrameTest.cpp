@@ -4,8 +4,10 @@
 // allocation counter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "bench/AllocationCounter.h"
@@ -37,6 +39,13 @@ protected:
         GameApp app(options);
         EXPECT_TRUE(app.Boot(std::move(platform)));
         for (int i = 0; i < 60; ++i) EXPECT_TRUE(app.Frame());
+        // The run's recording gets the content hash from a thread of its own once the first
+        // screens are shown; that work is the start's, not an idle frame's.
+        for (int i = 0; i < 5000 && app.RecordingAwaitsContentHash(); ++i) {
+            EXPECT_TRUE(app.Frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(app.RecordingAwaitsContentHash());
         const long long before = OwnAllocationCount();
         TraceOwnAllocations(true);
         for (int i = 0; i < 600; ++i) app.Frame();

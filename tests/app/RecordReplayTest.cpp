@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/Recording.h"
 #include "app/ScriptProbes.h"
+#include "engine/content/Content.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/RunRecording.h"
 #include "tests/support/HeadlessGame.h"
@@ -106,6 +107,38 @@ TEST(RecordReplayTest, ScriptedRoadRecordsAndReplaysToTheSameState) {
     // The run's own recording holds the same frames as the --record file.
     const std::string own = engine::RunRecording::Report((dir / "run" / "recording").string());
     EXPECT_EQ(own.substr(0, own.find("# The run's log:")), ReadWhole(dir / "run.yscript"));
+}
+
+// The run's own recording starts before the content's hash is worked out (beside the game,
+// so that the start does not wait for reading every content file) and gets it when it is.
+TEST(RecordReplayTest, TheRunsOwnRecordingGetsTheContentHashOnceItIsWorkedOut) {
+    const fs::path dir = FreshFolder("hash");
+    CommandLine options = test::HeadlessOptions(dir / "run");
+    const fs::path header = dir / "run" / engine::RunRecording::FOLDER / engine::RunRecording::HEADER_FILE;
+    GameApp app(options);
+    ASSERT_TRUE(app.Boot(MakeHeadlessPlatform(options)));
+    ASSERT_TRUE(app.Frame());
+    const std::string hash = ContentHash(engine::Content::Root());
+    ASSERT_EQ(hash.size(), 16u);
+    for (int frame = 0; frame < 2000 && ReadWhole(header).find("\ncontent " + hash + "\n") == std::string::npos; ++frame) {
+        ASSERT_TRUE(app.Frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string text = ReadWhole(header);
+    EXPECT_NE(text.find("\ncontent " + hash + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(kContentHashPending), std::string::npos) << text;
+    EXPECT_EQ(app.Shutdown(), 0);
+
+    // A recording of a run killed before the hash was done replays without a content check.
+    std::ofstream(dir / "pending.yscript") << RecordingHeader(CommandLine{}, 1, {320, 240}, engine::DeviceKind::Desktop,
+                                                              kContentHashPending, {})
+                                           << "step 0.02\n";
+    CommandLine replay;
+    replay.script = (dir / "pending.yscript").string();
+    replay.dataDir = (dir / "replay").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PrepareReplay(replay), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("other content"), std::string::npos);
 }
 
 // Recorded numbers read back exactly, in their shortest form (a position as "320", not

@@ -25,6 +25,9 @@ import shutil
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "strings"))
+import compact_texts  # noqa: E402
+
 MARK = ".grown-story"
 LEVEL_ID = re.compile(r"^(Lvl_)(\d{3})(.*)$")
 NUMBERED_ID = re.compile(r"^([a-z]+_)(\d{3})(.*)$")
@@ -245,6 +248,8 @@ def grow(source, out, times):
     loca["static_loca"] = static
     loca["dynamic_loca"] = dynamic
     write(out / "Resources/loca.json", loca)
+    # Its compact text tables, as the build derives them for the game's own content.
+    compact_texts.main(str(out / "Resources/loca.json"), str(out / "Resources/texts"))
     return {
         "levels": len(story.level_ids) * times,
         "decisions": len(decisions),
