@@ -9,6 +9,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "game/comics/SlideshowStylizerSetupBehaviour.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
@@ -120,6 +121,7 @@ void SlideshowPlayerBehaviour::ShowNextSlide() {
     if (!_slides.empty()) _upcoming = Decode(_slides.front());
     if (LocaBehaviour* text = _locaBehaviour.get()) {
         text->SetLocaId(GetNextLocaId());
+        Announcer::Say(text->ShownText());
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowNextSlide(): " + Describe() +
                            " has no slide text view");
@@ -141,6 +143,7 @@ void SlideshowPlayerBehaviour::ShowEndQuestion() {
     if (!canvas) return;
     if (auto* question = canvas->GetComponentInChildren<LocaBehaviour>()) {
         question->SetLocaId(GetNextLocaId());
+        Announcer::Say(question->ShownText());
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowEndQuestion(): the question canvas \"" +
                            QuestionCanvas.path() + "\" has no text view for the question");

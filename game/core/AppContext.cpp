@@ -2,9 +2,11 @@
 
 #include "engine/content/Registration.h"
 #include "engine/object/World.h"
+#include "game/core/Announcer.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaManager.h"
+#include "game/loca/SpokenTextBehaviour.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveFileManager.h"
@@ -28,6 +30,7 @@ void AppContext::ReleaseStatics() {
     SaveManagerDeprecated.reset();
     LanguageManager.reset();
     PlayerSettings::ReleaseShared();
+    Announcer::Reset();
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;
@@ -51,6 +54,8 @@ void AppContext::OnStart() {
         sound->SetMusicVolume(static_cast<float>(settings.MusicVolume()) / 100.0f);
         sound->SetEffectsVolume(static_cast<float>(settings.EffectsVolume()) / 100.0f);
     }
+    // F2 and the screens' names work on every screen from here on.
+    if (!self.GetComponent<SpokenTextBehaviour>()) self.AddComponent<SpokenTextBehaviour>();
     world().DontDestroyOnLoad(&self);
 }
 

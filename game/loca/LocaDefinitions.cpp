@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/loca/LanguageManager.h"
@@ -31,6 +32,12 @@ std::string CurrentLanguageCode() {
 
 }  // namespace
 
+std::string LocaDefinitions::VoiceOf(const std::string& languageCode) {
+    if (languageCode == "SK") return "sk";
+    if (languageCode == "CZ") return "cs";
+    return "en";
+}
+
 bool LocaDefinitions::InitializeLocaDefinitions() {
     // The pseudo-language is made from the English, which translators translate from.
     const std::string code = _pseudoLanguage ? std::string("EN") : CurrentLanguageCode();
@@ -44,7 +51,10 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     }
     std::string file = engine::Content::Resolve(contentPath, {".json", ".txt"});
     if (file.empty()) file = contentPath;
-    return InitializeLocaDefinitions(*text, code, file);
+    if (!InitializeLocaDefinitions(*text, code, file)) return false;
+    // The voice follows the texts: what is said is what the screen shows.
+    Announcer::SetLanguage(VoiceOf(code));
+    return true;
 }
 
 bool LocaDefinitions::InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,

@@ -42,6 +42,8 @@ Key KeyFromSdl(SDL_Keycode k) {
             return Key::Left;
         case SDLK_RIGHT:
             return Key::Right;
+        case SDLK_F2:
+            return Key::F2;
         default:
             break;
     }

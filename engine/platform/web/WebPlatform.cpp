@@ -67,6 +67,7 @@ Key KeyFromCode(const char* code) {
     if (c == "ArrowDown") return Key::Down;
     if (c == "ArrowLeft") return Key::Left;
     if (c == "ArrowRight") return Key::Right;
+    if (c == "F2") return Key::F2;
     return Key::Unknown;
 }
 

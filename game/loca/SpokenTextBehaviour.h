@@ -1,0 +1,55 @@
+// Spoken text's part of the front end, alive for the whole run on the app's object: F2 turns
+// spoken text on and off on every screen and says which in the current language (or shows,
+// for a while, that this machine cannot speak); each screen's name is said as it opens; and
+// the synthesizer gets its frame. At the start it turns spoken text on when the desktop
+// reports a running screen reader.
+#pragma once
+
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace yandrel {
+
+class SpokenTextBehaviour : public engine::Component {
+public:
+    static constexpr const char* NOTICE_TEMPLATE = "templates/SpokenTextNotice";
+    static constexpr float NOTICE_SECONDS = 4.0f;
+
+    // The text id said when a screen opens; null for the screens whose first text speaks for
+    // them (the language screen's hint, a level's information text).
+    static const char* ScreenNameId(const std::string& sceneName);
+    // Switches spoken text as F2 does, and says so.
+    void Toggle();
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void ShowUnavailableNotice();
+
+    const engine::Scene* _announcedScene = nullptr;
+    engine::Handle<engine::SceneObject> _notice;
+    float _noticeLeft = 0.0f;
+};
+
+// The language screen's hint at the first start: one line in every language saying which key
+// turns spoken text on, each said in its own language's voice.
+class SpokenTextHintBehaviour : public engine::Component {
+public:
+    // The line's short form, and the sentence said.
+    static constexpr const char* HINT_ID = "loc_spoken_text_hint";
+    static constexpr const char* SPOKEN_HINT_ID = "loc_spoken_text_hint_spoken";
+
+protected:
+    void OnStart() override;
+};
+
+}  // namespace yandrel
