@@ -2,29 +2,20 @@
 
 #ifdef __EMSCRIPTEN__
 
-#include <emscripten.h>
+// The page's half (engine/platform/web/yandrel_web.js): the live region, and the voices.
+extern "C" void yandrel_page_announce(const char* language, const char* text, int speak, int queued);
+extern "C" void yandrel_page_speech_stop();
 
 namespace engine {
 namespace {
 
-// The page keeps the live region and picks a voice for the language (web/site/page.js); a
-// page without them (the test page) lacks the function and nothing is said.
-EM_JS(void, yandrel_web_announce, (const char* language, const char* text, int speak, int queued), {
-    if (typeof Module.yandrelAnnounce === 'function')
-        Module.yandrelAnnounce(UTF8ToString(language), UTF8ToString(text), !!speak, !!queued);
-});
-
-EM_JS(void, yandrel_web_speech_stop, (), {
-    if (typeof Module.yandrelSpeechStop === 'function') Module.yandrelSpeechStop();
-});
-
 class WebSpeechSynthesizer final : public SpeechSynthesizer {
 public:
     void Speak(const std::string& language, const std::string& text, bool queued) override {
-        yandrel_web_announce(language.c_str(), text.c_str(), 1, queued ? 1 : 0);
+        yandrel_page_announce(language.c_str(), text.c_str(), 1, queued ? 1 : 0);
         ++spoken_;
     }
-    void Stop() override { yandrel_web_speech_stop(); }
+    void Stop() override { yandrel_page_speech_stop(); }
     int spokenCount() const override { return spoken_; }
     double spokenSeconds() const override { return 0.0; }
 
@@ -39,7 +30,7 @@ std::unique_ptr<SpeechSynthesizer> MakeNativeSpeechSynthesizer(std::string&) {
 }
 
 void AnnounceInPage(const std::string& language, const std::string& text) {
-    yandrel_web_announce(language.c_str(), text.c_str(), 0, 0);
+    yandrel_page_announce(language.c_str(), text.c_str(), 0, 0);
 }
 
 }  // namespace engine
@@ -72,7 +63,6 @@ struct EspeakLibrary {
     decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
     decltype(&espeak_SetVoiceByProperties) setVoiceByProperties = nullptr;
     decltype(&espeak_Synth) synth = nullptr;
-    decltype(&espeak_Terminate) terminate = nullptr;
 };
 
 template <typename Fn>
@@ -89,107 +79,56 @@ struct Piece {
     bool cut = false;  // what played before must stop first
 };
 
-class EspeakSynthesizer final : public SpeechSynthesizer {
+// espeak-ng, started once a process: its library keeps global state that does not start again
+// after espeak_Terminate, so the engine stays (its thread waiting) until the process ends, and
+// each game run's synthesizer uses it in turn.
+class EspeakEngine {
 public:
-    // Opens the library and starts the synthesis thread, which initialises espeak itself:
-    // every espeak call happens on that thread. False with `error` when either fails.
-    bool Start(std::string& error) {
+    // The engine, started at the first call; null with `error` (the same every time) when the
+    // library, a function or its voices are missing.
+    static EspeakEngine* Get(std::string& error) {
+        // Tests name a library that is not there, to play a machine without it; that asks anew.
         const char* name = std::getenv("YANDREL_SPEECH_LIBRARY");
-        const std::string library = name && *name ? name : kLibraryName;
-        // Kept for the rest of the run: espeak's state lives in it.
-        handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) {
-            const char* why = dlerror();
-            error = std::string("the speech library cannot be loaded: ") + (why ? why : library.c_str());
-            return false;
-        }
-        const bool found = Find(handle_, library.c_str(), "espeak_Initialize", lib_.initialize, error) &
-                           Find(handle_, library.c_str(), "espeak_SetSynthCallback", lib_.setSynthCallback, error) &
-                           Find(handle_, library.c_str(), "espeak_SetVoiceByProperties", lib_.setVoiceByProperties,
-                                error) &
-                           Find(handle_, library.c_str(), "espeak_Synth", lib_.synth, error) &
-                           Find(handle_, library.c_str(), "espeak_Terminate", lib_.terminate, error);
-        if (!found) return false;
-        std::unique_lock lock(mutex_);
-        thread_ = std::thread([this] { Run(); });
-        started_.wait(lock, [this] { return sampleRate_ != 0; });
-        if (sampleRate_ < 0) {
-            error = "the speech library cannot start (its voices are missing?)";
-            lock.unlock();
-            thread_.join();
-            return false;
-        }
-        return true;
+        if (name && *name && std::string(name) != kLibraryName) return Started(name, error);
+        static std::string failure;
+        static EspeakEngine* engine = Started(kLibraryName, failure);
+        if (!engine) error = failure;
+        return engine;
     }
 
-    ~EspeakSynthesizer() override {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard lock(mutex_);
-                quit_ = true;
-                ++generation_;
-            }
-            wake_.notify_all();
-            thread_.join();
-        }
-        if (AudioDevice* device = AudioSystem::device(); device && source_ && AudioSystem::deviceGeneration() == deviceGeneration_)
-            device->DeleteSource(source_);
-    }
+    int sampleRate() const { return sampleRate_; }
 
-    void Speak(const std::string& language, const std::string& text, bool queued) override {
+    void Speak(const std::string& language, const std::string& text, bool queued) {
         {
             std::lock_guard lock(mutex_);
-            if (!queued) {
-                waiting_.clear();
-                ++generation_;
-                ready_.push_back(Piece{{}, true});
-                hasReady_ = true;
-            }
+            if (!queued) CutLocked();
             waiting_.push_back(Request{language, text});
         }
         wake_.notify_all();
     }
 
-    void Stop() override {
+    void Stop() {
         std::lock_guard lock(mutex_);
-        waiting_.clear();
-        ++generation_;
-        ready_.push_back(Piece{{}, true});
-        hasReady_ = true;
+        CutLocked();
     }
 
-    void Update() override {
-        if (!hasReady_.load(std::memory_order_acquire) && backlog_.empty()) return;
-        AudioDevice* device = AudioSystem::device();
-        if (!device) return;
-        if (!source_ || deviceGeneration_ != AudioSystem::deviceGeneration()) {
-            source_ = device->CreateSource();
-            deviceGeneration_ = AudioSystem::deviceGeneration();
-            device->StartStream(source_);
-        }
-        if (hasReady_.load(std::memory_order_acquire)) {
-            std::lock_guard lock(mutex_);
-            for (Piece& piece : ready_) {
-                if (piece.cut) {
-                    backlog_.clear();
-                    device->StartStream(source_);
-                } else {
-                    backlog_.push_back(std::move(piece.samples));
-                }
-            }
-            ready_.clear();
-            hasReady_ = false;
-        }
-        for (int room = device->StreamRoom(source_); room > 0 && !backlog_.empty(); --room) {
-            device->QueueStream(source_, 1, sampleRate_, backlog_.front());
-            backlog_.pop_front();
-        }
+    // What was synthesised since the last call, in order; false (and nothing touched) when
+    // there is nothing new, which costs one atomic read.
+    bool Take(std::vector<Piece>& out) {
+        if (!hasReady_.load(std::memory_order_acquire)) return false;
+        std::lock_guard lock(mutex_);
+        out.swap(ready_);
+        ready_.clear();
+        hasReady_ = false;
+        return true;
     }
 
-    int spokenCount() const override { return spoken_.load(); }
-    double spokenSeconds() const override {
-        return sampleRate_ > 0 ? static_cast<double>(samples_.load()) / sampleRate_ : 0.0;
+    void ResetCounts() {
+        spoken_ = 0;
+        samples_ = 0;
     }
+    int spokenCount() const { return spoken_.load(); }
+    long long samples() const { return samples_.load(); }
 
 private:
     struct Request {
@@ -197,8 +136,45 @@ private:
         std::string text;
     };
 
+    // Never deleted: a thread that failed to start may still be on its way out.
+    static EspeakEngine* Started(const std::string& library, std::string& error) {
+        auto* engine = new EspeakEngine;
+        return engine->Start(library, error) ? engine : nullptr;
+    }
+
+    bool Start(const std::string& library, std::string& error) {
+        // Kept for the rest of the process: espeak's state lives in it.
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            error = std::string("the speech library cannot be loaded: ") + (why ? why : library.c_str());
+            return false;
+        }
+        const bool found = Find(handle, library.c_str(), "espeak_Initialize", lib_.initialize, error) &
+                           Find(handle, library.c_str(), "espeak_SetSynthCallback", lib_.setSynthCallback, error) &
+                           Find(handle, library.c_str(), "espeak_SetVoiceByProperties", lib_.setVoiceByProperties,
+                                error) &
+                           Find(handle, library.c_str(), "espeak_Synth", lib_.synth, error);
+        if (!found) return false;
+        std::unique_lock lock(mutex_);
+        std::thread([this] { Run(); }).detach();
+        started_.wait(lock, [this] { return sampleRate_ != 0; });
+        if (sampleRate_ < 0) {
+            error = "the speech library cannot start (are its voices, espeak-ng-data, installed?)";
+            return false;
+        }
+        return true;
+    }
+
+    void CutLocked() {
+        waiting_.clear();
+        ++generation_;
+        ready_.push_back(Piece{{}, true});
+        hasReady_ = true;
+    }
+
     static int OnSamples(short* samples, int count, espeak_EVENT* events) {
-        auto* self = events ? static_cast<EspeakSynthesizer*>(events->user_data) : nullptr;
+        auto* self = events ? static_cast<EspeakEngine*>(events->user_data) : nullptr;
         if (!self) return 0;
         // A newer text cut this one off: espeak stops synthesising it.
         if (self->generation_.load() != self->synthesising_) return 1;
@@ -212,6 +188,7 @@ private:
         return 0;
     }
 
+    // The synthesis thread: every espeak call happens here.
     void Run() {
         // Pieces of 200 ms: short enough to start speaking soon, long enough for few handovers.
         const int rate = lib_.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
@@ -221,14 +198,13 @@ private:
         }
         started_.notify_all();
         if (rate <= 0) return;
-        lib_.setSynthCallback(&EspeakSynthesizer::OnSamples);
+        lib_.setSynthCallback(&EspeakEngine::OnSamples);
         std::string voiceLanguage;
         for (;;) {
             Request request;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return quit_ || !waiting_.empty(); });
-                if (quit_) break;
+                wake_.wait(lock, [this] { return !waiting_.empty(); });
                 request = std::move(waiting_.front());
                 waiting_.pop_front();
                 synthesising_ = generation_.load();
@@ -243,17 +219,13 @@ private:
                        this);
             if (generation_.load() == synthesising_) ++spoken_;
         }
-        lib_.terminate();
     }
 
-    void* handle_ = nullptr;
     EspeakLibrary lib_;
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable started_;
     std::condition_variable wake_;
     int sampleRate_ = 0;  // -1 when espeak could not start
-    bool quit_ = false;
     std::deque<Request> waiting_;
     // Raised by every cut: the synthesis of an older text stops at its next piece.
     std::atomic<uint64_t> generation_{0};
@@ -262,7 +234,63 @@ private:
     std::atomic<bool> hasReady_{false};
     std::atomic<int> spoken_{0};
     std::atomic<long long> samples_{0};
-    // The main thread's: pieces waiting for room in the stream, and the stream's source.
+};
+
+// One run's use of the engine: its stream source on the run's sound device, and the pieces
+// that wait for room in the stream.
+class EspeakSynthesizer final : public SpeechSynthesizer {
+public:
+    explicit EspeakSynthesizer(EspeakEngine& engine) : engine_(engine) {
+        engine_.Stop();
+        engine_.ResetCounts();
+    }
+
+    ~EspeakSynthesizer() override {
+        engine_.Stop();
+        if (AudioDevice* device = AudioSystem::device();
+            device && source_ && AudioSystem::deviceGeneration() == deviceGeneration_)
+            device->DeleteSource(source_);
+    }
+
+    void Speak(const std::string& language, const std::string& text, bool queued) override {
+        engine_.Speak(language, text, queued);
+    }
+
+    void Stop() override { engine_.Stop(); }
+
+    void Update() override {
+        const bool fresh = engine_.Take(taken_);
+        if (!fresh && backlog_.empty()) return;
+        AudioDevice* device = AudioSystem::device();
+        if (!device) return;
+        if (!source_ || deviceGeneration_ != AudioSystem::deviceGeneration()) {
+            source_ = device->CreateSource();
+            deviceGeneration_ = AudioSystem::deviceGeneration();
+            device->StartStream(source_);
+        }
+        for (Piece& piece : taken_) {
+            if (piece.cut) {
+                backlog_.clear();
+                device->StartStream(source_);
+            } else {
+                backlog_.push_back(std::move(piece.samples));
+            }
+        }
+        taken_.clear();
+        for (int room = device->StreamRoom(source_); room > 0 && !backlog_.empty(); --room) {
+            device->QueueStream(source_, 1, engine_.sampleRate(), backlog_.front());
+            backlog_.pop_front();
+        }
+    }
+
+    int spokenCount() const override { return engine_.spokenCount(); }
+    double spokenSeconds() const override {
+        return static_cast<double>(engine_.samples()) / engine_.sampleRate();
+    }
+
+private:
+    EspeakEngine& engine_;
+    std::vector<Piece> taken_;
     std::deque<std::vector<int16_t>> backlog_;
     uint32_t source_ = 0;
     uint32_t deviceGeneration_ = 0;
@@ -271,9 +299,9 @@ private:
 }  // namespace
 
 std::unique_ptr<SpeechSynthesizer> MakeNativeSpeechSynthesizer(std::string& error) {
-    auto synthesizer = std::make_unique<EspeakSynthesizer>();
-    if (!synthesizer->Start(error)) return nullptr;
-    return synthesizer;
+    EspeakEngine* engine = EspeakEngine::Get(error);
+    if (!engine) return nullptr;
+    return std::make_unique<EspeakSynthesizer>(*engine);
 }
 
 void AnnounceInPage(const std::string&, const std::string&) {}

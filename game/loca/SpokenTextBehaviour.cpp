@@ -16,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/ScreenReader.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PageMirror.h"
 #include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
@@ -60,6 +61,8 @@ void SpokenTextBehaviour::OnStart() {
 
 void SpokenTextBehaviour::OnUpdate() {
     Announcer::Update();
+    // The page's buttons follow the canvas's (in the browser; natively this does nothing).
+    engine::MirrorButtonsInPage();
     if (engine::Input::GetKeyDown(engine::Key::F2)) Toggle();
     const engine::Scene* scene = world().activeScene();
     if (scene != _announcedScene) {
