@@ -79,15 +79,15 @@ void SpokenTextBehaviour::OnUpdate() {
 void SpokenTextBehaviour::Toggle() {
     if (SpokenText::Enabled()) {
         // Said before the voice goes quiet, and let finish.
-        Announcer::Say(Text("loc_spoken_text_off"));
+        Announcer::Say(Text(OFF_ID));
         SpokenText::SetEnabled(false);
         return;
     }
     if (SpokenText::SetEnabled(true)) {
-        Announcer::Say(Text("loc_spoken_text_on"));
+        Announcer::Say(Text(ON_ID));
         return;
     }
-    Announcer::Say(Text("loc_spoken_text_unavailable"));
+    Announcer::Say(Text(UNAVAILABLE_ID));
     ShowUnavailableNotice();
 }
 

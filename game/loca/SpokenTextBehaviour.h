@@ -21,6 +21,10 @@ class SpokenTextBehaviour : public engine::Component {
 public:
     static constexpr const char* NOTICE_TEMPLATE = "templates/SpokenTextNotice";
     static constexpr float NOTICE_SECONDS = 4.0f;
+    // What F2 says.
+    static constexpr const char* ON_ID = "loc_spoken_text_on";
+    static constexpr const char* OFF_ID = "loc_spoken_text_off";
+    static constexpr const char* UNAVAILABLE_ID = "loc_spoken_text_unavailable";
 
     // The text id said when a screen opens; null for the screens whose first text speaks for
     // them (the language screen's hint, a level's information text).
