@@ -43,15 +43,23 @@ std::string LabelFromName(const std::string& name) {
     return label.empty() ? name : label;
 }
 
+ButtonNamer gNamer = nullptr;
+
 std::string LabelOf(const Button& button) {
     std::vector<Text*> texts;
     button.object().GetComponentsInChildren(texts);
     for (const Text* text : texts)
         if (text->IsActiveAndEnabled() && !text->text().empty()) return text->text();
+    if (gNamer) {
+        std::string named = gNamer(button);
+        if (!named.empty()) return named;
+    }
     return LabelFromName(button.object().name());
 }
 
 }  // namespace
+
+void SetButtonNamer(ButtonNamer namer) { gNamer = namer; }
 
 void PressableButtons(std::vector<MirroredButton>& out) {
     out.clear();

@@ -20,6 +20,11 @@ struct MirroredButton {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
+// Names a button that shows no text of its own (a cross, an icon) in the player's language;
+// empty leaves it to its object's name ("CloseButton" reads "Close").
+using ButtonNamer = std::string (*)(const Button& button);
+void SetButtonNamer(ButtonNamer namer);
+
 // The buttons a tap could press now, in the order the interface enabled them.
 void PressableButtons(std::vector<MirroredButton>& out);
 

@@ -15,6 +15,7 @@
 #include "engine/object/Time.h"
 #include "engine/object/World.h"
 #include "engine/platform/ScreenReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PageMirror.h"
 #include "game/core/Announcer.h"
@@ -50,7 +51,27 @@ const char* SpokenTextBehaviour::ScreenNameId(const std::string& sceneName) {
     return nullptr;
 }
 
+const char* SpokenTextBehaviour::ButtonNameId(const std::string& objectName) {
+    static constexpr std::array<std::pair<const char*, const char*>, 8> kNames = {{
+        {"CloseButton", "loc_button_close"},
+        {"PauseButton", "loc_button_pause"},
+        {"SoundButton", "loc_button_sound"},
+        {"PlayButton", "loc_button_next"},
+        {"LoadButton", "loc_load_title"},
+        {"Slovak", "loc_language_slovak"},
+        {"Czech", "loc_language_czech"},
+        {"English", "loc_language_english"},
+    }};
+    for (const auto& [name, id] : kNames)
+        if (objectName == name) return id;
+    return nullptr;
+}
+
 void SpokenTextBehaviour::OnStart() {
+    engine::SetButtonNamer([](const engine::Button& button) {
+        const char* id = ButtonNameId(button.object().name());
+        return id ? Text(id) : std::string();
+    });
     // A blind player's desktop runs a screen reader: the game speaks from its first screen.
     std::string why;
     if (engine::ScreenReaderRunning(why)) {

@@ -29,6 +29,9 @@ public:
     // The text id said when a screen opens; null for the screens whose first text speaks for
     // them (the language screen's hint, a level's information text).
     static const char* ScreenNameId(const std::string& sceneName);
+    // The text id that names a button showing no text (a cross, an icon), by its object's
+    // name; null for the others.
+    static const char* ButtonNameId(const std::string& objectName);
     // Switches spoken text as F2 does, and says so.
     void Toggle();
 

@@ -335,6 +335,8 @@ std::vector<NeededId> GatherNeededIds() {
         needed.push_back({SpokenTextHintBehaviour::HINT_ID, "the language screen (the key of spoken text)"});
         needed.push_back({SpokenTextHintBehaviour::SPOKEN_HINT_ID, "the language screen (the key of spoken text, said)"});
     }
+    for (const char* button : {"CloseButton", "PauseButton", "SoundButton"})
+        needed.push_back({SpokenTextBehaviour::ButtonNameId(button), "the page's copy of the buttons (a button without text)"});
     for (const char* scene : kSceneNames) {
         const char* id = SpokenTextBehaviour::ScreenNameId(scene);
         if (id && sceneExists(scene)) needed.push_back({id, std::string("spoken text (the name of the screen ") + scene + ")"});
