@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -14,6 +15,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/ScreenReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -72,7 +74,10 @@ void SpokenTextBehaviour::OnStart() {
         const char* id = ButtonNameId(button.object().name());
         return id ? Text(id) : std::string();
     });
-    // A blind player's desktop runs a screen reader: the game speaks from its first screen.
+    // A blind player's desktop runs a screen reader: the game speaks from its first screen. A
+    // headless run has no desktop and no sound, and asks nothing (nor maps libdbus).
+    const engine::Platform* platform = engine::Application::platform();
+    if (!platform || std::string_view(platform->BackendName()) == "headless") return;
     std::string why;
     if (engine::ScreenReaderRunning(why)) {
         engine::Log::Info("A screen reader is running (" + why + "): spoken text is on");
@@ -150,10 +155,19 @@ void SpokenTextHintBehaviour::OnStart() {
         }
         if (!line.empty()) line += "   ";
         line += shown->second;
-        // Said even while spoken text is off: it tells a player who cannot see how to turn it on.
-        Announcer::SayAloudQueued(LocaDefinitions::VoiceOf(code), said->second);
+        _toSay.emplace_back(LocaDefinitions::VoiceOf(code), said->second);
     }
     if (engine::Text* view = object().GetComponent<engine::Text>()) view->SetText(line);
+}
+
+void SpokenTextHintBehaviour::OnUpdate() {
+    if (_toSay.empty()) return;
+    _waited += engine::Time::UnscaledDeltaTime();
+    if (_waited < SAY_AFTER_SECONDS) return;
+    // Said even while spoken text is off: it tells a player who cannot see how to turn it on.
+    // Turned on before this (F2 at once), the sentences follow what F2 said.
+    for (const auto& [voice, sentence] : _toSay) Announcer::SayAloudQueued(voice, sentence);
+    _toSay.clear();
 }
 
 }  // namespace yandrel

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -51,12 +53,20 @@ private:
 // turns spoken text on, each said in its own language's voice.
 class SpokenTextHintBehaviour : public engine::Component {
 public:
+    // The sentences are said this long after the screen opens: the speech library is not
+    // opened on the way to the first screen, which must show as soon as it can.
+    static constexpr float SAY_AFTER_SECONDS = 1.0f;
     // The line's short form, and the sentence said.
     static constexpr const char* HINT_ID = "loc_spoken_text_hint";
     static constexpr const char* SPOKEN_HINT_ID = "loc_spoken_text_hint_spoken";
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    std::vector<std::pair<std::string, std::string>> _toSay;  // (voice, sentence)
+    float _waited = 0.0f;
 };
 
 }  // namespace yandrel

@@ -1,9 +1,12 @@
 // Spoken text: espeak-ng's synthesizer itself (each language's voice makes speech that
 // reaches the sound device, and a new text cuts off the old), and the game without the
-// library (one log line, the notice on screen at F2, the game going on as before).
+// library (one log line, the notice on screen at F2, the game going on as before), and the
+// check for a running screen reader.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/platform/ScreenReader.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Announcer.h"
 #include "tests/support/HeadlessGame.h"
@@ -98,9 +102,9 @@ TEST(SpeechLibrary, MissingLibraryGivesTheReason) {
     EXPECT_NE(error.find("the speech library cannot be loaded"), std::string::npos) << error;
 }
 
-// The game on a machine without espeak-ng: the first start's hint wants the voice, and so do
-// two presses of F2; the log says once that spoken text is unavailable, F2 shows the notice,
-// and the flags still choose a language.
+// The game on a machine without espeak-ng: two presses of F2 want the voice, and so does the
+// first start's hint a second later; the log says once that spoken text is unavailable, F2
+// shows the notice, and the flags still choose a language.
 class WithoutSpeechLibrary : public test::HeadlessGameTest {
 protected:
     void SetUp() override { ::setenv("YANDREL_SPEECH_LIBRARY", "libyandrel-no-such-speech.so.1", 1); }
@@ -127,10 +131,11 @@ TEST_F(WithoutSpeechLibrary, SaysSoOnceAndShowsTheNoticeAtF2) {
     engine::Log::ClearRecord();
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Frames(3));
-    EXPECT_EQ(UnavailableLines(), 1);
+    EXPECT_EQ(UnavailableLines(), 0) << "the library is opened only when wanted";
     EXPECT_TRUE(world().FindByPath("SpokenTextNotice(Clone)", true).empty());
 
     ASSERT_TRUE(PressF2());
+    EXPECT_EQ(UnavailableLines(), 1);
     EXPECT_FALSE(SpokenText::Enabled());
     auto* notice = FindOne<engine::Text>("SpokenTextNotice(Clone)/Notice");
     ASSERT_TRUE(notice);
@@ -141,10 +146,55 @@ TEST_F(WithoutSpeechLibrary, SaysSoOnceAndShowsTheNoticeAtF2) {
 
     // It goes after a while, and the screen works as before.
     ASSERT_TRUE(Wait(5.0));
+    EXPECT_EQ(UnavailableLines(), 1);
     EXPECT_TRUE(world().FindByPath("SpokenTextNotice(Clone)", true).empty());
     ASSERT_TRUE(TapUi("Flags/English"));
     ASSERT_TRUE(Frames(2));
     EXPECT_EQ(world().activeScene()->name(), "Gdpr");
+}
+
+}  // namespace
+
+namespace {
+
+// The screen-reader check never starts a bus: without an address or socket it says so; on a
+// session bus of its own (a private dbus-daemon) without the accessibility service it reads
+// "not running" without starting one.
+TEST(ScreenReaderCheck, AsksOnlyARunningBusAndStartsNothing) {
+    const char* savedAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string address = savedAddress ? savedAddress : "";
+    const std::string runtime = savedRuntime ? savedRuntime : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", "/nonexistent-yandrel-runtime", 1);
+    std::string how;
+    EXPECT_FALSE(engine::ScreenReaderRunning(how));
+    EXPECT_EQ(how, "no session bus is running");
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "autolaunch:", 1);
+    EXPECT_FALSE(engine::ScreenReaderRunning(how));
+    EXPECT_EQ(how, "no session bus is running");
+
+    if (FILE* daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r")) {
+        char line[512] = {};
+        char pid[64] = {};
+        const bool started = std::fgets(line, sizeof line, daemon) && std::fgets(pid, sizeof pid, daemon);
+        ::pclose(daemon);
+        if (started) {
+            std::string bus = line;
+            while (!bus.empty() && (bus.back() == '\n' || bus.back() == '\r')) bus.pop_back();
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+            EXPECT_FALSE(engine::ScreenReaderRunning(how));
+            EXPECT_EQ(how, "the accessibility bus is not running");
+            ::kill(std::atoi(pid), SIGTERM);
+        } else {
+            ADD_FAILURE() << "dbus-daemon did not start";
+        }
+    }
+    if (savedAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (savedRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
