@@ -91,8 +91,9 @@ void SpokenTextBehaviour::OnUpdate() {
     engine::MirrorButtonsInPage();
     if (engine::Input::GetKeyDown(engine::Key::F2)) Toggle();
     const engine::Scene* scene = world().activeScene();
-    if (scene != _announcedScene) {
+    if (scene != _announcedScene || (scene && scene->name() != _announcedSceneName)) {
         _announcedScene = scene;
+        _announcedSceneName = scene ? scene->name() : std::string();
         if (const char* id = scene ? ScreenNameId(scene->name()) : nullptr) Announcer::Say(Text(id));
     }
     if (_noticeLeft > 0.0f) {

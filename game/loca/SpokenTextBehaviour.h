@@ -44,7 +44,10 @@ protected:
 private:
     void ShowUnavailableNotice();
 
+    // The scene whose name was said last: by address and name, since a new scene may take
+    // the place in memory of the one it replaced.
     const engine::Scene* _announcedScene = nullptr;
+    std::string _announcedSceneName;
     engine::Handle<engine::SceneObject> _notice;
     float _noticeLeft = 0.0f;
 };
