@@ -10,9 +10,19 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer, launchBrowser, openPage, desktopContext } from './support.mjs';
 
+// The test page plays the frozen story of the rule tests: its texts laid over content's, by id.
 const here = path.dirname(fileURLToPath(import.meta.url));
-const texts = JSON.parse(readFileSync(path.join(here, '../../content/Resources/loca.json'), 'utf8'));
-const slovak = (id) => (texts.static_loca[id] || texts.dynamic_loca[id]).SK;
+const read = (file) => JSON.parse(readFileSync(path.join(here, '../..', file), 'utf8'));
+const shipped = read('content/Resources/loca.json');
+const fixture = read('tests/data/story-fixture/Resources/loca.json');
+const slovak = (id) => {
+  for (const texts of [fixture, shipped]) {
+    for (const sheet of ['static_loca', 'dynamic_loca']) {
+      if (texts[sheet] && texts[sheet][id]) return texts[sheet][id].SK;
+    }
+  }
+  throw new Error('no text ' + id);
+};
 
 let server;
 let browser;
