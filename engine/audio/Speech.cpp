@@ -150,11 +150,11 @@ private:
             error = std::string("the speech library cannot be loaded: ") + (why ? why : library.c_str());
             return false;
         }
-        const bool found = Find(handle, library.c_str(), "espeak_Initialize", lib_.initialize, error) &
-                           Find(handle, library.c_str(), "espeak_SetSynthCallback", lib_.setSynthCallback, error) &
-                           Find(handle, library.c_str(), "espeak_SetVoiceByProperties", lib_.setVoiceByProperties,
-                                error) &
-                           Find(handle, library.c_str(), "espeak_Synth", lib_.synth, error);
+        const bool found =
+            Find(handle, library.c_str(), "espeak_Initialize", lib_.initialize, error) &
+            Find(handle, library.c_str(), "espeak_SetSynthCallback", lib_.setSynthCallback, error) &
+            Find(handle, library.c_str(), "espeak_SetVoiceByProperties", lib_.setVoiceByProperties, error) &
+            Find(handle, library.c_str(), "espeak_Synth", lib_.synth, error);
         if (!found) return false;
         std::unique_lock lock(mutex_);
         std::thread([this] { Run(); }).detach();
@@ -215,8 +215,8 @@ private:
                 lib_.setVoiceByProperties(&voice);
                 voiceLanguage = request.language;
             }
-            lib_.synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                       this);
+            lib_.synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                       nullptr, this);
             if (generation_.load() == synthesising_) ++spoken_;
         }
     }
@@ -291,7 +291,7 @@ public:
 private:
     EspeakEngine& engine_;
     std::vector<Piece> taken_;
-    std::deque<std::vector<int16_t>> backlog_;
+    std::deque<std::vector<int16_t> > backlog_;
     uint32_t source_ = 0;
     uint32_t deviceGeneration_ = 0;
 };

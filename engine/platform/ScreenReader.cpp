@@ -69,20 +69,21 @@ const DBus* Load() {
         void* handle = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
         if (!handle) return nullptr;
         static DBus d;
-        const bool ok = Find(handle, "dbus_error_init", d.error_init) & Find(handle, "dbus_error_free", d.error_free) &
-                        Find(handle, "dbus_connection_open_private", d.connection_open_private) &
-                        Find(handle, "dbus_bus_register", d.bus_register) &
-                        Find(handle, "dbus_connection_close", d.connection_close) &
-                        Find(handle, "dbus_connection_unref", d.connection_unref) &
-                        Find(handle, "dbus_message_new_method_call", d.message_new_method_call) &
-                        Find(handle, "dbus_message_append_args", d.message_append_args) &
-                        Find(handle, "dbus_message_set_auto_start", d.message_set_auto_start) &
-                        Find(handle, "dbus_connection_send_with_reply_and_block", d.send_with_reply_and_block) &
-                        Find(handle, "dbus_message_unref", d.message_unref) &
-                        Find(handle, "dbus_message_iter_init", d.message_iter_init) &
-                        Find(handle, "dbus_message_iter_get_arg_type", d.message_iter_get_arg_type) &
-                        Find(handle, "dbus_message_iter_recurse", d.message_iter_recurse) &
-                        Find(handle, "dbus_message_iter_get_basic", d.message_iter_get_basic);
+        const bool ok =
+            Find(handle, "dbus_error_init", d.error_init) & Find(handle, "dbus_error_free", d.error_free) &
+            Find(handle, "dbus_connection_open_private", d.connection_open_private) &
+            Find(handle, "dbus_bus_register", d.bus_register) &
+            Find(handle, "dbus_connection_close", d.connection_close) &
+            Find(handle, "dbus_connection_unref", d.connection_unref) &
+            Find(handle, "dbus_message_new_method_call", d.message_new_method_call) &
+            Find(handle, "dbus_message_append_args", d.message_append_args) &
+            Find(handle, "dbus_message_set_auto_start", d.message_set_auto_start) &
+            Find(handle, "dbus_connection_send_with_reply_and_block", d.send_with_reply_and_block) &
+            Find(handle, "dbus_message_unref", d.message_unref) &
+            Find(handle, "dbus_message_iter_init", d.message_iter_init) &
+            Find(handle, "dbus_message_iter_get_arg_type", d.message_iter_get_arg_type) &
+            Find(handle, "dbus_message_iter_recurse", d.message_iter_recurse) &
+            Find(handle, "dbus_message_iter_get_basic", d.message_iter_get_basic);
         return ok ? &d : nullptr;
     }();
     return loaded;
@@ -104,8 +105,8 @@ std::string SessionBusAddress() {
 
 // Sends a call that may not start any service and gives its reply's first argument, entered
 // into when it is a variant; null on any failure.
-DBusMessage* Call(const DBus& d, DBusConnection* bus, const char* service, const char* path, const char* interface,
-                  const char* method, const char* arg1, const char* arg2) {
+DBusMessage* Call(const DBus& d, DBusConnection* bus, const char* service, const char* path,
+                  const char* interface, const char* method, const char* arg1, const char* arg2) {
     DBusMessage* call = d.message_new_method_call(service, path, interface, method);
     if (!call) return nullptr;
     d.message_set_auto_start(call, 0);
@@ -165,14 +166,15 @@ bool ScreenReaderRunning(std::string& how) {
     }
     bool running = false;
     how = "the accessibility bus is not running";
-    if (DBusMessage* owned = Call(*d, bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                  "NameHasOwner", "org.a11y.Bus", nullptr)) {
+    if (DBusMessage* owned = Call(*d, bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus", "NameHasOwner", "org.a11y.Bus", nullptr)) {
         const bool hasOwner = FirstFlag(*d, owned);
         d->message_unref(owned);
         if (hasOwner) {
             how = "the accessibility bus reports no screen reader";
-            if (DBusMessage* reply = Call(*d, bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                                          "Get", "org.a11y.Status", "ScreenReaderEnabled")) {
+            if (DBusMessage* reply =
+                    Call(*d, bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+                         "org.a11y.Status", "ScreenReaderEnabled")) {
                 running = FirstFlag(*d, reply);
                 d->message_unref(reply);
                 if (running) how = "org.a11y.Status.ScreenReaderEnabled on the session bus";

@@ -59,7 +59,9 @@ std::string LabelOf(const Button& button) {
 
 }  // namespace
 
-void SetButtonNamer(ButtonNamer namer) { gNamer = namer; }
+void SetButtonNamer(ButtonNamer namer) {
+    gNamer = namer;
+}
 
 void PressableButtons(std::vector<MirroredButton>& out) {
     out.clear();

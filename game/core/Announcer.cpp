@@ -57,10 +57,16 @@ void Emit(const std::string& language, const std::string& text, bool queued, boo
 
 }  // namespace
 
-void Announcer::SetLanguage(const std::string& code) { S().language = code; }
-const std::string& Announcer::Language() { return S().language; }
+void Announcer::SetLanguage(const std::string& code) {
+    S().language = code;
+}
+const std::string& Announcer::Language() {
+    return S().language;
+}
 
-void Announcer::Say(const std::string& text) { Emit(S().language, text, false, false); }
+void Announcer::Say(const std::string& text) {
+    Emit(S().language, text, false, false);
+}
 
 void Announcer::SayQueued(const std::string& language, const std::string& text) {
     Emit(language, text, true, false);
@@ -70,7 +76,9 @@ void Announcer::SayAloudQueued(const std::string& language, const std::string& t
     Emit(language, text, true, true);
 }
 
-void Announcer::Focus(const std::string& label) { Say(label); }
+void Announcer::Focus(const std::string& label) {
+    Say(label);
+}
 
 void Announcer::Update() {
     State& s = S();
@@ -81,8 +89,9 @@ void Announcer::Reset() {
     State& s = S();
     if (s.synthesizer && s.handed > 0) {
         char line[160];
-        std::snprintf(line, sizeof line, "Spoken text: %d texts handed to the synthesizer, %d said in full (%.1f s)",
-                      s.handed, s.synthesizer->spokenCount(), s.synthesizer->spokenSeconds());
+        std::snprintf(line, sizeof line,
+                      "Spoken text: %d texts handed to the synthesizer, %d said in full (%.1f s)", s.handed,
+                      s.synthesizer->spokenCount(), s.synthesizer->spokenSeconds());
         engine::Log::Info(line);
     }
     s.handed = 0;
@@ -93,7 +102,9 @@ void Announcer::Reset() {
     s.language = "sk";
 }
 
-bool SpokenText::Enabled() { return S().enabled; }
+bool SpokenText::Enabled() {
+    return S().enabled;
+}
 
 bool SpokenText::SetEnabled(bool on) {
     State& s = S();
@@ -106,10 +117,16 @@ bool SpokenText::SetEnabled(bool on) {
     return s.enabled;
 }
 
-const std::string& SpokenText::UnavailableReason() { return S().unavailable; }
+const std::string& SpokenText::UnavailableReason() {
+    return S().unavailable;
+}
 
-void SpokenText::SetFactoryForTests(Factory factory) { S().factory = factory; }
+void SpokenText::SetFactoryForTests(Factory factory) {
+    S().factory = factory;
+}
 
-engine::SpeechSynthesizer* SpokenText::Synthesizer() { return S().synthesizer.get(); }
+engine::SpeechSynthesizer* SpokenText::Synthesizer() {
+    return S().synthesizer.get();
+}
 
 }  // namespace yandrel

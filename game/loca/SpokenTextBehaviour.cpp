@@ -124,7 +124,8 @@ void SpokenTextBehaviour::ShowUnavailableNotice() {
         return;
     }
     std::string error;
-    const engine::AssetRef<engine::Template> notice = engine::Assets::Load<engine::Template>(NOTICE_TEMPLATE, &error);
+    const engine::AssetRef<engine::Template> notice =
+        engine::Assets::Load<engine::Template>(NOTICE_TEMPLATE, &error);
     if (!notice) {
         engine::Log::Error("SpokenTextBehaviour: the notice cannot be shown: " + error);
         return;

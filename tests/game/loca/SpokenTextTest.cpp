@@ -29,7 +29,8 @@ namespace {
 // Keeps count of what a stream source was given.
 class CountingDevice : public engine::SilentAudioDevice {
 public:
-    void QueueStream(uint32_t source, int channels, int sampleRate, std::span<const int16_t> samples) override {
+    void QueueStream(uint32_t source, int channels, int sampleRate,
+                     std::span<const int16_t> samples) override {
         queuedSamples += static_cast<long long>(samples.size());
         rate = sampleRate;
         SilentAudioDevice::QueueStream(source, channels, sampleRate, samples);
@@ -121,7 +122,8 @@ protected:
     static int UnavailableLines() {
         int lines = 0;
         for (const engine::LogLine& line : engine::Log::Lines())
-            if (line.text.find("Spoken text is unavailable: the speech library cannot be loaded") != std::string::npos)
+            if (line.text.find("Spoken text is unavailable: the speech library cannot be loaded") !=
+                std::string::npos)
                 ++lines;
         return lines;
     }
@@ -175,7 +177,8 @@ TEST(ScreenReaderCheck, AsksOnlyARunningBusAndStartsNothing) {
     EXPECT_FALSE(engine::ScreenReaderRunning(how));
     EXPECT_EQ(how, "no session bus is running");
 
-    if (FILE* daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r")) {
+    if (FILE* daemon =
+            ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r")) {
         char line[512] = {};
         char pid[64] = {};
         const bool started = std::fgets(line, sizeof line, daemon) && std::fgets(pid, sizeof pid, daemon);
@@ -191,10 +194,14 @@ TEST(ScreenReaderCheck, AsksOnlyARunningBusAndStartsNothing) {
             ADD_FAILURE() << "dbus-daemon did not start";
         }
     }
-    if (savedAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (savedRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    if (savedAddress)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (savedRuntime)
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
