@@ -138,7 +138,10 @@ private:
 
     // Never deleted: a thread that failed to start may still be on its way out.
     static EspeakEngine* Started(const std::string& library, std::string& error) {
+        // Held here for the process, so that a leak check sees them kept rather than lost.
+        static auto* kept = new std::vector<EspeakEngine*>;
         auto* engine = new EspeakEngine;
+        kept->push_back(engine);
         return engine->Start(library, error) ? engine : nullptr;
     }
 
