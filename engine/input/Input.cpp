@@ -58,7 +58,7 @@ const char* const kKeyNames[] = {
     "unknown", "escape", "space", "return", "backspace", "tab", "up", "down", "left", "right",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
     "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "shift",
-    "pad-up", "pad-down", "pad-left", "pad-right", "pad-a", "pad-b", "pad-left-shoulder", "pad-right-shoulder"};
+    "pad-up", "pad-down", "pad-left", "pad-right", "pad-a", "pad-b", "pad-left-shoulder", "pad-right-shoulder", "f2"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
 
 Touch* FindTouch(int fingerId) {

@@ -51,6 +51,7 @@ enum class Key {
     // A game controller's d-pad (and its left stick pushed past half way), its south (A) and
     // east (B) face buttons and its two shoulder buttons, as the desktop backend reports them.
     PadUp, PadDown, PadLeft, PadRight, PadA, PadB, PadLeftShoulder, PadRightShoulder,
+    F2,
     Count
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/comics/SlideshowStylizerSetupBehaviour.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
@@ -194,6 +195,7 @@ void SlideshowPlayerBehaviour::ShowNextSlide() {
     const std::string textId = GetNextLocaId();
     if (LocaBehaviour* text = _locaBehaviour.get()) {
         text->SetLocaId(textId);
+        Announcer::Say(text->ShownText());
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowNextSlide(): " + Describe() +
                            " has no slide text view");
@@ -222,6 +224,7 @@ void SlideshowPlayerBehaviour::ShowEndQuestion() {
     ShowEndingsFound(*canvas);
     if (auto* question = canvas->GetComponentInChildren<LocaBehaviour>()) {
         question->SetLocaId(questionId);
+        Announcer::Say(question->ShownText());
     } else {
         engine::Log::Error("SlideshowPlayerBehaviour.ShowEndQuestion(): the question canvas \"" +
                            QuestionCanvas.path() + "\" has no text view for the question");

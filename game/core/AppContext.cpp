@@ -4,9 +4,11 @@
 #include "engine/object/World.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/RoadHistory.h"
+#include "game/core/Announcer.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/loca/LanguageManager.h"
 #include "game/loca/LocaManager.h"
+#include "game/loca/SpokenTextBehaviour.h"
 #include "game/persistence/GameManager.h"
 #include "game/persistence/Journal.h"
 #include "game/persistence/PlayerSettings.h"
@@ -33,6 +35,7 @@ void AppContext::ReleaseStatics() {
     PlayerSettings::ReleaseShared();
     Journal::ReleaseShared();
     RoadHistory::Reset();
+    Announcer::Reset();
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;
@@ -57,6 +60,8 @@ void AppContext::OnStart() {
         sound->SetEffectsVolume(static_cast<float>(settings.EffectsVolume()) / 100.0f);
     }
     KeyBindings::Current().Read(PlayerSettings::Shared().KeyBindingsJson());
+    // F2 and the screens' names work on every screen from here on.
+    if (!self.GetComponent<SpokenTextBehaviour>()) self.AddComponent<SpokenTextBehaviour>();
     world().DontDestroyOnLoad(&self);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
@@ -89,6 +90,15 @@ void DecisionWindowBehaviour::ShowTexts(const std::string& part1, const std::str
     }
     if (views.size() > 0) views[0]->SetLocaId(part1);
     if (views.size() > 1) views[1]->SetLocaId(part2);
+    // The look's two texts, then its buttons, in the order the window shows them.
+    std::string said;
+    for (const LocaBehaviour* view : views) {
+        const std::string text = view->ShownText();
+        if (text.empty()) continue;
+        if (!said.empty()) said += ' ';
+        said += text;
+    }
+    Announcer::Say(said);
 }
 
 bool DecisionWindowBehaviour::IsTutorial() const {

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
@@ -89,6 +90,10 @@ void DialogueWindowBehaviour::ShowPage(size_t index) {
         views.front()->SetLocaId(page.LocaId);
     }
     RoadHistory::Add({HistoryEntry::Kind::Dialogue, page.LocaId, ShowSpeaker(page.CharacterId), {}, {}});
+    // Said as one line, the speaker first, as the window shows it.
+    const engine::Text* speaker = _speakerText.get();
+    const std::string said = views.empty() ? std::string() : views.front()->ShownText();
+    Announcer::Say(speaker && !speaker->text().empty() ? speaker->text() + ": " + said : said);
     if (engine::Button* next = _nextPageButton.get()) next->object().SetActive(index + 1 < _pages.size());
 }
 

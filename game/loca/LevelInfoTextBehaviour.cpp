@@ -6,6 +6,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Announcer.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/Main.h"
 #include "game/core/Models.h"
@@ -43,6 +44,7 @@ void LevelInfoTextBehaviour::OnCreate() {
         return;
     }
     loca->SetLocaId(models->CurrentLevelModel->LevelTextLocaId);
+    Announcer::Say(loca->ShownText());
 }
 
 void LevelInfoTextBehaviour::OnEnable() {

@@ -19,6 +19,11 @@ void LocaBehaviour::ShowAgain() {
     if (!_shownLocaId.empty()) Apply(_shownLocaId);
 }
 
+std::string LocaBehaviour::ShownText() const {
+    const engine::Text* textView = object().GetComponent<engine::Text>();
+    return textView ? textView->text() : std::string();
+}
+
 void LocaBehaviour::OnStart() {
     if (IsLocaIdFilledManually()) Apply(_locaId);
 }

@@ -22,6 +22,8 @@ public:
     const std::string& ShownLocaId() const { return _shownLocaId; }
     // Looks the text id shown last up again, for a text table that has changed since.
     void ShowAgain();
+    // The text its view shows now (empty without a view), for what is read aloud.
+    std::string ShownText() const;
 
 protected:
     // Shows _locaId when one is authored; otherwise the view waits for SetLocaId.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
+#include "game/core/Announcer.h"
 #include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/loca/CompactTexts.h"
@@ -32,6 +33,12 @@ std::string CurrentLanguageCode() {
 
 }  // namespace
 
+std::string LocaDefinitions::VoiceOf(const std::string& languageCode) {
+    if (languageCode == "SK") return "sk";
+    if (languageCode == "CZ") return "cs";
+    return "en";
+}
+
 bool LocaDefinitions::InitializeLocaDefinitions() {
     // The pseudo-language is made from the English, which translators translate from.
     const std::string code = _pseudoLanguage ? std::string("EN") : CurrentLanguageCode();
@@ -55,6 +62,8 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
             if (compact && CompactTexts::Read(*compact, code, text ? &authoredHash : nullptr, staticLoca, dynamicLoca,
                                               compactError)) {
                 Install(std::move(staticLoca), std::move(dynamicLoca), code);
+                // The voice follows the texts: what is said is what the screen shows.
+                Announcer::SetLanguage(VoiceOf(code));
                 return true;
             }
             // A table left behind by an edit of the authored one is expected; anything else is not.
@@ -67,7 +76,9 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     }
     std::string file = engine::Content::Resolve(contentPath, {".json", ".txt"});
     if (file.empty()) file = contentPath;
-    return InitializeLocaDefinitions(*text, code, file);
+    if (!InitializeLocaDefinitions(*text, code, file)) return false;
+    Announcer::SetLanguage(VoiceOf(code));
+    return true;
 }
 
 void LocaDefinitions::Install(LocaTable staticLoca, LocaTable dynamicLoca, const std::string& languageCode) {

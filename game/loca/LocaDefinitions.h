@@ -35,6 +35,8 @@ public:
     void SetPseudoLanguage(bool on) { _pseudoLanguage = on; }
     // The language code of the tables; empty until the first load.
     const std::string& LoadedLanguage() const { return _loadedLanguage; }
+    // The voice that reads a table's texts aloud: "SK" is "sk", "CZ" "cs", anything else "en".
+    static std::string VoiceOf(const std::string& languageCode);
 
 private:
     void Install(LocaTable staticLoca, LocaTable dynamicLoca, const std::string& languageCode);

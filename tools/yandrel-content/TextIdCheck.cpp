@@ -16,10 +16,12 @@
 #include "engine/app/Application.h"
 #include "engine/opener/UrlOpener.h"
 #include "game/core/Constants.h"
+#include "game/core/SceneBuildIndex.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/KeyBindingsWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/persistence/Journal.h"
+#include "game/loca/SpokenTextBehaviour.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
@@ -343,6 +345,19 @@ std::vector<NeededId> GatherNeededIds() {
     if (sceneExists("Ingame")) {
         needed.push_back({SavedGameDetails::AUTOSAVED_LOCA_ID, "a story level's start (the autosave's mark)"});
         needed.push_back({SavedGameDetails::AUTOSAVE_FAILED_LOCA_ID, "a story level's start (a failed autosave)"});
+    }
+    // F2 says on every screen whether spoken text is on, and each screen says its name.
+    for (const char* id : {SpokenTextBehaviour::ON_ID, SpokenTextBehaviour::OFF_ID, SpokenTextBehaviour::UNAVAILABLE_ID})
+        needed.push_back({id, "spoken text (F2 on every screen)"});
+    if (sceneExists("Language")) {
+        needed.push_back({SpokenTextHintBehaviour::HINT_ID, "the language screen (the key of spoken text)"});
+        needed.push_back({SpokenTextHintBehaviour::SPOKEN_HINT_ID, "the language screen (the key of spoken text, said)"});
+    }
+    for (const char* button : {"CloseButton", "PauseButton", "SoundButton"})
+        needed.push_back({SpokenTextBehaviour::ButtonNameId(button), "the page's copy of the buttons (a button without text)"});
+    for (const char* scene : kSceneNames) {
+        const char* id = SpokenTextBehaviour::ScreenNameId(scene);
+        if (id && sceneExists(scene)) needed.push_back({id, std::string("spoken text (the name of the screen ") + scene + ")"});
     }
     NeedAuthoredIds(needed);
     return needed;

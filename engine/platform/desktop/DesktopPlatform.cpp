@@ -45,6 +45,8 @@ Key KeyFromSdl(SDL_Keycode k) {
         case SDLK_LSHIFT:
         case SDLK_RSHIFT:
             return Key::Shift;
+        case SDLK_F2:
+            return Key::F2;
         default:
             break;
     }

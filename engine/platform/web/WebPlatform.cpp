@@ -68,6 +68,7 @@ Key KeyFromCode(const char* code) {
     if (c == "ArrowLeft") return Key::Left;
     if (c == "ArrowRight") return Key::Right;
     if (c == "ShiftLeft" || c == "ShiftRight") return Key::Shift;
+    if (c == "F2") return Key::F2;
     return Key::Unknown;
 }
 

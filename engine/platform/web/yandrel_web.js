@@ -11,6 +11,23 @@ mergeInto(LibraryManager.library, {
     keepAsked: false,
     keepRefused: false,
     audioStarted: false,
+    // The look of the page's copies of the game's texts and buttons: out of sight, but in the
+    // accessibility tree; a copied button that has the keyboard's focus shows its ring over
+    // the canvas.
+    styleAdded: false,
+    addStyle: function () {
+      if (YandrelWeb.styleAdded) return;
+      YandrelWeb.styleAdded = true;
+      var style = document.createElement('style');
+      style.textContent =
+        '.yandrel-offscreen{position:absolute;width:1px;height:1px;overflow:hidden;' +
+        'clip-path:inset(50%);white-space:nowrap;}' +
+        '.yandrel-mirror{position:absolute;left:0;top:0;width:0;height:0;}' +
+        '.yandrel-mirror button{position:absolute;margin:0;padding:0;border:0;background:transparent;' +
+        'color:transparent;font-size:1px;pointer-events:none;}' +
+        '.yandrel-mirror button:focus-visible{outline:3px solid #e8b04b;outline-offset:2px;}';
+      document.head.appendChild(style);
+    },
     page: function (what) {
       var page = Module['yandrelPage'];
       return page && typeof page[what] === 'function' ? page[what].bind(page) : function () {};
@@ -232,6 +249,100 @@ mergeInto(LibraryManager.library, {
       });
     };
     events.forEach(function (e) { window.addEventListener(e, start, true); });
+  },
+
+  // What the game says (engine/audio/Speech.cpp) reaches a screen reader through a live
+  // region of the page, made on first use, and, when spoken text is on (`speak`), the browser's
+  // own voice for the language, if it has one. A text said again is said again: the region is
+  // emptied first.
+  yandrel_page_announce__deps: ['$YandrelWeb'],
+  yandrel_page_announce: function (languagePtr, textPtr, speak, queued) {
+    var language = UTF8ToString(languagePtr);
+    var text = UTF8ToString(textPtr);
+    var region = YandrelWeb.liveRegion;
+    if (!region) {
+      region = YandrelWeb.liveRegion = document.createElement('div');
+      region.id = 'yandrel-said';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      region.setAttribute('aria-atomic', 'true');
+      region.className = 'yandrel-offscreen';
+      YandrelWeb.addStyle();
+      document.body.appendChild(region);
+    }
+    region.setAttribute('lang', language);
+    region.textContent = '';
+    var line = document.createElement('p');
+    line.textContent = text;
+    region.appendChild(line);
+    var synthesis = window.speechSynthesis;
+    if (!speak || !synthesis || typeof SpeechSynthesisUtterance === 'undefined') return;
+    var voice = (synthesis.getVoices() || []).find(function (v) {
+      return (v.lang || '').toLowerCase().split(/[-_]/)[0] === language;
+    });
+    if (!voice) return;
+    if (!queued) synthesis.cancel();
+    var utterance = new SpeechSynthesisUtterance(text);
+    utterance.voice = voice;
+    utterance.lang = voice.lang;
+    synthesis.speak(utterance);
+  },
+
+  yandrel_page_speech_stop: function () {
+    if (window.speechSynthesis) window.speechSynthesis.cancel();
+  },
+
+  // The buttons a tap could press now (engine/ui/PageMirror.cpp), one line each: label, then
+  // x, y, width and height in window pixels from the bottom-left. Each becomes a real button
+  // of the document over the canvas (invisible, and letting pointers through to the canvas),
+  // which a screen reader lists and the keyboard reaches; pressing it presses the game's.
+  yandrel_page_mirror__deps: ['$YandrelWeb'],
+  yandrel_page_mirror: function (listPtr) {
+    var list = UTF8ToString(listPtr);
+    var group = YandrelWeb.mirror;
+    if (!group) {
+      group = YandrelWeb.mirror = document.createElement('div');
+      group.id = 'yandrel-controls';
+      group.setAttribute('role', 'group');
+      group.setAttribute('aria-label', 'Yandrel');
+      group.className = 'yandrel-mirror';
+      YandrelWeb.addStyle();
+      document.body.appendChild(group);
+    }
+    var canvas = Module['canvas'];
+    var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: 1, height: 1 };
+    var scale = canvas && canvas.width ? box.width / canvas.width : 1;
+    var focused = document.activeElement && group.contains(document.activeElement) ?
+      document.activeElement.getAttribute('aria-label') : null;
+    group.textContent = '';
+    list.split('\n').forEach(function (row, index) {
+      if (!row) return;
+      var cells = row.split('\t');
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.setAttribute('aria-label', cells[0]);
+      button.textContent = cells[0];
+      var x = Number(cells[1]), y = Number(cells[2]), w = Number(cells[3]), h = Number(cells[4]);
+      var height = canvas ? canvas.height : 0;
+      button.style.left = (box.left + window.scrollX + x * scale) + 'px';
+      button.style.top = (box.top + window.scrollY + (height - y - h) * scale) + 'px';
+      button.style.width = (w * scale) + 'px';
+      button.style.height = (h * scale) + 'px';
+      var press = function (event) {
+        event.preventDefault();
+        _yandrel_web_press_button(index);
+      };
+      button.addEventListener('click', press);
+      // The game's own key handler takes Enter and Space from the window (and keeps the
+      // browser from clicking with them): the focused button takes them first.
+      button.addEventListener('keydown', function (event) {
+        if (event.key !== 'Enter' && event.key !== ' ') return;
+        event.stopPropagation();
+        press(event);
+      });
+      group.appendChild(button);
+      if (focused !== null && cells[0] === focused) button.focus();
+    });
   },
 
   // The first frame drawn: the loading screen gives way to the canvas.

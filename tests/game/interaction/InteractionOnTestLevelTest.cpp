@@ -81,8 +81,10 @@ protected:
         AcceptedDecisionsModel::InitModel();
         TraceLines().clear();
         EventTrace::SetSink([](const std::string& line) {
-            // The level information text fades on its own; it is not what these tests follow.
-            if (line.find("FxAnimationEvents") == std::string::npos) TraceLines().push_back(line);
+            // The level information text fades on its own, and what is said aloud has tests of
+            // its own: neither is what these tests follow.
+            if (line.find("FxAnimationEvents") == std::string::npos && line.rfind("[speak]", 0) != 0)
+                TraceLines().push_back(line);
         });
     }
     void TearDown() override {
