@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Announcer.h"
+#include "game/core/AppContext.h"
 #include "game/core/Constants.h"
 #include "game/core/EventAggregator.h"
 #include "game/core/KeyBindings.h"
@@ -25,6 +27,7 @@
 #include "game/interaction/DialogueWindowBehaviour.h"
 #include "game/interaction/Interactable.h"
 #include "game/loca/LocaBehaviour.h"
+#include "game/loca/LocaManager.h"
 #include "game/player/KeyboardInputListener.h"
 #include "game/player/PlayerBehaviour.h"
 
@@ -109,6 +112,12 @@ std::string KeyboardFocusManager::LabelOf(const Interactable& interactable) {
     return {};
 }
 
+// Every focus move is said, as a screen reader would: the label's text as it is shown.
+void KeyboardFocusManager::Announce(const std::string& labelId) {
+    if (labelId.empty() || !AppContext::LocaManager) return;
+    Announcer::Focus(AppContext::LocaManager->Get(labelId));
+}
+
 bool KeyboardFocusManager::IsLevelFree() const {
     const PlayerBehaviour* player = world().FindFirst<PlayerBehaviour>();
     return player && player->IsActiveAndEnabled() && engine::Time::TimeScale() > 0.0f &&
@@ -141,7 +150,10 @@ void KeyboardFocusManager::FocusButton(engine::Button* button) {
     if (IsLevelFree()) _interactable.reset();
     if (button == _button.get()) return;
     _button = button;
-    if (button) EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*button));
+    if (button) {
+        EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*button));
+        Announce(LabelOf(*button));
+    }
 }
 
 void KeyboardFocusManager::MoveAmongButtons(int step) {
@@ -167,6 +179,7 @@ void KeyboardFocusManager::MoveAmongInteractables(int step) {
     if (next == _interactable.get()) return;
     _interactable = next;
     EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*next));
+    Announce(LabelOf(*next));
 }
 
 void KeyboardFocusManager::PlaceRing() {
@@ -211,8 +224,10 @@ void KeyboardFocusManager::OnUpdate() {
     if (_interactable && (!_interactable->IsActiveAndEnabled() || _interactable->object().IsPendingDestroy()))
         _interactable.reset();
     // Back in the level from a window: the focus is on its interactable again.
-    if (levelFree && !_wasLevelFree && _shown && _interactable)
+    if (levelFree && !_wasLevelFree && _shown && _interactable) {
         EventAggregator::OnKeyboardFocusMoved.Raise(LabelOf(*_interactable));
+        Announce(LabelOf(*_interactable));
+    }
     _wasLevelFree = levelFree;
     // A window (or a screen without a level) always has a focus; a level with nothing open
     // has one only where the keys put it, so the press key is not the pause button's.

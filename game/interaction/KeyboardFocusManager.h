@@ -43,6 +43,7 @@ public:
     // name, the decision's title); empty for none.
     static std::string LabelOf(const engine::Button& button);
     static std::string LabelOf(const Interactable& interactable);
+    static void Announce(const std::string& labelId);
 
 protected:
     void OnUpdate() override;

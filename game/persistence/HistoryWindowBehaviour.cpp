@@ -1,5 +1,7 @@
 #include "game/persistence/HistoryWindowBehaviour.h"
 
+#include "game/core/Announcer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,7 +136,10 @@ void HistoryWindowBehaviour::Scroll(int rows) {
 }
 
 void HistoryWindowBehaviour::Choose(size_t index) {
-    if (index < _texts.size() && EntryChosen) EntryChosen(index, _texts[index]);
+    if (index >= _texts.size()) return;
+    // A chosen entry is said again (spoken text, the page's live region, the trace).
+    Announcer::Say(_texts[index]);
+    if (EntryChosen) EntryChosen(index, _texts[index]);
 }
 
 void HistoryWindowBehaviour::Close() {
