@@ -22,13 +22,13 @@ struct CodeRange {
 constexpr CodeRange kRanges[] = {{0x20, 0x7E}, {0xA0, 0x17F}, {0x2010, 0x2027}};
 
 #ifdef YANDREL_ASSETS_DIR
-constexpr const char* kDefaultPath = YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+constexpr const char* kFontsDir = YANDREL_ASSETS_DIR "/fonts/";
 #else
-constexpr const char* kDefaultPath = "assets/fonts/DejaVuSans.ttf";
+constexpr const char* kFontsDir = "assets/fonts/";
 #endif
 
 const bool kFontLoader = [] {
-    Assets::RegisterLoader(typeid(Font), {".ttf"},
+    Assets::RegisterLoader(typeid(Font), {".ttf", ".otf"},
                            [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
                                return Font::Load(file, error);
                            });
@@ -65,10 +65,26 @@ std::shared_ptr<const Font> Font::Default() {
     static std::shared_ptr<const Font> font;
     if (!font) {
         std::string error;
-        font = Load(kDefaultPath, error);
+        font = Load(std::string(kFontsDir) + "DejaVuSans.ttf", error);
         if (!font) Log::Error("Font.Default(): " + error);
     }
     return font;
+}
+
+std::shared_ptr<const Font> Font::FromAssets(const std::string& file) {
+    static std::vector<std::pair<std::string, std::shared_ptr<const Font>>> loaded;
+    for (const auto& [name, font] : loaded) {
+        if (name == file) return font;
+    }
+    std::string error;
+    std::shared_ptr<const Font> font = Load(kFontsDir + file, error);
+    if (!font) Log::Error("Font.FromAssets(): " + error);
+    loaded.emplace_back(file, font);
+    return font;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
 const GlyphAtlas& Font::Atlas(int pixelSize) const {

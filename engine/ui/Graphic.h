@@ -3,6 +3,7 @@
 // pointer presses from reaching what lies behind it).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,16 @@ public:
         const Color c = drawColor();
         return {plateColor_.r, plateColor_.g, plateColor_.b, plateColor_.a * c.a};
     }
-    // The authored font, or the interface font.
+    // The font size as shown: the authored one times the player's text size (TextStyle).
+    float shownFontSize() const;
+    // The colour the glyphs are drawn in, and the plate behind them, under the player's text
+    // style: with high contrast the glyphs are black or white (the nearer to the authored
+    // colour) on an opaque plate of the other, whatever the text authors.
+    Color shownColor() const;
+    bool hasShownPlate() const;
+    Color shownPlateColor() const;
+    float shownPlatePadding() const;
+    // The player's reading font, else the authored font, else the interface font.
     const Font* font() const;
 
     struct LaidGlyph {
@@ -117,6 +127,7 @@ private:
     mutable int laidPixelSize_ = -1;
     mutable TextAlignment laidAlignment_ = TextAlignment::UpperLeft;
     mutable bool laidWrap_ = true;
+    mutable uint32_t laidStyle_ = 0;  // TextStyle's generation
     mutable const GlyphAtlas* laidAtlas_ = nullptr;
     mutable int lines_ = 0;
     struct LineInfo {

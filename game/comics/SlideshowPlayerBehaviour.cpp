@@ -7,12 +7,15 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Renderers.h"
+#include "engine/object/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/comics/SlideshowStylizerSetupBehaviour.h"
 #include "game/core/AppContext.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
 #include "game/loca/LocaBehaviour.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/IngameScreenBehaviour.h"
 
@@ -101,7 +104,18 @@ void SlideshowPlayerBehaviour::PlayNextSlide() {
     }
 }
 
+void SlideshowPlayerBehaviour::OnUpdate() {
+    if (_released || !_comicsData || !PlayerSettings::Shared().ComicsAutoAdvance()) return;
+    const engine::Text* text = _locaBehaviour ? _locaBehaviour->object().GetComponent<engine::Text>() : nullptr;
+    const float seconds = PlayerSettings::Shared().ReadingSeconds(
+        AUTO_ADVANCE_SECONDS, text ? PlayerSettings::WordCount(text->text()) : 0);
+    if (seconds < 0.0f) return;  // until the player taps
+    _slideShownFor += engine::Time::DeltaTime();
+    if (_slideShownFor >= seconds) PlayNextSlide();
+}
+
 void SlideshowPlayerBehaviour::ReleasePlayButton() {
+    _released = true;
     if (engine::Button* button = _playSlideButton.get()) {
         button->onClick.RemoveAllListeners();
         button->SetInteractable(false);
@@ -111,6 +125,7 @@ void SlideshowPlayerBehaviour::ReleasePlayButton() {
 void SlideshowPlayerBehaviour::ShowNextSlide() {
     // Only the slide shown and the one after it are decoded: the next is decoded while this
     // one shows, so a press shows it at once, and the one before goes with its picture.
+    _slideShownFor = 0.0f;
     LoadedSlide slide = _upcoming ? std::move(*_upcoming) : Decode(_slides.front());
     _upcoming.reset();
     _slides.pop_front();

@@ -4,7 +4,9 @@
 // comics manager fills with every comics screen it queues. Slide k of comics C shows the
 // text "loc_C_slide_k". After the last slide an ending comics (its id begins with "end")
 // shows the question canvas, any other comics finishes its screen; either way the play
-// button is let go, so a further press can neither ask again nor finish twice.
+// button is let go, so a further press can neither ask again nor finish twice. With the
+// player's comics auto-advance on, a slide also moves on by itself after the reading time
+// (AUTO_ADVANCE_SECONDS as designed); the question card's button is never pressed for them.
 #pragma once
 
 #include <deque>
@@ -45,9 +47,13 @@ public:
     // too. Before the first slide, and once the slides are over, only the data is taken.
     void ShowCurrentSlideAgain(const engine::AssetRef<SlideshowComicsData>& data);
 
+    // How long a slide stays when the comics advance by themselves, as designed.
+    static constexpr float AUTO_ADVANCE_SECONDS = 5.0f;
+
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     bool AreComicsDataSetInEditor() const { return static_cast<bool>(_comicsData); }
@@ -79,6 +85,8 @@ private:
     std::deque<SlideshowComicsData::Slide> _slides;
     std::optional<LoadedSlide> _upcoming;  // the decoded front of _slides
     int _slideIndex = 1;
+    float _slideShownFor = 0.0f;  // game seconds, for the auto-advance
+    bool _released = false;       // the play button was let go
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };
 

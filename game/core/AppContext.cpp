@@ -28,6 +28,7 @@ void AppContext::ReleaseStatics() {
     SaveManagerDeprecated.reset();
     LanguageManager.reset();
     PlayerSettings::ReleaseShared();
+    PlayerSettings::ResetApplied();
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;
@@ -46,6 +47,7 @@ void AppContext::OnStart() {
     LanguageManager = self.GetComponentInChildren<yandrel::LanguageManager>();
     LocaManager = std::make_unique<yandrel::LocaManager>();
     LocaManager->Definitions().SetPseudoLanguage(Options().PseudoLanguage);
+    PlayerSettings::Shared().Apply();
     if (yandrel::SoundManager* sound = SoundManager.get()) {
         const PlayerSettings& settings = PlayerSettings::Shared();
         sound->SetMusicVolume(static_cast<float>(settings.MusicVolume()) / 100.0f);

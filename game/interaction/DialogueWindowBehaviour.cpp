@@ -17,6 +17,7 @@
 #include "game/presentation/UISoundBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::DialogueWindowBehaviour, YFIELD(_closeWindowButton), YFIELD(_nextPageButton),
+                           YFIELD(_cardButton),
                            YFIELD(_uiSoundBehaviour), YFIELD(_speakerText), YFIELD(_portraitImage))
 
 namespace yandrel {
@@ -36,7 +37,7 @@ void DialogueWindowBehaviour::OnDisable() {
 }
 
 void DialogueWindowBehaviour::OnDestroy() {
-    InteractionWindowParts::UnregisterButtons({_closeWindowButton, _nextPageButton});
+    InteractionWindowParts::UnregisterButtons({_closeWindowButton, _nextPageButton, _cardButton});
 }
 
 void DialogueWindowBehaviour::Init(const std::string& locaId) {
@@ -62,6 +63,11 @@ void DialogueWindowBehaviour::Init(const std::string& locaId) {
                                                       window->NextPage();
                                               }}},
                                             *this);
+    if (engine::Button* card = _cardButton.get()) {
+        card->onClick.AddListener([self] {
+            if (DialogueWindowBehaviour* window = self.get()) window->NextPage();
+        });
+    }
 }
 
 std::vector<std::string> DialogueWindowBehaviour::SpeakerList() const {
@@ -89,6 +95,7 @@ void DialogueWindowBehaviour::ShowPage(size_t index) {
     }
     ShowSpeaker(page.CharacterId);
     if (engine::Button* next = _nextPageButton.get()) next->object().SetActive(index + 1 < _pages.size());
+    if (engine::Button* card = _cardButton.get()) card->SetInteractable(index + 1 < _pages.size());
 }
 
 void DialogueWindowBehaviour::ShowSpeaker(const std::string& characterId) {
