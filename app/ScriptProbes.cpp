@@ -14,6 +14,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
+#include "engine/ui/TextStyle.h"
 #include "engine/ui/UiQueries.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
@@ -187,6 +188,8 @@ std::string DetailsOf(const engine::SceneObject& o) {
 // text tables lack.
 std::vector<std::string> LayoutProblems(const engine::World& world, const engine::FramePixels* scene) {
     engine::LayoutReportOptions options;
+    // The player asked for high contrast: every text is held to the stricter figure.
+    if (engine::TextStyle::Current().highContrast) options.minimumContrast = 7.0f;
     options.fallbackTexts = {"Invalid locaId"};
     options.scene = scene;
     std::vector<std::string> lines;
