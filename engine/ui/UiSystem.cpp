@@ -304,7 +304,16 @@ float FittedHeight(const FitToText& fit) {
         // A few pixels to spare, so that the fit test's slack is never what decides.
         if (bottom > top) need = (bottom - top + 4.0f) / k;
     }
-    const float around = card->rectSize().y - body->rectSize().y;
+    // A text that stands in a scroll view inside the card: the view is what the card keeps
+    // the room for, and the text scrolls in it once the card can grow no more.
+    const RectTransform* box = body;
+    for (const SceneObject* o = text->object().parent(); o && o != &fit.object(); o = o->parent()) {
+        if (o->GetComponent<ScrollView>()) {
+            if (const auto* view = o->GetComponent<RectTransform>(); view && view->laidOut()) box = view;
+            break;
+        }
+    }
+    const float around = card->rectSize().y - box->rectSize().y;
     const float most = fit.maxScreenShare * static_cast<float>(Application::ScreenSize().y) / kCard;
     return std::max(fit.minHeight, std::min(around + need, most));
 }

@@ -30,7 +30,7 @@ inline constexpr float kNormalTextSize = 1.0f;
 
 struct TextView {
     std::string where;  // for people: "level Lvl_002A, dialogue window body"
-    std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/Body"
+    std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/BodyView/Column/Body"
     engine::Text* text = nullptr;
 };
 
