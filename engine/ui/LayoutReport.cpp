@@ -296,7 +296,15 @@ std::string LayoutReport::TextOverflow(const Text& text, float textScale) {
             break;
         }
     }
-    return Overflow(text, rt->screenMax() - rt->screenMin(), rt->screenScale(), canvasScale, textScale, false);
+    return Overflow(text, rt->screenMax() - rt->screenMin(), rt->screenScale(), canvasScale, textScale,
+                    InScrollView(text));
+}
+
+bool LayoutReport::InScrollView(const Text& text) {
+    for (const SceneObject* o = text.object().parent(); o; o = o->parent()) {
+        if (o->GetComponent<ScrollView>()) return true;
+    }
+    return false;
 }
 
 float LayoutReport::RelativeLuminance(const Color& c) {
