@@ -24,7 +24,8 @@ YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Sel
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
                            ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_),
                            ::engine::MakeField<Self>("plateColor", &Self::plateColor_),
-                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_))
+                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_),
+                           ::engine::MakeField<Self>("scrollable", &Self::scrollable_))
 
 namespace engine {
 
@@ -145,7 +146,10 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     const int row = static_cast<int>(alignment_) / 3;
     const float lineHeight = atlas.lineHeight() * lineSpacing_ * TextStyle::Current().lineSpacing;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
+    // A scrollable text taller than its rectangle starts at its top, whatever its alignment.
+    const float top = row == 0 || (scrollable_ && blockHeight > size.y) ? 0.0f
+                      : row == 1                                       ? (size.y - blockHeight) * 0.5f
+                                                                       : size.y - blockHeight;
     for (size_t g = 0; g < glyphs_.size(); ++g) {
         const LineInfo& line = lines[static_cast<size_t>(glyphLine[g])];
         // A left-aligned line whose first letter reaches left of the pen (a J) moves right by

@@ -280,7 +280,8 @@ std::string Overflow(const Text& text, glm::vec2 rectSize, glm::vec2 scale, floa
 
 void CheckFit(const Entry& e, const Text& text, std::vector<LayoutProblem>& out) {
     // In a scroll view a text may be as tall as it likes: the column scrolls.
-    std::string problem = Overflow(text, e.rect.size(), e.scale, e.canvasScale, 1.0f, e.scroll != nullptr);
+    std::string problem =
+        Overflow(text, e.rect.size(), e.scale, e.canvasScale, 1.0f, e.scroll != nullptr || text.scrollable());
     if (!problem.empty()) out.push_back({e.object->Path(), std::move(problem)});
 }
 
@@ -301,6 +302,7 @@ std::string LayoutReport::TextOverflow(const Text& text, float textScale) {
 }
 
 bool LayoutReport::InScrollView(const Text& text) {
+    if (text.scrollable()) return true;
     for (const SceneObject* o = text.object().parent(); o; o = o->parent()) {
         if (o->GetComponent<ScrollView>()) return true;
     }

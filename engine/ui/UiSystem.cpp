@@ -36,8 +36,10 @@ struct Element {
     glm::vec2 clipMax;
 };
 
+// A scroll view, or a scrollable text (then view is null), as the last layout placed it.
 struct ShownScroll {
     ScrollView* view;
+    Text* text;
     int sortOrder;
 };
 
@@ -56,8 +58,9 @@ struct UiState {
     std::vector<ShownScroll> scrolls;  // in hierarchy order
     Handle<Button> pressed;
     Handle<Button> hovered;
-    // A press that may become a drag of a scroll view.
+    // A press that may become a drag of a scroll view or a scrollable text.
     Handle<ScrollView> dragView;
+    Handle<Text> dragText;
     glm::vec2 dragStart{0.0f};
     glm::vec2 dragLast{0.0f};
     bool dragging = false;
@@ -157,12 +160,14 @@ void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
     }
     if (auto* g = o.GetComponent<Graphic>(); g && !detached && g->IsActiveAndEnabled()) {
         S().elements.push_back({&o, g, self.min, self.max, self.scale, self.canvasScale, parent.clipMin, parent.clipMax});
+        if (auto* text = dynamic_cast<Text*>(g); text && text->scrollable())
+            S().scrolls.push_back({nullptr, text, S().sortOrder});
     }
     if (auto* view = o.GetComponent<ScrollView>(); view && Shown(*view, detached)) {
         if (const auto* rt = o.GetComponent<RectTransform>()) ArrangeColumn(*view, rt->rectSize(), detached);
         self.clipMin = glm::max(parent.clipMin, self.min);
         self.clipMax = glm::min(parent.clipMax, self.max);
-        if (!detached) S().scrolls.push_back({view, S().sortOrder});
+        if (!detached) S().scrolls.push_back({view, nullptr, S().sortOrder});
     }
     for (const auto& child : o.children()) VisitElement(*child, self, detached);
 }
@@ -243,21 +248,19 @@ void PushOutline(RenderFrame& frame, const Element& e, const Color& fill) {
     }
 }
 
-// The scroll view whose rectangle holds the point, the front-most one.
-ScrollView* ScrollAt(glm::vec2 p) {
+// The scroll view or scrollable text whose rectangle holds the point, the front-most one.
+const ShownScroll* ScrollAt(glm::vec2 p) {
     UiState& s = S();
-    ScrollView* best = nullptr;
-    int bestOrder = 0;
+    const ShownScroll* best = nullptr;
     for (const ShownScroll& shown : s.scrolls) {
-        const auto* rt = shown.view->object().GetComponent<RectTransform>();
+        const Component* c = shown.view ? static_cast<const Component*>(shown.view) : shown.text;
+        const auto* rt = c->object().GetComponent<RectTransform>();
         if (!rt) continue;
         const glm::vec2 lo = rt->screenMin();
         const glm::vec2 hi = rt->screenMax();
         if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
-        if (!best || shown.sortOrder >= bestOrder) {
-            best = shown.view;
-            bestOrder = shown.sortOrder;
-        }
+        if (shown.text && shown.text->scrollMax() <= 0.0f) continue;  // it fits: nothing to scroll
+        if (!best || shown.sortOrder >= best->sortOrder) best = &shown;
     }
     return best;
 }
@@ -273,6 +276,19 @@ Button* ButtonFor(SceneObject* o) {
         if (Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) return b;
     }
     return nullptr;
+}
+
+// Moves a scroll view by window pixels (positive: further down its column).
+void ScrollPixels(const ShownScroll& shown, float pixels) {
+    if (shown.view) {
+        shown.view->ScrollBy(pixels * LayoutUnitsPerPixel(*shown.view));
+    } else if (shown.text) {
+        // A text is laid out at its canvas's scale and drawn at its element's.
+        const auto* rt = shown.text->object().GetComponent<RectTransform>();
+        const Canvas* canvas = shown.text->object().GetComponentInParent<Canvas>();
+        const float local = rt && canvas && canvas->scaleFactor() > 0.0f ? rt->screenScale().y / canvas->scaleFactor() : 1.0f;
+        shown.text->ScrollBy(local > 1e-4f ? pixels / local : pixels);
+    }
 }
 
 }  // namespace
@@ -404,35 +420,47 @@ void UiSystem::ProcessEvents(const World& world) {
     Button* under = ButtonAt(position);
     if (down) {
         s.pressed = under;
-        s.dragView = ScrollAt(position);
+        const ShownScroll* at = ScrollAt(position);
+        s.dragView = at ? at->view : nullptr;
+        s.dragText = at ? at->text : nullptr;
         s.dragStart = s.dragLast = position;
         s.dragging = false;
     }
     // A press that moves far enough on a scroll view scrolls it, and presses nothing.
-    if (ScrollView* view = s.dragView.get(); view && !down) {
+    if (const ShownScroll dragged{s.dragView.get(), s.dragText.get(), 0}; (dragged.view || dragged.text) && !down) {
         if (!s.dragging && std::abs(position.y - s.dragStart.y) > ScrollView::DRAG_SLOP) {
             s.dragging = true;
             s.pressed.reset();
         }
-        if (s.dragging) view->ScrollBy((position.y - s.dragLast.y) * LayoutUnitsPerPixel(*view));
+        if (s.dragging) ScrollPixels(dragged, position.y - s.dragLast.y);
         s.dragLast = position;
     }
-    if (up) s.dragView.reset();
-    if (const float wheel = Input::WheelDelta(); wheel != 0.0f) {
-        if (ScrollView* view = ScrollAt(position)) view->ScrollBy(-wheel * ScrollView::WHEEL_STEP);
+    if (up) {
+        s.dragView.reset();
+        s.dragText.reset();
     }
-    if (!s.scrolls.empty()) {
-        // The keys move the front-most column.
-        ScrollView* front = s.scrolls.front().view;
-        int order = s.scrolls.front().sortOrder;
-        for (const ShownScroll& shown : s.scrolls) {
-            if (shown.sortOrder >= order) {
-                front = shown.view;
-                order = shown.sortOrder;
+    if (const float wheel = Input::WheelDelta(); wheel != 0.0f) {
+        if (const ShownScroll* at = ScrollAt(position)) {
+            if (at->view) {
+                at->view->ScrollBy(-wheel * ScrollView::WHEEL_STEP);
+            } else {
+                ScrollPixels(*at, -wheel * ScrollView::WHEEL_STEP * at->text->object().GetComponentInParent<Canvas>()->scaleFactor());
             }
         }
-        if (Input::GetKeyDown(Key::Down)) front->ScrollBy(ScrollView::KEY_STEP);
-        if (Input::GetKeyDown(Key::Up)) front->ScrollBy(-ScrollView::KEY_STEP);
+    }
+    // The keys move the front-most scroll view or scrollable text that has something to scroll.
+    const ShownScroll* front = nullptr;
+    for (const ShownScroll& shown : s.scrolls) {
+        const bool room = shown.view ? shown.view->maxOffset() > 0.0f : shown.text->scrollMax() > 0.0f;
+        if (room && (!front || shown.sortOrder >= front->sortOrder)) front = &shown;
+    }
+    if (front) {
+        const float step = Input::GetKeyDown(Key::Down) ? ScrollView::KEY_STEP : Input::GetKeyDown(Key::Up) ? -ScrollView::KEY_STEP : 0.0f;
+        if (step != 0.0f && front->view) front->view->ScrollBy(step);
+        if (step != 0.0f && front->text) {
+            const Canvas* canvas = front->text->object().GetComponentInParent<Canvas>();
+            front->text->ScrollBy(step * (canvas ? canvas->scaleFactor() : 1.0f));
+        }
     }
     Button* clicked = nullptr;
     if (up) {
@@ -502,8 +530,17 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
                 const GlyphAtlas* atlas = text->Layout(glm::round(size), pixelSize);
                 if (!atlas) continue;
                 const bool exact = local == glm::vec2(1.0f);
-                const glm::vec2 origin =
-                    exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
+                glm::vec2 origin = exact ? glm::round(glm::vec2(e.min.x, e.max.y)) : glm::vec2(e.min.x, e.max.y);
+                // A scrollable text is cut to its own rectangle and moved up by its offset.
+                Element cut = e;
+                if (text->scrollable()) {
+                    float bottom = 0.0f;
+                    for (const auto& laid : text->glyphs()) bottom = std::max(bottom, laid.quad.y1);
+                    const_cast<Text*>(text)->SetScrollMax(bottom - size.y + 2.0f);
+                    origin.y += std::round(text->scrollOffset()) * local.y;
+                    cut.clipMin = glm::max(e.clipMin, e.min);
+                    cut.clipMax = glm::min(e.clipMax, e.max);
+                }
                 if (text->hasShownPlate() && !text->glyphs().empty()) {
                     glm::vec2 lo(std::numeric_limits<float>::max());
                     glm::vec2 hi(std::numeric_limits<float>::lowest());
@@ -516,7 +553,7 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
                     plate.min = {origin.x + (lo.x - pad) * local.x, origin.y - (hi.y + pad) * local.y};
                     plate.max = {origin.x + (hi.x + pad) * local.x, origin.y - (lo.y - pad) * local.y};
                     plate.color = text->shownPlateColor();
-                    Push(frame, plate, e);
+                    Push(frame, plate, cut);
                 }
                 for (const auto& laid : text->glyphs()) {
                     const GlyphQuad& gq = laid.quad;
@@ -527,7 +564,7 @@ void UiSystem::BuildDrawList(const World& world, RenderFrame& frame) {
                     q.color = color;
                     q.texture = &atlas->texture();
                     q.glyph = true;
-                    Push(frame, q, e);
+                    Push(frame, q, cut);
                 }
             }
         }
@@ -543,6 +580,7 @@ void UiSystem::Reset() {
     s.pressed.reset();
     s.hovered.reset();
     s.dragView.reset();
+    s.dragText.reset();
     s.dragging = false;
 }
 

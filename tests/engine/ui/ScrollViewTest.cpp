@@ -164,6 +164,34 @@ TEST_F(ScrollViewTest, HighContrastDrawsBlackOrWhiteOnAnOpaquePlateOfTheOtherAnd
     EXPECT_GT(outlined.ui.size(), plain.ui.size() + 3 * 4) << "a frame round each button in view, and the plate";
 }
 
+TEST_F(ScrollViewTest, AScrollableTextTooLongForItsBoxStartsAtItsTopIsCutToItAndDragsWithinIt) {
+    // The text of the first row, made a fixed box's scrollable body: 100 units tall.
+    text->SetScrollable(true);
+    text->SetAlignment(TextAlignment::MiddleCenter);
+    std::string many;
+    for (int i = 0; i < 120; ++i) many += "words ";
+    text->SetText(many);
+    RenderFrame frame;
+    UiSystem::BuildDrawList(world(), frame);
+    ASSERT_GT(text->scrollMax(), 0.0f);
+    EXPECT_NEAR(text->glyphs().front().quad.y0, 0.0f, 30.0f) << "from the top, not centred out of view";
+    const RectTransform* box = rows[0];
+    for (const UiQuad& q : frame.ui) {
+        if (!q.glyph) continue;
+        EXPECT_GE(q.min.y, box->screenMin().y - 0.01f);
+        EXPECT_LE(q.max.y, box->screenMax().y + 0.01f);
+    }
+    LayoutReportOptions options;
+    options.minimumContrast = 1.0f;
+    for (const auto& p : LayoutReport::Check(world(), options))
+        EXPECT_EQ(p.message.find("does not fit"), std::string::npos) << p.path << ": " << p.message;
+    // A drag on the text scrolls the text, not the column around it.
+    Drag({300, 320}, {300, 360});
+    EXPECT_NEAR(text->scrollOffset(), 40.0f, 0.5f);
+    EXPECT_EQ(view->offset(), 0.0f);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST(ReducedMotion, AScaleTakesNoTimeAFadeAtMostAFewFramesAndBothStillComplete) {
     Tweens::KillAll();
     Tweens::SetReducedMotion(true);
