@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
 #include "engine/ui/TextStyle.h"
@@ -176,6 +177,11 @@ std::string DetailsOf(const engine::SceneObject& o) {
     }
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();
+    }
+    // The text as the player's reading settings show it.
+    if (const auto* text = o.GetComponent<engine::Text>()) {
+        if (const engine::Font* font = text->font())
+            line += " font=" + font->name() + " size=" + FormatPrintNumber(text->shownFontSize());
     }
     if (const auto* source = o.GetComponent<engine::AudioSource>()) {
         line += " volume=" + FormatPrintNumber(source->volume());

@@ -74,14 +74,18 @@ std::shared_ptr<const Font> Font::Default() {
 }
 
 std::shared_ptr<const Font> Font::FromAssets(const std::string& file) {
+    return FromPath(kFontsDir + file);
+}
+
+std::shared_ptr<const Font> Font::FromPath(const std::string& path) {
     static std::vector<std::pair<std::string, std::shared_ptr<const Font>>> loaded;
     for (const auto& [name, font] : loaded) {
-        if (name == file) return font;
+        if (name == path) return font;
     }
     std::string error;
-    std::shared_ptr<const Font> font = Load(kFontsDir + file, error);
-    if (!font) Log::Error("Font.FromAssets(): " + error);
-    loaded.emplace_back(file, font);
+    std::shared_ptr<const Font> font = Load(path, error);
+    if (!font) Log::Error("Font.FromPath(): " + error);
+    loaded.emplace_back(path, font);
     return font;
 }
 

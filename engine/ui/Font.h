@@ -71,6 +71,8 @@ public:
     // A font of the build's assets (assets/fonts/<file>), loaded once; null (with one log line)
     // when it is not there.
     static std::shared_ptr<const Font> FromAssets(const std::string& file);
+    // A font file by its path, loaded once; null (with one log line) when it cannot be read.
+    static std::shared_ptr<const Font> FromPath(const std::string& path);
     // Whether the font has its own glyph for the code point.
     bool HasGlyph(uint32_t codepoint) const;
 

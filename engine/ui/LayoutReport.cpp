@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
@@ -297,8 +298,11 @@ std::string LayoutReport::TextOverflow(const Text& text, float textScale) {
             break;
         }
     }
-    return Overflow(text, rt->screenMax() - rt->screenMin(), rt->screenScale(), canvasScale, textScale,
-                    InScrollView(text));
+    // The layout gives a text's own box the player's text size in height (UiSystem); a size
+    // asked for here on top of the current one does the same.
+    glm::vec2 rect = rt->screenMax() - rt->screenMin();
+    if (rt->layoutHeight < 0.0f && !text.object().GetComponent<FitToText>()) rect.y *= textScale;
+    return Overflow(text, rect, rt->screenScale(), canvasScale, textScale, InScrollView(text));
 }
 
 bool LayoutReport::InScrollView(const Text& text) {

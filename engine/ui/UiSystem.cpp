@@ -136,7 +136,13 @@ void VisitElement(SceneObject& o, const Frame& parent, bool detached) {
         const glm::vec2 aMin = rt->anchorMin * parentSize;
         const glm::vec2 aMax = rt->anchorMax * parentSize;
         glm::vec2 size = aMax - aMin + rt->sizeDelta;
-        if (rt->layoutHeight >= 0.0f) size.y = rt->layoutHeight;
+        if (rt->layoutHeight >= 0.0f) {
+            size.y = rt->layoutHeight;
+        } else if (o.GetComponent<Text>() && !o.GetComponent<FitToText>()) {
+            // A text's own box grows with the player's text size (about its pivot), so that a
+            // line that fitted still fits; rows and cards are given their heights above.
+            size.y *= TextStyle::Current().scale;
+        }
         if (auto* fit = o.GetComponent<FitToText>(); fit && Shown(*fit, detached)) {
             if (fit->fittedHeight() >= 0.0f) size.y = fit->fittedHeight();
             if (!detached) S().fits.push_back(fit);

@@ -35,6 +35,10 @@ void AppContext::ReleaseStatics() {
     ContinuedSave.reset();
 }
 
+void AppContext::OnUpdate() {
+    PlayerSettings::ApplyWhenReadingFontArrives();
+}
+
 void AppContext::OnStart() {
     engine::SceneObject& self = object();
     FbTrackManager = self.GetComponentInChildren<yandrel::FacebookTrackManager>();

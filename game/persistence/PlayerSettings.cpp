@@ -10,6 +10,8 @@
 #include "engine/app/PersistentDataFolder.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tween.h"
+#include "engine/content/Content.h"
+#include "engine/content/Packs.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextStyle.h"
 
@@ -26,6 +28,22 @@ EM_JS(int, yandrel_prefers_contrast, (), {
 
 namespace yandrel {
 namespace {
+
+bool gReadingFontPending = false;
+
+// The reading font: beside the game natively, in its own content pack in the browser.
+std::shared_ptr<const engine::Font> LoadReadingFont(bool& pending) {
+    pending = false;
+#ifdef __EMSCRIPTEN__
+    if (engine::Packs::Request(PlayerSettings::OPEN_DYSLEXIC_PACK) != engine::Packs::State::READY) {
+        pending = engine::Packs::StateOf(PlayerSettings::OPEN_DYSLEXIC_PACK) == engine::Packs::State::LOADING;
+        return nullptr;
+    }
+    return engine::Font::FromPath(engine::Content::Root() + "/fonts/" + PlayerSettings::OPEN_DYSLEXIC_FILE);
+#else
+    return engine::Font::FromAssets(PlayerSettings::OPEN_DYSLEXIC_FILE);
+#endif
+}
 
 std::unique_ptr<PlayerSettings>& SharedSlot() {
     static std::unique_ptr<PlayerSettings> shared;
@@ -196,7 +214,8 @@ void PlayerSettings::Apply() const {
     style.scale = TextScale();
     style.lineSpacing = LineSpacing();
     style.highContrast = HighContrast();
-    if (GetReadingFont() == ReadingFont::OpenDyslexic) style.font = engine::Font::FromAssets(OPEN_DYSLEXIC_FILE);
+    gReadingFontPending = false;
+    if (GetReadingFont() == ReadingFont::OpenDyslexic) style.font = LoadReadingFont(gReadingFontPending);
     const engine::TextStyle& now = engine::TextStyle::Current();
     if (now.scale != style.scale || now.lineSpacing != style.lineSpacing || now.highContrast != style.highContrast ||
         now.font != style.font)
@@ -205,7 +224,17 @@ void PlayerSettings::Apply() const {
     engine::Animator::SetReducedMotion(ReducedMotion());
 }
 
+bool PlayerSettings::ReadingFontPending() {
+    return gReadingFontPending;
+}
+
+void PlayerSettings::ApplyWhenReadingFontArrives() {
+    if (gReadingFontPending && engine::Packs::StateOf(OPEN_DYSLEXIC_PACK) != engine::Packs::State::LOADING)
+        Shared().Apply();
+}
+
 void PlayerSettings::ResetApplied() {
+    gReadingFontPending = false;
     engine::TextStyle::Set({});
     engine::Tweens::SetReducedMotion(false);
     engine::Animator::SetReducedMotion(false);

@@ -72,7 +72,13 @@ public:
     void SetComicsAutoAdvance(bool on) { SetBool("comicsAutoAdvance", on); }
 
     // Puts the reading and motion settings into effect for every text, tween and animation.
+    // In the browser the reading font comes in a content pack of its own, asked for only when
+    // chosen; until it is here the interface font stands in and ReadingFontPending() is true.
     void Apply() const;
+    static bool ReadingFontPending();
+    // Applies the shared settings again once the reading font's pack has come (every frame).
+    static void ApplyWhenReadingFontArrives();
+    static constexpr const char* OPEN_DYSLEXIC_PACK = "font-opendyslexic";
     // Back to how texts and motion are authored (the end of a run).
     static void ResetApplied();
     // The file of the reading font in the build's assets.
