@@ -155,9 +155,10 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
         // A left-aligned line whose first letter reaches left of the pen (a J) moves right by
         // that much, so that its ink stays inside the box.
         const float overhang = line.first < glyphs_.size() ? std::max(0.0f, -glyphs_[line.first].quad.x0) : 0.0f;
+        // A centred or right-aligned line as wide as the box keeps that ink inside too.
         const float dx = std::round(column == 0   ? std::ceil(overhang)
-                                    : column == 1 ? (size.x - line.width) * 0.5f
-                                                  : size.x - line.width);
+                                    : column == 1 ? std::max((size.x - line.width) * 0.5f, std::ceil(overhang))
+                                                  : std::max(size.x - line.width, std::ceil(overhang)));
         // Extra line spacing goes half above and half below each line, so that a single line
         // stays centred where it is centred.
         const float baseline = std::round(top + lineHeight * static_cast<float>(glyphLine[g]) +
