@@ -12,7 +12,11 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextStyle.h"
+#include "engine/input/Input.h"
+#include "game/core/Event.h"
+#include "game/core/SceneBuildIndex.h"
 #include "game/frontend/AccessibilitySettingsBehaviour.h"
+#include "game/frontend/QuitWindowBehaviour.h"
 #include "game/persistence/PlayerSettings.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -104,6 +108,52 @@ TEST_F(AccessibilityOnTestLevel, ASteppedSettingIsInEffectAtOnceAndAfterARestart
     EXPECT_TRUE(settings.SpokenText());
     EXPECT_EQ(settings.MusicVolume(), 40) << "the other keys stay";
     EXPECT_EQ(engine::TextStyle::Current().scale, 1.25f);
+}
+
+// The same level start with and without reduced motion raises the same events in the same
+// order; only when they come differs.
+TEST_F(AccessibilityOnTestLevel, ReducedMotionKeepsTheOrderOfTheEvents) {
+    std::vector<std::string> runs[2];
+    for (int reduced = 0; reduced < 2; ++reduced) {
+        static std::vector<std::string>* lines = nullptr;
+        lines = &runs[reduced];
+        EventTrace::SetSink([](const std::string& line) { lines->push_back(line); });
+        ASSERT_TRUE(Start(reduced ? R"({"version": 1, "reducedMotion": true})" : R"({"version": 1})"));
+        ASSERT_TRUE(Wait(8.0));
+        EventTrace::SetSink(nullptr);
+        app.reset();
+        std::filesystem::remove(dataDir / PlayerSettings::FILE_NAME);
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// A window that scales open and shut does so at once with reduced motion, and what waits for
+// the scale's end (the window switched off once shut) still happens.
+TEST_F(AccessibilityOnTestLevel, ReducedMotionOpensAndShutsTheQuitWindowWithoutScaling) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / PlayerSettings::FILE_NAME) << R"({"version": 1, "reducedMotion": true})";
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Frames(1));
+    app->world().LoadScene(ToInt(SceneBuildIndex::MainMenu));
+    ASSERT_TRUE(Frames(2));
+    auto* window = FindOne<QuitWindowBehaviour>("Canvas/QuitWindow");
+    engine::SceneObject* shown = FindOne("QuitWindow/Window");
+    ASSERT_TRUE(window && shown);
+    const auto press = [&] {
+        engine::Input::QueueKey(engine::Key::Escape, true);
+        ASSERT_TRUE(Frames(1));
+        engine::Input::QueueKey(engine::Key::Escape, false);
+        ASSERT_TRUE(Frames(1));
+    };
+    press();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(shown->transform().localScale().x, 1.0f) << "open in the frame after the press";
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
+    press();
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_EQ(shown->transform().localScale().x, 0.0f);
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
 TEST(ReadingTime, LongerIsAQuarterSecondAWordNeverLessThanDesignedAndUntilATapHasNoEnd) {
