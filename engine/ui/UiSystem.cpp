@@ -329,11 +329,14 @@ float FittedHeight(const FitToText& fit) {
     // A text that stands in a scroll view inside the card: the view is what the card keeps
     // the room for, and the text scrolls in it once the card can grow no more.
     const RectTransform* box = body;
-    for (const SceneObject* o = text->object().parent(); o && o != &fit.object(); o = o->parent()) {
-        if (o->GetComponent<ScrollView>()) {
-            if (const auto* view = o->GetComponent<RectTransform>(); view && view->laidOut()) box = view;
-            break;
+    if (&text->object() != &fit.object()) {
+        const RectTransform* view = nullptr;
+        const SceneObject* o = text->object().parent();
+        for (; o && o != &fit.object(); o = o->parent()) {
+            if (!view && o->GetComponent<ScrollView>()) view = o->GetComponent<RectTransform>();
         }
+        // Only a scroll view between the text and its card counts (not one the card stands in).
+        if (o == &fit.object() && view && view->laidOut()) box = view;
     }
     const float around = card->rectSize().y - box->rectSize().y;
     const float most = fit.maxScreenShare * static_cast<float>(Application::ScreenSize().y) / kCard;

@@ -9,6 +9,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
 #include "engine/ui/ScrollView.h"
@@ -190,6 +191,22 @@ TEST_F(ScrollViewTest, AScrollableTextTooLongForItsBoxStartsAtItsTopIsCutToItAnd
     EXPECT_NEAR(text->scrollOffset(), 40.0f, 0.5f);
     EXPECT_EQ(view->offset(), 0.0f);
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(ScrollViewTest, ARowThatFitsItsOwnTextPushesTheRowsBelowIt) {
+    // The first row becomes a text as tall as its lines (a card of its own text).
+    SceneObject& row = rows[0]->object();
+    auto* own = row.AddComponent<Text>();
+    own->SetFontSize(20);
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "words ";
+    own->SetText(many);
+    auto* fit = row.AddComponent<FitToText>();
+    fit->text = Handle<Text>(own);
+    fit->maxScreenShare = 100.0f;
+    for (int i = 0; i < 3; ++i) UiSystem::Layout(world());
+    EXPECT_GT(rows[0]->rectSize().y, 150.0f) << "as tall as its lines, not as the view it stands in";
+    EXPECT_NEAR(rows[1]->screenMax().y, rows[0]->screenMin().y, 0.5f) << "the next row right below it";
 }
 
 TEST(ReducedMotion, AScaleTakesNoTimeAFadeAtMostAFewFramesAndBothStillComplete) {
