@@ -44,10 +44,12 @@ test-native: build
 # Screenshots of the scripts in tests/screenshots/ in a window (SDL's offscreen driver) at
 # 1280x720 and 390x844 in each language, into $(BUILD_DIR)/screenshots/; fails when a run does
 # (a check-layout problem, a failed check). SCREENSHOT=NAME makes one script's only.
+# SCREENSHOT_SET=variants also makes each with the player's reading settings at their most
+# (the largest text, OpenDyslexic at 1.5 line spacing, high contrast), as <name>-a11y-...png.
 screenshots: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yandrel yandrel-profile yandrel_story_fixture
 	@cmake -DYANDREL=$(abspath $(BUILD_DIR))/yandrel -DPROFILE_TOOL=$(abspath $(BUILD_DIR))/yandrel-profile \
-		-DSCRIPTS=$(abspath tests/screenshots) -DOUT=$(abspath $(BUILD_DIR))/screenshots -DONLY=$(SCREENSHOT) \
+		-DSCRIPTS=$(abspath tests/screenshots) -DOUT=$(abspath $(BUILD_DIR))/screenshots -DONLY=$(SCREENSHOT) -DSET=$(SCREENSHOT_SET) \
 		-DFIXTURE=$(abspath $(BUILD_DIR))/story-fixture \
 		-P tests/screenshots/run.cmake
 

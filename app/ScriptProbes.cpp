@@ -12,8 +12,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutReport.h"
+#include "engine/ui/TextStyle.h"
 #include "engine/ui/UiQueries.h"
 #include "game/core/Definitions.h"
 #include "game/core/Main.h"
@@ -176,6 +178,11 @@ std::string DetailsOf(const engine::SceneObject& o) {
     if (const auto* image = o.GetComponent<engine::Image>()) {
         if (image->sprite()) line += " sprite=" + image->sprite().name();
     }
+    // The text as the player's reading settings show it.
+    if (const auto* text = o.GetComponent<engine::Text>()) {
+        if (const engine::Font* font = text->font())
+            line += " font=" + font->name() + " size=" + FormatPrintNumber(text->shownFontSize());
+    }
     if (const auto* source = o.GetComponent<engine::AudioSource>()) {
         line += " volume=" + FormatPrintNumber(source->volume());
         if (source->clip()) line += " clip=" + source->clip().name();
@@ -187,6 +194,8 @@ std::string DetailsOf(const engine::SceneObject& o) {
 // text tables lack.
 std::vector<std::string> LayoutProblems(const engine::World& world, const engine::FramePixels* scene) {
     engine::LayoutReportOptions options;
+    // The player asked for high contrast: every text is held to the stricter figure.
+    if (engine::TextStyle::Current().highContrast) options.minimumContrast = 7.0f;
     options.fallbackTexts = {"Invalid locaId"};
     options.scene = scene;
     std::vector<std::string> lines;

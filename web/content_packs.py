@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Splits the game's content into the start pack and the packs of levels and comics.
 
-  content_packs.py CONTENT START_DIR PACKS_DIR
+  content_packs.py CONTENT START_DIR PACKS_DIR [NAME=PATH=FILE ...]
 
 START_DIR receives a copy of what the first screens need, with packs.json, the table of the
 other packs; the web build preloads it as /content. PACKS_DIR receives one file per level and
@@ -20,6 +20,8 @@ What goes where:
 A file that two levels use is in both packs: each pack is whole on its own. A file that
 nothing names stays in the start pack.
 
+- each NAME=PATH=FILE given: a pack NAME of its own holding FILE as PATH under the content
+  root (the reading font, fetched only when a player chooses it: "font-opendyslexic").
 A pack file is one line of JSON, {"files": [[path, bytes], ...]}, then the files' bytes in
 that order.
 """
@@ -44,7 +46,7 @@ LEVEL_TABLES = {'Levels', '_levelDataInspectorView'}
 SCENE_LATER = {'_screenSpriteList'}
 
 
-def main(content, start_dir, packs_dir):
+def main(content, start_dir, packs_dir, *extras):
     files = sorted(os.path.relpath(os.path.join(d, f), content).replace(os.sep, '/')
                    for d, _, names in os.walk(content) for f in names)
     present = set(files)
@@ -158,13 +160,18 @@ def main(content, start_dir, packs_dir):
         shutil.copyfile(os.path.join(content, path), target)
 
     os.makedirs(packs_dir, exist_ok=True)
+    sources = {}
+    for extra in extras:
+        name, path, source = extra.split('=', 2)
+        packs[name] = [path]
+        sources[path] = source
     table = {}
     written = set()
     for name in sorted(packs):
         members = packs[name]
         if not members:
             continue
-        blobs = [open(os.path.join(content, m), 'rb').read() for m in members]
+        blobs = [open(sources.get(m, os.path.join(content, m)), 'rb').read() for m in members]
         header = json.dumps({'files': [[m, len(b)] for m, b in zip(members, blobs)]},
                             separators=(',', ':')).encode() + b'\n'
         data = header + b''.join(blobs)
@@ -198,6 +205,6 @@ def find_key(value, key):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -208,6 +208,27 @@ float Animator::GetFloat(std::string_view name) const {
     return i < 0 || static_cast<size_t>(i) >= parameters_.size() ? 0.0f : parameters_[static_cast<size_t>(i)];
 }
 
+namespace {
+bool gReducedMotion = false;
+
+bool Moves(const AnimationClip& clip) {
+    for (const auto& track : clip.tracks) {
+        if (track.property == TrackProperty::Position || track.property == TrackProperty::Scale ||
+            track.property == TrackProperty::Rotation)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void Animator::SetReducedMotion(bool on) {
+    gReducedMotion = on;
+}
+
+bool Animator::ReducedMotion() {
+    return gReducedMotion;
+}
+
 void Animator::UpdateAll(float dt) {
     auto& all = Animators();
     // Index loop: an event may enable or disable animators.
@@ -221,7 +242,16 @@ void Animator::Advance(float dt) {
     if (!controller_ || state_ < 0) return;
     const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
     const float before = time_;
-    time_ += dt * s.speed * speed;
+    float rate = s.speed * speed;
+    if (gReducedMotion && dt > 0.0f && rate > 0.0f && !StateLoops(state_)) {
+        const float length = StateLength(state_);
+        if (s.clip && Moves(*s.clip)) {
+            rate = std::max(rate, (length + 1.0f) / dt);  // past the end in this step
+        } else if (length / rate > REDUCED_MOTION_SECONDS) {
+            rate = length / REDUCED_MOTION_SECONDS;
+        }
+    }
+    time_ += dt * rate;
     if (fromState_ >= 0) {
         fromTime_ += dt * controller_->states[static_cast<size_t>(fromState_)].speed * speed;
         fadeTime_ += dt;

@@ -123,6 +123,13 @@ public:
 
     // Advances every enabled animator by `dt` seconds of game time.
     static void UpdateAll(float dt);
+    // Reduced motion (the player's setting): a state that does not loop runs to its end in one
+    // step when its clip moves, scales or turns something, and within REDUCED_MOTION_SECONDS
+    // otherwise (a fade); its events still fire, in their order. Looping states (a figure's
+    // walk or idle) run as authored.
+    static constexpr float REDUCED_MOTION_SECONDS = 0.15f;
+    static void SetReducedMotion(bool on);
+    static bool ReducedMotion();
 
 protected:
     void OnEnable() override;

@@ -158,8 +158,21 @@ float Tween::duration() const {
     return s ? s->duration : 0.0f;
 }
 
+namespace {
+bool gReducedMotion = false;
+}  // namespace
+
+void Tweens::SetReducedMotion(bool on) {
+    gReducedMotion = on;
+}
+
+bool Tweens::ReducedMotion() {
+    return gReducedMotion;
+}
+
 Tween Tweens::To(Handle<Object> target, float from, float to, float duration,
                  std::function<void(float)> setter) {
+    if (gReducedMotion) duration = std::min(duration, REDUCED_MOTION_SECONDS);
     TweenPool& p = P();
     uint32_t index;
     if (!p.free.empty()) {
@@ -187,6 +200,7 @@ Tween Tweens::To(Handle<Object> target, float from, float to, float duration,
 }
 
 Tween Tweens::ScaleUniform(SceneObject& object, float scale, float duration) {
+    if (gReducedMotion) duration = 0.0f;
     Handle<SceneObject> o(&object);
     return To(Handle<Object>(o), object.transform().localScale().x, scale, duration, [o](float s) {
         if (SceneObject* live = o.get()) live->transform().SetLocalScale(glm::vec3(s));

@@ -3,6 +3,9 @@
 // Animation phase (so a time scale of 0 holds them), eased out-quad unless told otherwise.
 // - Kill() stops a tween without completing it: the completion action does not run.
 // - A tween whose target object (a handle) is destroyed is dropped silently.
+// - With reduced motion (the player's setting) a scale runs with duration 0 and any other tween
+//   (a fade, a blend) lasts at most REDUCED_MOTION_SECONDS; each still completes at a later
+//   step and runs its completion action, so what waits for it happens in the same order.
 // - Tweens that complete in the same step run their completion actions in the order the
 //   tweens were started; a tween started during a step begins moving at the next step.
 #pragma once
@@ -53,6 +56,10 @@ public:
                     std::function<void(float)> setter);
     // An object's local scale from its current x to a uniform `scale`.
     static Tween ScaleUniform(SceneObject& object, float scale, float duration);
+
+    static constexpr float REDUCED_MOTION_SECONDS = 0.15f;
+    static void SetReducedMotion(bool on);
+    static bool ReducedMotion();
 
     // Kills every tween (without completing them, unless asked).
     static void KillAll(bool complete = false);

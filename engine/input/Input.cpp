@@ -42,6 +42,8 @@ struct InputState {
     double lastTouchEndTime = -1000.0;
     glm::vec2 lastTouchEndPosition{0.0f};
     int lastTapCount = 0;
+    float wheelQueued = 0.0f;
+    float wheel = 0.0f;
 };
 
 // Outside the state, with nothing to destroy: the game's input manager may clear it while the
@@ -270,6 +272,8 @@ void Input::BeginFrame(double unscaledTime) {
     s.down.fill(false);
     s.up.fill(false);
     s.keyDown.fill(false);
+    s.wheel = s.wheelQueued;
+    s.wheelQueued = 0.0f;
 
     // Touches that ended last frame leave; the rest become stationary until they move.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
@@ -289,6 +293,14 @@ void Input::BeginFrame(double unscaledTime) {
     s.queue.insert(s.queue.begin(), s.applying.begin() + static_cast<std::ptrdiff_t>(applied),
                    s.applying.end());
     s.applying.clear();
+}
+
+void Input::QueueWheel(float notches) {
+    S().wheelQueued += notches;
+}
+
+float Input::WheelDelta() {
+    return S().wheel;
 }
 
 void Input::Reset() {

@@ -89,6 +89,8 @@ public:
     static const Touch& GetTouch(int index);
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
+    // The wheel's notches in this frame's snapshot.
+    static float WheelDelta();
 
     // ---- events from the backend, applied at the next snapshot
     // `time` is when the event happened, in seconds of the backend's own clock (SDL's ticks,
@@ -102,6 +104,8 @@ public:
     static void QueueTouchEnd(int fingerId, glm::vec2 position, bool canceled = false,
                               std::optional<double> time = {});
     static void QueueKey(Key key, bool down);
+    // Mouse wheel notches (positive: away from the player). Not part of a recording.
+    static void QueueWheel(float notches);
     // Sees every event as it is queued, in order, whoever queued it (a recording of the run);
     // null for none. Reset() keeps it: the recording outlives a reset of the input state.
     using QueueObserver = void (*)(const QueuedInput& event);

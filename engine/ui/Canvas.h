@@ -38,6 +38,9 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // The height the layout gives the element instead of what its anchors and size say, set by
+    // whatever places it (a scroll view's column); below 0 for none. Not part of the content.
+    float layoutHeight = -1.0f;
 
     // Results of the last layout, in screen pixels.
     glm::vec2 screenMin() const { return screenMin_; }

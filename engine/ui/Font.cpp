@@ -19,16 +19,18 @@ struct CodeRange {
     uint32_t last;
 };
 // Basic Latin, Latin-1, Latin Extended-A, and dashes, quotes and the ellipsis.
+// DejaVu Sans's ascent to descent, in ems (1901 + 483 of 2048 units).
+constexpr float kInterfaceEmHeight = 2384.0f / 2048.0f;
 constexpr CodeRange kRanges[] = {{0x20, 0x7E}, {0xA0, 0x17F}, {0x2010, 0x2027}};
 
 #ifdef YANDREL_ASSETS_DIR
-constexpr const char* kDefaultPath = YANDREL_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+constexpr const char* kFontsDir = YANDREL_ASSETS_DIR "/fonts/";
 #else
-constexpr const char* kDefaultPath = "assets/fonts/DejaVuSans.ttf";
+constexpr const char* kFontsDir = "assets/fonts/";
 #endif
 
 const bool kFontLoader = [] {
-    Assets::RegisterLoader(typeid(Font), {".ttf"},
+    Assets::RegisterLoader(typeid(Font), {".ttf", ".otf"},
                            [](const std::string& file, std::string& error) -> std::shared_ptr<const void> {
                                return Font::Load(file, error);
                            });
@@ -65,10 +67,30 @@ std::shared_ptr<const Font> Font::Default() {
     static std::shared_ptr<const Font> font;
     if (!font) {
         std::string error;
-        font = Load(kDefaultPath, error);
+        font = Load(std::string(kFontsDir) + "DejaVuSans.ttf", error);
         if (!font) Log::Error("Font.Default(): " + error);
     }
     return font;
+}
+
+std::shared_ptr<const Font> Font::FromAssets(const std::string& file) {
+    return FromPath(kFontsDir + file);
+}
+
+std::shared_ptr<const Font> Font::FromPath(const std::string& path) {
+    static std::vector<std::pair<std::string, std::shared_ptr<const Font>>> loaded;
+    for (const auto& [name, font] : loaded) {
+        if (name == path) return font;
+    }
+    std::string error;
+    std::shared_ptr<const Font> font = Load(path, error);
+    if (!font) Log::Error("Font.FromPath(): " + error);
+    loaded.emplace_back(path, font);
+    return font;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
 const GlyphAtlas& Font::Atlas(int pixelSize) const {
@@ -79,7 +101,11 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     auto atlas = std::make_unique<GlyphAtlas>();
     atlas->pixelSize_ = pixelSize;
     const stbtt_fontinfo& info = impl_->info;
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    // A pixel size is the interface font's height from its ascent to its descent; every font is
+    // scaled so that its letters are as large as the interface font's at that size (by the em),
+    // whatever room its own ascent and descent keep, so that choosing a reading font does not
+    // shrink the text.
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize) / kInterfaceEmHeight);
     atlas->font_ = &info;
     atlas->scale_ = scale;
 
@@ -95,7 +121,7 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     size_t offset = 0;
     for (const auto& r : kRanges) {
         stbtt_pack_range pr{};
-        pr.font_size = static_cast<float>(pixelSize);
+        pr.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize) / kInterfaceEmHeight);  // by the em, as above
         pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
         pr.num_chars = static_cast<int>(r.last - r.first + 1);
         pr.chardata_for_range = chars.data() + offset;

@@ -68,6 +68,13 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
     // DejaVu Sans from the build's assets (copied from the system fonts at build time).
     static std::shared_ptr<const Font> Default();
+    // A font of the build's assets (assets/fonts/<file>), loaded once; null (with one log line)
+    // when it is not there.
+    static std::shared_ptr<const Font> FromAssets(const std::string& file);
+    // A font file by its path, loaded once; null (with one log line) when it cannot be read.
+    static std::shared_ptr<const Font> FromPath(const std::string& path);
+    // Whether the font has its own glyph for the code point.
+    bool HasGlyph(uint32_t codepoint) const;
 
     const std::string& name() const { return name_; }
     // The atlas for a pixel size (1..256), baked on first use.

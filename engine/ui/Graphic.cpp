@@ -1,10 +1,12 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Registration.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextStyle.h"
 
 YANDREL_REGISTER_COMPONENT(engine::Image, ::engine::MakeField<Self>("color", &Self::color_),
                            ::engine::MakeField<Self>("raycastTarget", &Self::raycastTarget_),
@@ -22,7 +24,8 @@ YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Sel
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
                            ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_),
                            ::engine::MakeField<Self>("plateColor", &Self::plateColor_),
-                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_))
+                           ::engine::MakeField<Self>("platePadding", &Self::platePadding_),
+                           ::engine::MakeField<Self>("scrollable", &Self::scrollable_))
 
 namespace engine {
 
@@ -31,7 +34,43 @@ void Image::SetNativeSize() {
     if (auto* rt = object().GetComponent<RectTransform>()) rt->sizeDelta = sprite_->pixelSize;
 }
 
+float Text::shownFontSize() const {
+    return fontSize_ * TextStyle::Current().scale;
+}
+
+namespace {
+// A light authored colour stays light (white on black), a dark one dark (black on white).
+bool LightText(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f;
+}
+}  // namespace
+
+Color Text::shownColor() const {
+    const Color c = drawColor();
+    if (!TextStyle::Current().highContrast) return c;
+    const float v = LightText(c) ? 1.0f : 0.0f;
+    return {v, v, v, c.a > 0.0f ? 1.0f * std::min(1.0f, c.a) : 0.0f};
+}
+
+bool Text::hasShownPlate() const {
+    return TextStyle::Current().highContrast || hasPlate();
+}
+
+Color Text::shownPlateColor() const {
+    if (!TextStyle::Current().highContrast) return plateDrawColor();
+    const Color c = drawColor();
+    const float v = LightText(c) ? 0.0f : 1.0f;
+    // Opaque while the text shows; it still fades with the text.
+    return {v, v, v, std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+float Text::shownPlatePadding() const {
+    if (!TextStyle::Current().highContrast) return platePadding_;
+    return std::max(platePadding_, 0.2f * fontSize_);
+}
+
 const Font* Text::font() const {
+    if (const auto& chosen = TextStyle::Current().font) return chosen.get();
     if (font_) return font_.get();
     static std::shared_ptr<const Font> fallback;
     fallback = Font::Default();
@@ -41,8 +80,9 @@ const Font* Text::font() const {
 const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     const Font* f = font();
     if (!f) return nullptr;
+    const uint32_t style = TextStyle::Generation();
     if (laidAtlas_ && laidPixelSize_ == pixelSize && laidSize_ == size && laidAlignment_ == alignment_ &&
-        laidWrap_ == wrap_ && laidText_ == text_) {
+        laidWrap_ == wrap_ && laidStyle_ == style && laidText_ == text_) {
         return laidAtlas_;
     }
     const GlyphAtlas& atlas = f->Atlas(pixelSize);
@@ -51,6 +91,7 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     laidSize_ = size;
     laidAlignment_ = alignment_;
     laidWrap_ = wrap_;
+    laidStyle_ = style;
     laidText_ = text_;
     glyphs_.clear();
 
@@ -103,19 +144,25 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
 
     const int column = static_cast<int>(alignment_) % 3;
     const int row = static_cast<int>(alignment_) / 3;
-    const float lineHeight = atlas.lineHeight() * lineSpacing_;
+    const float lineHeight = atlas.lineHeight() * lineSpacing_ * TextStyle::Current().lineSpacing;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    const float top = row == 0 ? 0.0f : row == 1 ? (size.y - blockHeight) * 0.5f : size.y - blockHeight;
+    // A scrollable text taller than its rectangle starts at its top, whatever its alignment.
+    const float top = row == 0 || (scrollable_ && blockHeight > size.y) ? 0.0f
+                      : row == 1                                       ? (size.y - blockHeight) * 0.5f
+                                                                       : size.y - blockHeight;
     for (size_t g = 0; g < glyphs_.size(); ++g) {
         const LineInfo& line = lines[static_cast<size_t>(glyphLine[g])];
         // A left-aligned line whose first letter reaches left of the pen (a J) moves right by
         // that much, so that its ink stays inside the box.
         const float overhang = line.first < glyphs_.size() ? std::max(0.0f, -glyphs_[line.first].quad.x0) : 0.0f;
+        // A centred or right-aligned line as wide as the box keeps that ink inside too.
         const float dx = std::round(column == 0   ? std::ceil(overhang)
-                                    : column == 1 ? (size.x - line.width) * 0.5f
-                                                  : size.x - line.width);
-        const float baseline =
-            std::round(top + lineHeight * static_cast<float>(glyphLine[g]) + atlas.ascent());
+                                    : column == 1 ? std::max((size.x - line.width) * 0.5f, std::ceil(overhang))
+                                                  : std::max(size.x - line.width, std::ceil(overhang)));
+        // Extra line spacing goes half above and half below each line, so that a single line
+        // stays centred where it is centred.
+        const float baseline = std::round(top + lineHeight * static_cast<float>(glyphLine[g]) +
+                                          (lineHeight - atlas.lineHeight()) * 0.5f + atlas.ascent());
         GlyphQuad& q = glyphs_[g].quad;
         q.x0 += dx;
         q.x1 += dx;

@@ -3,6 +3,7 @@
 // pointer presses from reaching what lies behind it).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,34 @@ public:
         const Color c = drawColor();
         return {plateColor_.r, plateColor_.g, plateColor_.b, plateColor_.a * c.a};
     }
-    // The authored font, or the interface font.
+    // A text that scrolls within its own rectangle when its lines do not fit: it is then laid
+    // out from the top, drawn cut to its rectangle, and a drag or the wheel over it moves it
+    // (a scroll view of one text, for the body texts of fixed boxes). The layout report
+    // measures such a text against its width only.
+    bool scrollable() const { return scrollable_; }
+    void SetScrollable(bool on) { scrollable_ = on; }
+    // Pixels of the laid-out text scrolled past the top, and the most there is to scroll
+    // (from the last drawing).
+    float scrollOffset() const { return scrollOffset_; }
+    float scrollMax() const { return scrollMax_; }
+    void ScrollBy(float pixels) { SetScrollOffset(scrollOffset_ + pixels); }
+    void SetScrollOffset(float pixels) {
+        scrollOffset_ = pixels < 0.0f ? 0.0f : pixels > scrollMax_ ? scrollMax_ : pixels;
+    }
+    void SetScrollMax(float pixels) {
+        scrollMax_ = pixels > 0.0f ? pixels : 0.0f;
+        SetScrollOffset(scrollOffset_);
+    }
+    // The font size as shown: the authored one times the player's text size (TextStyle).
+    float shownFontSize() const;
+    // The colour the glyphs are drawn in, and the plate behind them, under the player's text
+    // style: with high contrast the glyphs are black or white (the nearer to the authored
+    // colour) on an opaque plate of the other, whatever the text authors.
+    Color shownColor() const;
+    bool hasShownPlate() const;
+    Color shownPlateColor() const;
+    float shownPlatePadding() const;
+    // The player's reading font, else the authored font, else the interface font.
     const Font* font() const;
 
     struct LaidGlyph {
@@ -110,6 +138,9 @@ private:
     float lineSpacing_ = 1.0f;
     Color plateColor_{0.0f, 0.0f, 0.0f, 0.0f};
     float platePadding_ = 0.0f;
+    bool scrollable_ = false;
+    float scrollOffset_ = 0.0f;
+    float scrollMax_ = 0.0f;
 
     mutable std::vector<LaidGlyph> glyphs_;
     mutable std::string laidText_;
@@ -117,6 +148,7 @@ private:
     mutable int laidPixelSize_ = -1;
     mutable TextAlignment laidAlignment_ = TextAlignment::UpperLeft;
     mutable bool laidWrap_ = true;
+    mutable uint32_t laidStyle_ = 0;  // TextStyle's generation
     mutable const GlyphAtlas* laidAtlas_ = nullptr;
     mutable int lines_ = 0;
     struct LineInfo {

@@ -13,7 +13,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -36,6 +38,7 @@ struct Entry {
     Rect rect;
     glm::vec2 scale;
     float canvasScale;
+    const ScrollView* scroll;  // the scroll view it stands in, if any
 };
 
 struct Group {
@@ -46,12 +49,14 @@ struct Group {
 struct Walk {
     std::vector<Group> groups;
     std::vector<Button*> buttons;  // enabled ones, in hierarchy order
+    std::vector<const ScrollView*> scrolls;
 };
 
 struct Frame {
     Rect rect;
     glm::vec2 scale;
     float canvasScale;
+    const ScrollView* scroll = nullptr;
 };
 
 void VisitElement(SceneObject& o, const Frame& parent, Group& group, Walk& walk) {
@@ -62,8 +67,12 @@ void VisitElement(SceneObject& o, const Frame& parent, Group& group, Walk& walk)
         self.scale = rt->screenScale();
     }
     if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
-        group.entries.push_back({&o, g, self.rect, self.scale, self.canvasScale});
+        group.entries.push_back({&o, g, self.rect, self.scale, self.canvasScale, parent.scroll});
     if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
+    if (const auto* view = o.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
+        self.scroll = view;
+        walk.scrolls.push_back(view);
+    }
     for (const auto& child : o.children()) VisitElement(*child, self, group, walk);
 }
 
@@ -74,7 +83,7 @@ void VisitRoot(SceneObject& o, Walk& walk) {
         const Frame frame{{{0.0f, 0.0f}, glm::vec2(Application::ScreenSize())}, {k, k}, k};
         Group group{canvas->sortOrder, {}};
         if (auto* g = o.GetComponent<Graphic>(); g && g->IsActiveAndEnabled())
-            group.entries.push_back({&o, g, frame.rect, frame.scale, k});
+            group.entries.push_back({&o, g, frame.rect, frame.scale, k, nullptr});
         if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) walk.buttons.push_back(b);
         for (const auto& child : o.children()) VisitElement(*child, frame, group, walk);
         walk.groups.push_back(std::move(group));
@@ -239,16 +248,18 @@ Color WorstOverScene(const std::vector<Entry>& order, size_t index, const Rect& 
 // How far the text strays out of a rectangle of `rectSize` screen pixels, as the interface
 // draws it: laid out at the canvas's scale (its font size times `textScale`), then scaled as a
 // picture. Empty when it fits.
-std::string Overflow(const Text& text, glm::vec2 rectSize, glm::vec2 scale, float canvasScale, float textScale) {
+std::string Overflow(const Text& text, glm::vec2 rectSize, glm::vec2 scale, float canvasScale, float textScale,
+                     bool widthOnly) {
     const glm::vec2 local = glm::abs(scale) / canvasScale;
     if (local.x < 1e-4f || local.y < 1e-4f) return {};
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * textScale * canvasScale)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.shownFontSize() * textScale * canvasScale)));
     const glm::vec2 size = glm::round(rectSize / local);
     if (!text.Layout(size, pixelSize)) return {};
     float left = 0, right = 0, top = 0, bottom = 0;
     for (const auto& laid : text.glyphs()) {
         left = std::max(left, -laid.quad.x0);
         right = std::max(right, laid.quad.x1 - size.x);
+        if (widthOnly) continue;
         top = std::max(top, -laid.quad.y0);
         bottom = std::max(bottom, laid.quad.y1 - size.y);
     }
@@ -269,7 +280,9 @@ std::string Overflow(const Text& text, glm::vec2 rectSize, glm::vec2 scale, floa
 }
 
 void CheckFit(const Entry& e, const Text& text, std::vector<LayoutProblem>& out) {
-    std::string problem = Overflow(text, e.rect.size(), e.scale, e.canvasScale, 1.0f);
+    // In a scroll view a text may be as tall as it likes: the column scrolls.
+    std::string problem =
+        Overflow(text, e.rect.size(), e.scale, e.canvasScale, 1.0f, e.scroll != nullptr || text.scrollable());
     if (!problem.empty()) out.push_back({e.object->Path(), std::move(problem)});
 }
 
@@ -285,7 +298,19 @@ std::string LayoutReport::TextOverflow(const Text& text, float textScale) {
             break;
         }
     }
-    return Overflow(text, rt->screenMax() - rt->screenMin(), rt->screenScale(), canvasScale, textScale);
+    // The layout gives a text's own box the player's text size in height (UiSystem); a size
+    // asked for here on top of the current one does the same.
+    glm::vec2 rect = rt->screenMax() - rt->screenMin();
+    if (rt->layoutHeight < 0.0f && !text.object().GetComponent<FitToText>()) rect.y *= textScale;
+    return Overflow(text, rect, rt->screenScale(), canvasScale, textScale, InScrollView(text));
+}
+
+bool LayoutReport::InScrollView(const Text& text) {
+    if (text.scrollable()) return true;
+    for (const SceneObject* o = text.object().parent(); o; o = o->parent()) {
+        if (o->GetComponent<ScrollView>()) return true;
+    }
+    return false;
 }
 
 float LayoutReport::RelativeLuminance(const Color& c) {
@@ -323,16 +348,26 @@ std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutR
             }
         }
         CheckFit(e, *text, problems);
-        const Color drawn = text->drawColor();
+        const Color drawn = text->shownColor();
         if (drawn.a <= 0.0f) continue;  // not shown at the moment (faded out)
+        // In a scroll view only what is scrolled into view shows; the rest is judged once it is.
+        Rect shownRect = e.rect;
+        if (e.scroll) {
+            const auto* view = e.scroll->object().GetComponent<RectTransform>();
+            if (view && view->laidOut()) {
+                shownRect.min = glm::max(shownRect.min, view->screenMin());
+                shownRect.max = glm::min(shownRect.max, view->screenMax());
+            }
+            if (shownRect.max.x <= shownRect.min.x || shownRect.max.y <= shownRect.min.y) continue;
+        }
         std::string behind;
-        Color background = options.scene ? WorstOverScene(order, i, e.rect, drawn, *options.scene, behind)
-                                         : BackgroundOf(order, i, e.rect, behind, nullptr);
-        if (text->hasPlate()) {
+        Color background = options.scene ? WorstOverScene(order, i, shownRect, drawn, *options.scene, behind)
+                                         : BackgroundOf(order, i, shownRect, behind, nullptr);
+        if (text->hasShownPlate()) {
             // The plate may stand over anything (a moving 3D scene), so the text is judged on
             // it over the darkest and the brightest background, the worse of the two; a
             // partly transparent plate is most affected by these two extremes.
-            const Color plate = text->plateDrawColor();
+            const Color plate = text->shownPlateColor();
             const Color overBlack = Over(plate, {0.0f, 0.0f, 0.0f, 1.0f});
             const Color overWhite = Over(plate, {1.0f, 1.0f, 1.0f, 1.0f});
             background = ContrastRatio(Over(drawn, overBlack), overBlack) <
@@ -348,6 +383,26 @@ std::vector<LayoutProblem> LayoutReport::Check(const World& world, const LayoutR
             std::snprintf(figures, sizeof figures, "the text's contrast is %.2f:1 (%s on %s), below %.1f:1",
                           ratio, Hex(shown).c_str(), Hex(background).c_str(), options.minimumContrast);
             problems.push_back({e.object->Path(), std::string(figures) + " against " + behind});
+        }
+    }
+
+    // A scroll view scrolls up and down only: what stands in it must keep within its width.
+    for (const ScrollView* view : walk.scrolls) {
+        const auto* rt = view->object().GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut()) continue;
+        float left = 0.0f;
+        float right = 0.0f;
+        for (const Entry& e : order) {
+            if (e.scroll != view) continue;
+            left = std::max(left, rt->screenMin().x - e.rect.min.x);
+            right = std::max(right, e.rect.max.x - rt->screenMax().x);
+        }
+        if (left > kGlyphSlack || right > kGlyphSlack) {
+            char figures[96];
+            std::snprintf(figures, sizeof figures, "%.0f px past its left edge, %.0f px past its right edge", left,
+                          right);
+            problems.push_back({view->object().Path(),
+                                std::string("the scroll view's content is wider than it: ") + figures});
         }
     }
 

@@ -49,8 +49,11 @@ public:
     static std::vector<LayoutProblem> Check(const World& world, const LayoutReportOptions& options);
     // The same fit test for one text in the rectangle of its last layout (UiSystem), with its
     // font size times `textScale` (the player's text size): what strays past which edge, or
-    // empty when the text fits. Translators' tools measure every text with it.
+    // empty when the text fits. A text in a scroll view is measured against its width only, as
+    // Check does. Translators' tools measure every text with it.
     static std::string TextOverflow(const Text& text, float textScale = 1.0f);
+    // Whether the text stands in a scroll view (then it may be as tall as it likes).
+    static bool InScrollView(const Text& text);
 
     // WCAG relative luminance of an sRGB colour (alpha ignored).
     static float RelativeLuminance(const Color& c);

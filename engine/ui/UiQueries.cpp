@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -14,6 +15,11 @@ std::optional<glm::vec2> UiClickPoint(const SceneObject& object) {
     UiSystem::Layout(*object.world());
     const auto* rt = object.GetComponent<RectTransform>();
     if (!rt || !rt->laidOut()) return std::nullopt;
+    // In a scroll view, the element is first scrolled into view, as a player would scroll it.
+    if (auto* view = object.parent() ? object.parent()->GetComponentInParent<ScrollView>() : nullptr) {
+        view->Reveal(*rt);
+        UiSystem::Layout(*object.world());
+    }
     return rt->screenCenter();
 }
 

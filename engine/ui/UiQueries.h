@@ -12,7 +12,8 @@ namespace engine {
 class SceneObject;
 
 // Centre of an active UI element's rectangle in window pixels (origin bottom-left); none
-// for an inactive object or one that is not under a canvas.
+// for an inactive object or one that is not under a canvas. An element in a scroll view is
+// scrolled into view first.
 std::optional<glm::vec2> UiClickPoint(const SceneObject& object);
 // The text of the text view on the object, if it has one.
 std::optional<std::string> UiTextOf(const SceneObject& object);

@@ -9,6 +9,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/object/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/comics/SlideshowStylizerSetupBehaviour.h"
@@ -19,6 +20,7 @@
 #include "game/core/RoadHistory.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/persistence/Journal.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/presentation/SoundManager.h"
 #include "game/story/IngameScreenBehaviour.h"
 #include "game/story/StoryEndings.h"
@@ -36,6 +38,11 @@ void SlideshowPlayerBehaviour::OnCreate() {
 }
 
 void SlideshowPlayerBehaviour::OnUpdate() {
+    FollowWindowShape();
+    AutoAdvance();
+}
+
+void SlideshowPlayerBehaviour::FollowWindowShape() {
     if (!_shown || !_shown->PortraitImage) return;
     const bool portrait = WindowIsTall();
     if (portrait == _shownPortrait) return;
@@ -168,7 +175,18 @@ void SlideshowPlayerBehaviour::PlayNextSlide() {
     }
 }
 
+void SlideshowPlayerBehaviour::AutoAdvance() {
+    if (_released || !_comicsData || !PlayerSettings::Shared().ComicsAutoAdvance()) return;
+    const engine::Text* text = _locaBehaviour ? _locaBehaviour->object().GetComponent<engine::Text>() : nullptr;
+    const float seconds = PlayerSettings::Shared().ReadingSeconds(
+        AUTO_ADVANCE_SECONDS, text ? PlayerSettings::WordCount(text->text()) : 0);
+    if (seconds < 0.0f) return;  // until the player taps
+    _slideShownFor += engine::Time::DeltaTime();
+    if (_slideShownFor >= seconds) PlayNextSlide();
+}
+
 void SlideshowPlayerBehaviour::ReleasePlayButton() {
+    _released = true;
     if (engine::Button* button = _playSlideButton.get()) {
         button->onClick.RemoveAllListeners();
         button->SetInteractable(false);
@@ -178,6 +196,7 @@ void SlideshowPlayerBehaviour::ReleasePlayButton() {
 void SlideshowPlayerBehaviour::ShowNextSlide() {
     // Only the slide shown and the one after it are decoded: the next is decoded while this
     // one shows, so a press shows it at once, and the one before goes with its picture.
+    _slideShownFor = 0.0f;
     LoadedSlide slide = _upcoming ? std::move(*_upcoming) : Decode(_slides.front());
     _upcoming.reset();
     _slides.pop_front();

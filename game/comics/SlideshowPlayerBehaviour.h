@@ -6,6 +6,9 @@
 // shows the question canvas, any other comics finishes its screen; either way the play
 // button is let go, so a further press can neither ask again nor finish twice. A slide shows
 // its portrait picture, where it has one, while the window is taller than wide.
+// button is let go, so a further press can neither ask again nor finish twice. With the
+// player's comics auto-advance on, a slide also moves on by itself after the reading time
+// (AUTO_ADVANCE_SECONDS as designed); the question card's button is never pressed for them.
 #pragma once
 
 #include <deque>
@@ -47,13 +50,19 @@ public:
     // too. Before the first slide, and once the slides are over, only the data is taken.
     void ShowCurrentSlideAgain(const engine::AssetRef<SlideshowComicsData>& data);
 
+    // How long a slide stays when the comics advance by themselves, as designed.
+    static constexpr float AUTO_ADVANCE_SECONDS = 5.0f;
+
 protected:
     void OnCreate() override;
     void OnStart() override;
-    // A window turned between wide and tall shows the slide's other picture.
+    // A window turned between wide and tall shows the slide's other picture; with the comics
+    // advancing on their own, the slide moves on after its reading time.
     void OnUpdate() override;
 
 private:
+    void FollowWindowShape();
+    void AutoAdvance();
     bool AreComicsDataSetInEditor() const { return static_cast<bool>(_comicsData); }
     void LoadSlides();
     void PlayNextSlide();
@@ -105,6 +114,8 @@ private:
     bool _shownPortrait = false;
     engine::Handle<engine::Camera> _camera;
     int _slideIndex = 1;
+    float _slideShownFor = 0.0f;  // game seconds, for the auto-advance
+    bool _released = false;       // the play button was let go
     engine::Handle<SlideshowStylizerSetupBehaviour> _slideshowStylizerSetupBehaviour;
 };
 

@@ -36,10 +36,15 @@ void AppContext::ReleaseStatics() {
     Journal::ReleaseShared();
     RoadHistory::Reset();
     Announcer::Reset();
+    PlayerSettings::ResetApplied();
     Load = false;
     Tutorial = false;
     PlayedSeconds = 0.0;
     ContinuedSave.reset();
+}
+
+void AppContext::OnUpdate() {
+    PlayerSettings::ApplyWhenReadingFontArrives();
 }
 
 void AppContext::OnStart() {
@@ -54,6 +59,7 @@ void AppContext::OnStart() {
     LanguageManager = self.GetComponentInChildren<yandrel::LanguageManager>();
     LocaManager = std::make_unique<yandrel::LocaManager>();
     LocaManager->Definitions().SetPseudoLanguage(Options().PseudoLanguage);
+    PlayerSettings::Shared().Apply();
     if (yandrel::SoundManager* sound = SoundManager.get()) {
         const PlayerSettings& settings = PlayerSettings::Shared();
         sound->SetMusicVolume(static_cast<float>(settings.MusicVolume()) / 100.0f);

@@ -62,6 +62,8 @@ public:
 
 protected:
     void OnStart() override;
+    // The reading font's pack may come after the settings were applied (the browser).
+    void OnUpdate() override;
 
 private:
     RunOptions* _options = nullptr;

@@ -19,6 +19,7 @@
 #include "game/presentation/UISoundBehaviour.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::DialogueWindowBehaviour, YFIELD(_closeWindowButton), YFIELD(_nextPageButton),
+                           YFIELD(_cardButton),
                            YFIELD(_uiSoundBehaviour), YFIELD(_speakerText), YFIELD(_portraitImage))
 
 namespace yandrel {
@@ -38,7 +39,7 @@ void DialogueWindowBehaviour::OnDisable() {
 }
 
 void DialogueWindowBehaviour::OnDestroy() {
-    InteractionWindowParts::UnregisterButtons({_closeWindowButton, _nextPageButton});
+    InteractionWindowParts::UnregisterButtons({_closeWindowButton, _nextPageButton, _cardButton});
 }
 
 void DialogueWindowBehaviour::Init(const std::string& locaId) {
@@ -64,6 +65,11 @@ void DialogueWindowBehaviour::Init(const std::string& locaId) {
                                                       window->NextPage();
                                               }}},
                                             *this);
+    if (engine::Button* card = _cardButton.get()) {
+        card->onClick.AddListener([self] {
+            if (DialogueWindowBehaviour* window = self.get()) window->NextPage();
+        });
+    }
 }
 
 std::vector<std::string> DialogueWindowBehaviour::SpeakerList() const {
@@ -95,6 +101,7 @@ void DialogueWindowBehaviour::ShowPage(size_t index) {
     const std::string said = views.empty() ? std::string() : views.front()->ShownText();
     Announcer::Say(speaker && !speaker->text().empty() ? speaker->text() + ": " + said : said);
     if (engine::Button* next = _nextPageButton.get()) next->object().SetActive(index + 1 < _pages.size());
+    if (engine::Button* card = _cardButton.get()) card->SetInteractable(index + 1 < _pages.size());
 }
 
 engine::Button* DialogueWindowBehaviour::NextPageButton() const {

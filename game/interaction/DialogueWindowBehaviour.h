@@ -3,7 +3,8 @@
 // first event it hears; later dialogue-started events change nothing. A dialogue has one page
 // or more (DialoguePages): one page at a time, its text in the first active text view, its
 // speaker's name and portrait above it. The next button shows the following page and is
-// hidden on the last; it raises no event. Close, on any page, raises OnDialogueEnded and
+// hidden on the last; it raises no event. A tap anywhere else on the card (its own button,
+// `_cardButton`, which takes what no other button does) does what the next button does. Close, on any page, raises OnDialogueEnded and
 // destroys the window (at the end of the frame).
 #pragma once
 
@@ -65,6 +66,7 @@ private:
 
     engine::Handle<engine::Button> _closeWindowButton;
     engine::Handle<engine::Button> _nextPageButton;
+    engine::Handle<engine::Button> _cardButton;
     engine::Handle<UISoundBehaviour> _uiSoundBehaviour;
     // Where the speaker's name and portrait go; either may be left out of a template.
     engine::Handle<engine::Text> _speakerText;

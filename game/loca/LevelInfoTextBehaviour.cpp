@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/content/Registration.h"
+#include "engine/input/Input.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Time.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 #include "game/core/Main.h"
 #include "game/core/Models.h"
 #include "game/loca/LocaBehaviour.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/story/LevelModel.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::LevelInfoTextBehaviour, YFIELD(_requiredTimeBetweenAnimations))
@@ -60,7 +62,18 @@ void LevelInfoTextBehaviour::OnDisable() {
     EventAggregator::OnWindowPopupHide.Unsubscribe<&LevelInfoTextBehaviour::ShowText>(this);
 }
 
+bool LevelInfoTextBehaviour::IsTimeUp() const {
+    const int words = _textView ? PlayerSettings::WordCount(_textView->text()) : 0;
+    const float seconds = PlayerSettings::Shared().ReadingSeconds(_requiredTimeBetweenAnimations, words);
+    if (seconds < 0.0f) return _tapped;
+    return seconds <= _timeSinceLoad;
+}
+
 void LevelInfoTextBehaviour::OnUpdate() {
+    if (_wasFadeInPlayed && (engine::Input::GetMouseButtonDown(0) ||
+                             (engine::Input::TouchCount() > 0 &&
+                              engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)))
+        _tapped = true;
     if (IsTimeUp()) {
         if (_animator) _animator->Play(FX_FADE_OUT);
         return;
@@ -72,6 +85,7 @@ void LevelInfoTextBehaviour::OnUpdate() {
 void LevelInfoTextBehaviour::StartTimer() {
     _wasFadeInPlayed = true;
     _timeSinceLoad = 0.0f;
+    _tapped = false;
 }
 
 // The object stays active, so the animation goes on behind the popup.

@@ -2,7 +2,8 @@
 // animation controller (entry state: the fade-in; "FX_Fade_Out") and the text view with its
 // LocaBehaviour. The text fades out a fixed time after its fade-in has finished (counted in
 // game time, so the count stands still while the controls are locked), and is hidden while
-// a popup window is shown.
+// a popup window is shown. The player's reading time may lengthen that time (a quarter of a
+// second a word, never less than authored) or make it last until the next tap.
 //
 //   created         takes the animator and the text view, shows the level's text id
 //   enabled         listens to FxAnimationEvents.OnFadeInFinished (starts the count anew),
@@ -28,7 +29,7 @@ public:
     static constexpr const char* FX_FADE_OUT = "FX_Fade_Out";
 
     // The counted time has reached the authored time between the animations.
-    bool IsTimeUp() const { return _requiredTimeBetweenAnimations <= _timeSinceLoad; }
+    bool IsTimeUp() const;
 
 protected:
     void OnCreate() override;
@@ -44,6 +45,7 @@ private:
     // Seconds between the end of the fade-in and the start of the fade-out.
     float _requiredTimeBetweenAnimations = 3.0f;
     float _timeSinceLoad = 0.0f;
+    bool _tapped = false;  // since the fade-in finished (the reading time "until I tap")
     bool _wasFadeInPlayed = false;
     engine::Handle<engine::Animator> _animator;
     engine::Handle<engine::Text> _textView;

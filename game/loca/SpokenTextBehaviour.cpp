@@ -25,6 +25,7 @@
 #include "game/core/Constants.h"
 #include "game/loca/LocaDefinitions.h"
 #include "game/loca/LocaManager.h"
+#include "game/persistence/PlayerSettings.h"
 
 YANDREL_REGISTER_COMPONENT(yandrel::SpokenTextBehaviour)
 YANDREL_REGISTER_COMPONENT(yandrel::SpokenTextHintBehaviour)
@@ -103,15 +104,23 @@ void SpokenTextBehaviour::OnUpdate() {
     }
 }
 
+// F2's choice is the player's setting from then on, kept in the settings file.
 void SpokenTextBehaviour::Toggle() {
+    PlayerSettings& settings = PlayerSettings::Shared();
     if (SpokenText::Enabled()) {
         // Said before the voice goes quiet, and let finish.
         Announcer::Say(Text(OFF_ID));
         SpokenText::SetEnabled(false);
+        settings.SetSpokenText(false);
+        settings.Save();
+        settings.Apply();
         return;
     }
     if (SpokenText::SetEnabled(true)) {
         Announcer::Say(Text(ON_ID));
+        settings.SetSpokenText(true);
+        settings.Save();
+        settings.Apply();
         return;
     }
     Announcer::Say(Text(UNAVAILABLE_ID));

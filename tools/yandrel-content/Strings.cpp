@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
+#include "engine/ui/LayoutReport.h"
 #include "engine/files/FileReader.h"
 #include "engine/content/JsonText.h"
 #include "game/core/Constants.h"
@@ -266,11 +267,12 @@ int StringsExport(const std::string& folder) {
                 const std::vector<TextView>& shown = views.Of(id);
                 for (const TextView& v : shown) comment += "Shown: " + v.where + " (" + v.box + ")\n";
                 if (shown.empty()) comment += "Shown: by no view found in the scenes and templates\n";
-                const int longest = views.LongestLength(id, english, kNormalTextSize);
+                // Measured at the player's largest text size, as the validator measures.
+                const int longest = views.LongestLength(id, english, kLargestTextSize);
                 if (longest >= 0) {
                     comment += "Longest: about " + std::to_string(longest) + " characters fit at " +
                                std::to_string(kTextScreen.x) + "x" + std::to_string(kTextScreen.y) +
-                               "; a translation that does not fit is refused\n";
+                               " at the largest text size; a translation that does not fit is refused\n";
                 }
                 if (const std::string see = gotos.For(id); !see.empty()) comment += "See it: " + see + "\n";
                 const std::vector<std::string> placeholders = PlaceholdersOf(english);
@@ -372,8 +374,19 @@ int StringsImport(const std::string& folder) {
             }
             bool fits = true;
             for (const TextView& v : views.Of(id)) {
-                const std::string problem = views.Overflow(v, msgstr, kNormalTextSize);
-                if (problem.empty()) continue;
+                // The authored size must fit; at the largest text size a fixed box must hold it
+                // too, while a text that scrolls only gets a warning.
+                std::string problem = views.Overflow(v, msgstr, kNormalTextSize);
+                if (problem.empty()) {
+                    problem = views.Overflow(v, msgstr, kLargestTextSize);
+                    if (problem.empty()) continue;
+                    if (engine::LayoutReport::InScrollView(*v.text)) {
+                        std::fprintf(stderr, "[warning] %s:%zu: %s: at the largest text size %s (%s): %s\n",
+                                     name.c_str(), at.translation, context.c_str(), v.where.c_str(), v.box.c_str(),
+                                     problem.c_str());
+                        continue;
+                    }
+                }
                 fault(at.translation, "too long for " + v.where + " (" + v.box + "): " + problem);
                 fits = false;
                 break;

@@ -336,6 +336,16 @@ std::vector<NeededId> GatherNeededIds() {
         for (const auto& [key, locaId] : KeyBindingsWindowBehaviour::KEY_LOCA_IDS)
             needed.push_back({locaId, "the keys window (a key's name)"});
     }
+    if (sceneExists("Settings")) {
+        // The accessibility section's values, each shown by its setting's button.
+        for (const char* id : {"loc_settings_on", "loc_settings_off", "loc_settings_text_size_normal",
+                               "loc_settings_text_size_large", "loc_settings_text_size_larger",
+                               "loc_settings_font_dejavu", "loc_settings_font_opendyslexic",
+                               "loc_settings_line_spacing_normal", "loc_settings_line_spacing_wide",
+                               "loc_settings_reading_time_designed", "loc_settings_reading_time_longer",
+                               "loc_settings_reading_time_until_tap"})
+            needed.push_back({id, "the settings screen's accessibility section (a setting's value)"});
+    }
     if (sceneExists("Load"))
         needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});
     if (sceneExists("MainMenu") || sceneExists("Ingame")) {

@@ -25,12 +25,14 @@ namespace yandrel::tools {
 inline constexpr glm::ivec2 kTextScreen{390, 844};
 // And the desktop window every text must fit as well.
 inline constexpr glm::ivec2 kWideTextScreen{1280, 720};
-// Today's text size; the player's larger sizes are factors of it.
+// The player's text sizes are factors of the authored one; every text must fit at the largest
+// (a box that scrolls only across its width).
 inline constexpr float kNormalTextSize = 1.0f;
+inline constexpr float kLargestTextSize = 1.5f;
 
 struct TextView {
     std::string where;  // for people: "level Lvl_002A, dialogue window body"
-    std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/Body"
+    std::string box;    // the view itself: "templates/DialogueWindow.json: DialogueWindow/Frame/Panel/BodyView/Column/Body"
     engine::Text* text = nullptr;
 };
 

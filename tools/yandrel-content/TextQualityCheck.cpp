@@ -17,6 +17,7 @@
 #include "game/loca/PseudoLanguage.h"
 #include "tools/yandrel-content/Strings.h"
 #include "tools/yandrel-content/TextIdCheck.h"
+#include "engine/ui/LayoutReport.h"
 #include "tools/yandrel-content/TextLayoutCheck.h"
 
 namespace fs = std::filesystem;
@@ -145,15 +146,25 @@ void CheckTextQuality(float textSize) {
             for (const Dictionary& d : kDictionaries) {
                 if (entry.contains(d.code) && entry[d.code].is_string()) texts[d.code] = entry[d.code].get<std::string>();
             }
-            // Fit: the three languages must; the pseudo-language warns.
+            // Fit: the three languages must, at the authored size and at the player's largest
+            // (in a fixed box; a text that scrolls only warns there); the pseudo-language warns.
             for (const auto& [code, wording] : texts) {
                 for (const TextView& v : shown) {
-                    const std::string problem = views.Overflow(v, wording, textSize);
+                    std::string problem = views.Overflow(v, wording, textSize);
                     if (!problem.empty()) {
                         engine::Log::Error(engine::JsonText::Where(file, at + "/" + code,
                                                                    "does not fit " + v.where + " (" + v.box + "): " + problem));
                         break;
                     }
+                    problem = views.Overflow(v, wording, kLargestTextSize);
+                    if (problem.empty()) continue;
+                    const std::string message = "does not fit " + v.where + " (" + v.box + ") at the largest text size: " + problem;
+                    if (engine::LayoutReport::InScrollView(*v.text)) {
+                        engine::Log::Warning(engine::JsonText::Where(file, at + "/" + code, message));
+                    } else {
+                        engine::Log::Error(engine::JsonText::Where(file, at + "/" + code, message));
+                    }
+                    break;
                 }
             }
             if (texts.count(kSourceLanguage)) {

@@ -37,6 +37,7 @@
 #include "game/story/IngameScreenBehaviour.h"
 #include "game/story/IngameScreenManager.h"
 #include "game/story/LoadNextLevelCommand.h"
+#include "game/persistence/PlayerSettings.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/JsonProbe.h"
 #include "game/core/RoadHistory.h"
@@ -186,6 +187,30 @@ TEST_F(ComicsSlideshowTest, AnEndingComicsAsksOnceAndFinishesOnce) {
     ASSERT_TRUE(Frames(1));
     EXPECT_EQ(Current(), "Lvl_001A");
     EXPECT_TRUE(app->world().FindByPath("FinalEvaluation(Clone)", true).empty()) << "the story goes on";
+}
+
+// With the player's auto-advance on, each slide moves on after the reading time by itself;
+// the ending's question is never answered for the player; "until I tap" keeps a slide.
+TEST_F(ComicsSlideshowTest, AutoAdvanceMovesTheSlidesOnButNeverAnswersTheQuestion) {
+    PlayerSettings::Shared().SetComicsAutoAdvance(true);
+    ASSERT_TRUE(StartNewGame("end_a"));
+    const double slide = SlideshowPlayerBehaviour::AUTO_ADVANCE_SECONDS;
+    ASSERT_TRUE(Run(slide - 0.2));
+    EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_1"));
+    ASSERT_TRUE(Run(0.4));
+    EXPECT_EQ(SlideText(), Missing("loc_end_a_slide_2"));
+    ASSERT_TRUE(Run(2 * slide));
+    EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u) << "the slides are through: the question is asked";
+    ASSERT_TRUE(Run(30.0));
+    EXPECT_EQ(finishes.count, 0) << "and left for the player to answer";
+    EXPECT_EQ(All("QuestionCanvas(Clone)").size(), 1u);
+
+    PlayerSettings::Shared().SetReadingTime(PlayerSettings::ReadingTime::UntilTap);
+    ASSERT_TRUE(StartNewGame("c01"));
+    ASSERT_TRUE(Run(30.0));
+    EXPECT_EQ(SlideText(), Missing("loc_c01_slide_1")) << "until a tap";
+    ASSERT_TRUE(TapUi("PlayButton"));
+    EXPECT_EQ(SlideText(), Missing("loc_c01_slide_2"));
 }
 
 // A comics without slides ends in its slideshow's first frame, which comes before the

@@ -201,12 +201,12 @@ TEST_F(InteractionTest, TalkingToTheCharacterInRangeOpensItsDialogueUntilClosed)
     EXPECT_EQ(oneShots->clip().name(), "WindowOpen") << "the window opens with its sound";
     // The first page, with its speaker's name and portrait above it.
     EXPECT_EQ(TextOf(kDialogue + "Speaker"), Loca("loc_character_tester"));
-    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
+    EXPECT_EQ(TextOf(kDialogue + "BodyView/Column/Body"), Loca("loc_dialogue_tester"));
     EXPECT_EQ(PortraitName(), "Tester");
     // Another dialogue-started event is not this window's: it keeps its text and its one
     // close handler.
     EventAggregator::OnDialogueStarted.Raise("loc_button_ok");
-    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
+    EXPECT_EQ(TextOf(kDialogue + "BodyView/Column/Body"), Loca("loc_dialogue_tester"));
     Events();
 
     ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
@@ -384,7 +384,7 @@ TEST_F(InteractionTest, AcceptingAnAvailableDecisionReportsThenAcceptsOnceAndClo
     EXPECT_TRUE(Active(kWindow + "AcceptedPanel"));
     EXPECT_FALSE(Active(kWindow + "BlockedPanel"));
     EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_allowed_part_1"));
-    EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_dec_000_allowed_part_2"));
+    EXPECT_EQ(TextOf(kWindow + "BodyView/Column/Body"), Loca("loc_dec_000_allowed_part_2"));
     EXPECT_EQ(TextOf(kWindow + "AcceptedPanel/AcceptButton/Label"), Loca("loc_button_accept"));
 
     // A second decision-started event (another command, another window) is not this window's.
@@ -430,7 +430,7 @@ TEST_F(InteractionTest, ABlockedDecisionShowsItsReasonAndOkOrCloseRejectWithX) {
         EXPECT_FALSE(Active(kWindow + "AcceptedPanel"));
         EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
         EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_dec_000_blocked_part_1"));
-        EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_dec_000_blocked_part_2"));
+        EXPECT_EQ(TextOf(kWindow + "BodyView/Column/Body"), Loca("loc_dec_000_blocked_part_2"));
         EXPECT_EQ(TextOf(kWindow + "BlockedPanel/OkButton/Label"), Loca("loc_button_ok"));
         Events();
         ASSERT_TRUE(TapUi(kWindow + button));
@@ -462,7 +462,7 @@ TEST_F(InteractionTest, InTheTutorialAcceptingTheFirstDecisionShowsTheClosingMes
     EXPECT_FALSE(Active(kWindow + "AcceptedPanel"));
     EXPECT_TRUE(Active(kWindow + "BlockedPanel"));
     EXPECT_EQ(TextOf(kWindow + "Title"), Loca("loc_tutorial_end_part_1"));
-    EXPECT_EQ(TextOf(kWindow + "Body"), Loca("loc_tutorial_end_part_2"));
+    EXPECT_EQ(TextOf(kWindow + "BodyView/Column/Body"), Loca("loc_tutorial_end_part_2"));
 
     ASSERT_TRUE(TapUi(kWindow + "BlockedPanel/OkButton"));
     const std::vector<std::string> events = Events();
@@ -502,7 +502,7 @@ TEST_F(InteractionTest, ADialogueShowsItsPagesInOrderWithTheirSpeakersUntilTheLa
                  {"loc_dialogue_tester_page_3", "loc_character_tester", "Tester"}};
     for (size_t k = 0; k < std::size(pages); ++k) {
         SCOPED_TRACE("page " + std::to_string(k + 1));
-        EXPECT_EQ(TextOf(kDialogue + "Body"), Loca(pages[k].page));
+        EXPECT_EQ(TextOf(kDialogue + "BodyView/Column/Body"), Loca(pages[k].page));
         EXPECT_EQ(TextOf(kDialogue + "Speaker"), Loca(pages[k].name));
         EXPECT_EQ(PortraitName(), pages[k].portrait);
         const bool last = k + 1 == std::size(pages);
@@ -521,14 +521,14 @@ TEST_F(InteractionTest, ADialogueShowsItsPagesInOrderWithTheirSpeakersUntilTheLa
 TEST_F(InteractionTest, ClosingOnAnEarlierPageEndsTheDialogueOnceAndTheNextTalkStartsAtItsFirstPage) {
     ASSERT_TRUE(OpenTestersDialogue());
     ASSERT_TRUE(TapUi(kDialogue + "NextButton"));
-    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester_page_2"));
+    EXPECT_EQ(TextOf(kDialogue + "BodyView/Column/Body"), Loca("loc_dialogue_tester_page_2"));
     ASSERT_TRUE(TapUi(kDialogue + "CloseButton"));
     ASSERT_TRUE(Frames(1));
     EXPECT_EQ(Count<DialogueWindowBehaviour>(), 0);
     ASSERT_TRUE(Wait(0.5));
     ASSERT_TRUE(TapWorld(kTester));
     ASSERT_TRUE(Frames(1));
-    EXPECT_EQ(TextOf(kDialogue + "Body"), Loca("loc_dialogue_tester"));
+    EXPECT_EQ(TextOf(kDialogue + "BodyView/Column/Body"), Loca("loc_dialogue_tester"));
     EXPECT_TRUE(Active(kDialogue + "NextButton"));
     const std::vector<std::string> events = Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "[event] OnDialogueEnded (no listeners)"), 1) << events.size();

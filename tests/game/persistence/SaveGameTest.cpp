@@ -142,7 +142,7 @@ TEST_F(SaveGameTest, TheSoundPictureIsOnOnlyAtFullVolume) {
     for (const auto& c : cases) {
         engine::AudioListener::SetVolume(c.volume);
         ASSERT_TRUE(Start("Lvl_001A"));
-        auto* picture = Get<engine::Image>("PausedMenu/Window/Panel/SoundRow/SoundButton");
+        auto* picture = Get<engine::Image>("PausedMenu/Window/Panel/Scroll/Column/SoundRow/SoundButton");
         ASSERT_TRUE(picture && picture->sprite());
         EXPECT_EQ(picture->sprite().name(), c.picture) << "volume " << c.volume;
         app.reset();
@@ -164,7 +164,7 @@ TEST_F(SaveGameTest, AnyWindowThatLocksTheControlsHidesThePauseButton) {
     ASSERT_TRUE(ClickButton("PauseButton"));
     EXPECT_FALSE(pause->activeSelf());
     EXPECT_TRUE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
-    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/ReturnToGameButton"));
+    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/Scroll/Column/ReturnToGameButton"));
     EXPECT_TRUE(pause->activeSelf());
     EXPECT_FALSE(app->world().FindFirst<IngameMenuBehaviour>()->IsPaused());
 }
@@ -174,7 +174,7 @@ TEST_F(SaveGameTest, LeavingForTheMainMenuReportsTheQuitToItsListenersAndSavesNo
     auto* listener = app->world().CreateObject("Analytics")->AddComponent<QuitListener>();
     EventAggregator::TrackEvents.OnStoryQuit.Subscribe<&QuitListener::Heard>(listener);
     ASSERT_TRUE(ClickButton("PauseButton"));
-    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/MainMenuButton"));
+    ASSERT_TRUE(ClickButton("PausedMenu/Window/Panel/Scroll/Column/MainMenuButton"));
     EXPECT_EQ(listener->heard, 1);
     EventAggregator::TrackEvents.OnStoryQuit.Unsubscribe<&QuitListener::Heard>(listener);
     ASSERT_TRUE(Frames(2));

@@ -62,7 +62,7 @@ protected:
                         "click NewStoryWindow/Window/ConfirmButton\nframes 2\n"
                         "click PlayButton\nframes 2\nclick PlayButton\nframes 2\nclick PlayButton\nframes 2\n"
                         "click IngameMenu(Clone)/PauseCanvas/PauseButton\nframes 2\n"
-                        "click MenuCanvas/PausedMenu/Window/Panel/MainMenuButton\nframes 3\n"
+                        "click MenuCanvas/PausedMenu/Window/Panel/Scroll/Column/MainMenuButton\nframes 3\n"
                         "expect-scene MainMenu\n");
         }();
         const std::string path = (dataDir / "river_road.yscript").string();
