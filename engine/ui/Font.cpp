@@ -151,7 +151,8 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
     // a code point the font lacks sharing the record of the one drawn for it (looked up, as
     // there, by its place within its own range).
     size_t k = 0;
-    int missing = -1;
+    // The record drawn for the glyph the font uses for what it lacks, in whichever range it was.
+    const stbtt_packedchar* missing = nullptr;
     for (const stbtt_pack_range& pr : ranges) {
         for (int j = 0; j < pr.num_chars; ++j, ++k) {
             stbrp_rect& r = rects[k];
@@ -173,9 +174,9 @@ const GlyphAtlas& Font::Atlas(int pixelSize) const {
                 c.yoff = static_cast<float>(y0);
                 c.xoff2 = static_cast<float>(x0 + rw);
                 c.yoff2 = static_cast<float>(y0 + rh);
-                if (glyph == 0) missing = j;
-            } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
-                c = pr.chardata_for_range[missing];
+                if (glyph == 0) missing = &c;
+            } else if (r.was_packed && r.w == 0 && r.h == 0 && missing) {
+                c = *missing;
                 atlas->glyphs_[k] = 0;
             }
         }

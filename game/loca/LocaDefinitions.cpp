@@ -41,7 +41,10 @@ std::string LocaDefinitions::VoiceOf(const std::string& languageCode) {
 
 bool LocaDefinitions::InitializeLocaDefinitions() {
     // The pseudo-language is made from the English, which translators translate from.
-    const std::string code = _pseudoLanguage ? std::string("EN") : CurrentLanguageCode();
+    return LoadLanguage(_pseudoLanguage ? std::string("EN") : CurrentLanguageCode(), true);
+}
+
+bool LocaDefinitions::LoadLanguage(const std::string& code, bool voiceFollows) {
     const std::string contentPath = engine::Resources::ContentPath(Constants::LOCA_PATH_JSON);
     std::string error;
     const std::optional<std::string> text =
@@ -63,7 +66,7 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
                                               compactError)) {
                 Install(std::move(staticLoca), std::move(dynamicLoca), code);
                 // The voice follows the texts: what is said is what the screen shows.
-                Announcer::SetLanguage(VoiceOf(code));
+                if (voiceFollows) Announcer::SetLanguage(VoiceOf(code));
                 return true;
             }
             // A table left behind by an edit of the authored one is expected; anything else is not.
@@ -77,7 +80,7 @@ bool LocaDefinitions::InitializeLocaDefinitions() {
     std::string file = engine::Content::Resolve(contentPath, {".json", ".txt"});
     if (file.empty()) file = contentPath;
     if (!InitializeLocaDefinitions(*text, code, file)) return false;
-    Announcer::SetLanguage(VoiceOf(code));
+    if (voiceFollows) Announcer::SetLanguage(VoiceOf(code));
     return true;
 }
 

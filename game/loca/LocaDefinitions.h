@@ -23,6 +23,10 @@ public:
     // when the table itself is not there, else from the table. On a fault: one error
     // line naming the file and what is wrong, the tables stay as they were, false.
     bool InitializeLocaDefinitions();
+    // The texts of language `code` ("SK", "CZ", "EN") from the build's compact table or the
+    // authored one, as the game's own load takes them; the voice of spoken text follows them
+    // only when `voiceFollows`.
+    bool LoadLanguage(const std::string& code, bool voiceFollows);
     // The same from the table's text; `file` names it in messages.
     bool InitializeLocaDefinitions(std::string_view json, const std::string& languageCode,
                                    const std::string& file);

@@ -145,17 +145,10 @@ void SpokenTextBehaviour::ShowUnavailableNotice() {
 }
 
 void SpokenTextHintBehaviour::OnStart() {
-    std::string error;
-    const std::optional<std::string> table =
-        engine::Resources::LoadText(Constants::LOCA_PATH_JSON, engine::FileKind::TEXT_TABLE, &error);
-    if (!table) {
-        engine::Log::Error("SpokenTextHintBehaviour: " + error);
-        return;
-    }
     std::string line;
     for (const char* code : {"SK", "CZ", "EN"}) {
         LocaDefinitions texts;
-        if (!texts.InitializeLocaDefinitions(*table, code, Constants::LOCA_PATH_JSON)) continue;
+        if (!texts.LoadLanguage(code, false)) continue;
         const LocaTable& table = *texts.StaticLoca();
         const auto shown = table.find(HINT_ID);
         const auto said = table.find(SPOKEN_HINT_ID);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,33 +40,41 @@ TEST(SanitizerLeakCheck, SurvivesADynamicThreadLocalBlockAtPageOffsetSixteen) {
     auto block = reinterpret_cast<BlockFn>(dlsym(module, "yandrel_dynamic_tls_block"));
     ASSERT_NE(block, nullptr) << dlerror();
 
-    // Allocations of the block's size come one after another from the allocator's region for
-    // that size; take them until the next one starts 16 bytes into a page.
-    std::vector<void*> taken;
-    taken.reserve(100000);
-    uintptr_t last = 0;
-    bool placed = false;
-    while (taken.size() < taken.capacity() && !placed) {
-        void* p = std::malloc(kBlockSize);
-        const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-        taken.push_back(p);
-        placed = last != 0 && at > last && (2 * at - last) % kPage == kOffsetTakenForAHeader;
-        last = at;
+    // Each thread makes its own block at its first use of the variable. Where the allocator
+    // hands that one out depends on its caches, so a thread whose block did not land at the
+    // offset gives way to a new one (made after the module is loaded, so its table of blocks
+    // has the module's place and only the block itself is allocated).
+    bool tested = false;
+    for (int attempt = 0; attempt < 64 && !tested; ++attempt) {
+        std::thread([&] {
+            // Allocations of the block's size come one after another from the allocator's
+            // region for that size; take them until the next one starts 16 bytes into a page.
+            std::vector<void*> taken;
+            taken.reserve(100000);
+            uintptr_t last = 0;
+            bool placed = false;
+            while (taken.size() < taken.capacity() && !placed) {
+                void* p = std::malloc(kBlockSize);
+                const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+                taken.push_back(p);
+                placed = last != 0 && at > last && (2 * at - last) % kPage == kOffsetTakenForAHeader;
+                last = at;
+            }
+            // This thread's first use of the module's variable makes its block.
+            const uintptr_t blockAt = reinterpret_cast<uintptr_t>(block());
+            if (placed && blockAt % kPage == kOffsetTakenForAHeader) {
+                tested = true;
+                // The check runs, and still scans the block: what only it points to is no leak.
+                HoldInTheBlock(block);
+                EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+                void* held = nullptr;
+                std::memcpy(&held, block() + 8, sizeof held);
+                std::free(held);
+            }
+            for (void* p : taken) std::free(p);
+        }).join();
     }
-    ASSERT_TRUE(placed) << "the allocator hands out blocks of this size in no steady order";
-
-    // This thread's first use of the module's variable makes its block: the next allocation.
-    const uintptr_t blockAt = reinterpret_cast<uintptr_t>(block());
-    EXPECT_EQ(blockAt % kPage, kOffsetTakenForAHeader) << "the block landed elsewhere; the test proves nothing";
-
-    // The check runs, and still scans the block: what only it points to is no leak.
-    HoldInTheBlock(block);
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
-
-    void* held = nullptr;
-    std::memcpy(&held, block() + 8, sizeof held);
-    std::free(held);
-    for (void* p : taken) std::free(p);
+    EXPECT_TRUE(tested) << "no thread's block landed 16 bytes into a page; the test proves nothing";
 }
 
 #endif  // YANDREL_SANITIZER_BUILD
