@@ -629,7 +629,7 @@ def end_002_lantern_3(d):
     # A corner of her apron lifted to her eyes.
     d.add('<path d="M598,330 L614,330 L604,294 L590,290 Z" fill="#F5F1E7"/><circle cx="596" cy="296" r="6" fill="%s"/>' % SKIN)
     d.person("beno", 700, 430, 0.75)
-    d.add('<rect x="670" y="360" width="10" height="16" rx="2" fill="#3E3E44"/>')  # his oil flask
+    d.add('<rect x="670" y="360" width="10" height="16" rx="2" fill="#3E3E44"/>')  # the flask at his belt
     d.person("dorota", 800, 430, 0.7)
     d.person("pavol", 890, 430, 0.68)
 
