@@ -533,11 +533,11 @@ def end_001_beacon_1(d):
     d.stars([(70, 50), (240, 90), (820, 40), (900, 130)])
     d.wind([(40, 200), (660, 150), (760, 260), (120, 330)])
     d.curve("M0,540 L0,470 Q300,430 480,440 Q700,430 960,470 L960,540 Z", "#232B2A")
-    d.tower(430, 460, 150, "#5A5F6A")
-    # The beacon's iron basket on the top, blazing; Mara's torch still in it.
-    d.flame(430, 80, 74)
-    d.add('<path d="M388,72 L472,72 L456,104 L404,104 Z" fill="#2A2420"/><rect x="424" y="104" width="12" height="10" fill="#2A2420"/>')
-    d.person("mara", 350, 104, 0.42, arm="out", carry="torch")
+    d.tower(430, 476, 140, "#5A5F6A")
+    # The beacon's iron basket on the top, blazing from Mara's torch.
+    d.flame(430, 116, 70)
+    d.add('<path d="M390,108 L470,108 L455,138 L405,138 Z" fill="#2A2420"/><rect x="424" y="138" width="12" height="6" fill="#2A2420"/>')
+    d.person("mara", 352, 140, 0.42, arm="out", carry="torch")
     d.add('<rect x="590" y="430" width="110" height="40" rx="8" fill="#6A665E"/>')
     d.person("hedviga", 645, 440, 0.8, arm="up", seated=True)
     d.person("dorota", 760, 460, 0.72)
