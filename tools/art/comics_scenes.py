@@ -20,14 +20,15 @@ INK = "#1B1F2A"
 
 # The people's colours in the pictures, as on their levels.
 PEOPLE = {
-    "mara": dict(coat="#D9644A", legs="#3F5A7A", hair="#4A3426"),
-    "hedviga": dict(coat="#3E7A4A", legs="#4A5A3A", hair="#F4F0E8", bun=True),
-    "zora": dict(coat="#B5302B", legs="#B5302B", hair="#6A4A32", apron="#F4E9D8", bun=True, skirt=True),
+    "mara": dict(coat="#D9644A", legs="#3F5A7A", hair="#4A3426", ponytail=True),
+    "hedviga": dict(coat="#6A5B7A", legs="#6A5B7A", hair="#EFEDE8", shawl="#4C8A52", bun=True, skirt=True),
+    "zora": dict(coat="#B5302B", legs="#B5302B", hair="#6E4527", apron="#F5F1E7", bun=True, skirt=True),
     "tobias": dict(coat="#3F6FB8", legs="#3A3A4A", hair="#5A3A22", cap="#7A5230", child=True),
-    "vendel": dict(coat="#4A6A3A", legs="#3A3430", hair="#E8E8E4", hat="#6A4A2A", beard="#E8E8E4", tall=True),
+    "vendel": dict(coat="#5E7358", legs="#5A4A3C", hair="#DCD6CB", hat="#4A3B2E", beard="#DCD6CB", tall=True),
+    "ilja": dict(coat="#716F76", legs="#3E3B3A", hair="#2A221E", cap="#34302E", beard="#2A221E", tall=True),
     "agnesa": dict(coat="#D8C6A6", legs="#D8C6A6", hair="#6A4A32", apron="#7A5236", bonnet="#F4F0E8", skirt=True),
-    "beno": dict(coat="#2E5E93", legs="#2A2A3A", hair="#A3A29C", hat="#6A5234", beard="#A3A29C"),
-    "dorota": dict(coat="#D9CBB0", legs="#5A4A3A", hair="#B8B8B0", hat="#7A7A7A", skirt=True, tall=True),
+    "beno": dict(coat="#2E5E93", legs="#4A4238", hair="#A3A29C", hat="#6A5234", beard="#A3A29C"),
+    "dorota": dict(coat="#D9CBB0", legs="#5A4A3A", arms="#6A5A48", hair="#B8B8B0", hat="#7A7A7A", skirt=True, tall=True),
     "pavol": dict(coat="#7A5A3A", legs="#4A4036", hair="#4A3A2A", knit="#4A7A3A"),
     "villager1": dict(coat="#6A6A8A", legs="#2E2E3A", hair="#3A2A22"),
     "villager2": dict(coat="#8A5A3A", legs="#3A3430", hair="#8A6A4A", skirt=True),
@@ -144,15 +145,21 @@ class Drawing:
                          % (px - 2 * s, y - h - 14 * s, 7 * s, 16 * s, 3 * s))
 
     # --- people --------------------------------------------------------------------------
-    def person(self, who, x, y, s=1.0, back=False, arm=None, carry=None):
+    def person(self, who, x, y, s=1.0, back=False, arm=None, carry=None, seated=False):
         """Somebody standing with feet at (x, y); s: 1 is a grown-up about 200 px tall.
-        back: seen from behind; arm: "up" raises the right arm (x + side), "out" stretches it."""
+        back: seen from behind; arm: "up" raises the right arm (x + side), "out" stretches it;
+        carry: "lantern", "lamp" (the keeper's small hand lamp, lit), "torch" (a resin torch,
+        burning), "flask" (Beňo's oil flask, tipped) or "pot" (a clay pot of embers) in the
+        right hand; seated: sitting on something about 40 px high at s 1, knees to the front."""
         p = PEOPLE[who]
         if p.get("child"):
             s *= 0.66
         if p.get("tall"):
             s *= 1.08
         body_top, hip = y - 150 * s, y - 80 * s
+        if seated:
+            body_top, hip = y - 112 * s, y - 42 * s
+        arms = p.get("arms", p["coat"])
         self.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="0.35"/>' % (x, y + 4 * s, 32 * s, 6 * s, INK))
         if p.get("skirt"):
             self.add('<path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" fill="%s"/>'
@@ -165,21 +172,47 @@ class Drawing:
         self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s"/>'
                  % (x - 26 * s, body_top, 52 * s, 78 * s, 10 * s, p["coat"]))
         if "apron" in p and not back:
-            self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>' % (x - 15 * s, body_top + 22 * s, 30 * s, 100 * s, p["apron"]))
+            self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>'
+                     % (x - 15 * s, body_top + 22 * s, 30 * s, (y - body_top - 30 * s) if seated else 100 * s, p["apron"]))
+        if "shawl" in p:
+            self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" fill="%s"/>'
+                     % (x - 30 * s, body_top + 26 * s, x - 30 * s, body_top - 4 * s, x, body_top - 2 * s,
+                        x + 30 * s, body_top - 4 * s, x + 30 * s, body_top + 26 * s, x, body_top + 46 * s, p["shawl"]))
         # arms
         self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s"/>'
-                 % (x - 36 * s, body_top + 4 * s, 12 * s, 60 * s, 6 * s, p["coat"]))
+                 % (x - 36 * s, body_top + 4 * s, 12 * s, 60 * s, 6 * s, arms))
         if arm == "up":
             self.add('<path d="M%.1f,%.1f L%.1f,%.1f" stroke="%s" stroke-width="%.1f" stroke-linecap="round"/>'
-                     % (x + 28 * s, body_top + 8 * s, x + 48 * s, body_top - 48 * s, p["coat"], 12 * s))
+                     % (x + 28 * s, body_top + 8 * s, x + 48 * s, body_top - 48 * s, arms, 12 * s))
             self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x + 50 * s, body_top - 54 * s, 7 * s, SKIN))
         elif arm == "out":
             self.add('<path d="M%.1f,%.1f L%.1f,%.1f" stroke="%s" stroke-width="%.1f" stroke-linecap="round"/>'
-                     % (x + 28 * s, body_top + 10 * s, x + 66 * s, body_top + 22 * s, p["coat"], 12 * s))
+                     % (x + 28 * s, body_top + 10 * s, x + 66 * s, body_top + 22 * s, arms, 12 * s))
             self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x + 70 * s, body_top + 24 * s, 7 * s, SKIN))
         else:
             self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s"/>'
-                     % (x + 24 * s, body_top + 4 * s, 12 * s, 60 * s, 6 * s, p["coat"]))
+                     % (x + 24 * s, body_top + 4 * s, 12 * s, 60 * s, 6 * s, arms))
+        hand = ((x + 50 * s, body_top - 54 * s) if arm == "up" else (x + 70 * s, body_top + 24 * s) if arm == "out"
+                else (x + 30 * s, body_top + 64 * s))
+        if carry == "lamp":
+            self.hand_lamp(hand[0], hand[1] - 2 * s, s)
+        elif carry == "torch":
+            self.add('<path d="M%.1f,%.1f L%.1f,%.1f" stroke="#6B4A3A" stroke-width="%.1f" stroke-linecap="round"/>'
+                     % (hand[0] - 8 * s, hand[1] + 14 * s, hand[0] + 14 * s, hand[1] - 30 * s, 6 * s))
+            self.flame(hand[0] + 15 * s, hand[1] - 28 * s, 22 * s)
+        elif carry == "flask":
+            self.add('<g transform="rotate(-70 %.1f %.1f)"><rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="#8A8A94"/>'
+                     '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#5A5A64"/></g>'
+                     % (hand[0], hand[1], hand[0] - 9 * s, hand[1] - 14 * s, 18 * s, 28 * s, 3 * s,
+                        hand[0] - 4 * s, hand[1] - 22 * s, 8 * s, 9 * s))
+        elif carry == "pot":
+            self.glow(hand[0], hand[1] + 4 * s, 40 * s, "#E89A5B", 0.18, rings=3)
+            self.add('<path d="M%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Z" fill="#8A5A3A"/>'
+                     % (hand[0] - 14 * s, hand[1], hand[0] - 10 * s, hand[1] + 22 * s, hand[0], hand[1] + 26 * s,
+                        hand[0] + 10 * s, hand[1] + 22 * s, hand[0] + 14 * s, hand[1]))
+            for dx in (-7, 0, 7):
+                self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>'
+                         % (hand[0] + dx * s, hand[1] - 1 * s, 4 * s, "#E8704A" if dx else "#F2C46D"))
         if carry == "lantern":
             self.lantern(x + 50 * s if arm == "up" else x + 70 * s if arm == "out" else x + 32 * s,
                          body_top - 50 * s if arm == "up" else body_top + 26 * s if arm == "out" else body_top + 64 * s, s * 0.9)
@@ -195,6 +228,11 @@ class Drawing:
                          % (x - 20 * s, hy + 4 * s, x, hy + 40 * s, x + 20 * s, hy + 4 * s, p["beard"]))
             self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/>'
                      % (x - 8 * s, hy + 2 * s, 2.6 * s, x + 8 * s, hy + 2 * s, 2.6 * s))
+        if p.get("ponytail"):
+            if back:
+                self.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (x, hy + 26 * s, 7 * s, 16 * s, p["hair"]))
+            else:
+                self.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (x + 25 * s, hy + 4 * s, 7 * s, 16 * s, p["hair"]))
         if p.get("bun"):
             self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x, hy - 26 * s, 10 * s, p["hair"]))
         if "cap" in p:
@@ -208,6 +246,78 @@ class Drawing:
         if "knit" in p:
             self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="%s"/>' % (x - 25 * s, hy - 4 * s, x, hy - 44 * s, x + 25 * s, hy - 4 * s, p["knit"]))
             self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x, hy - 30 * s, 6 * s, p["knit"]))
+
+    def hand_lamp(self, x, y, s=1.0):
+        """Hedviga's hand lamp, its small flame lit, held by its ring at (x, y)."""
+        self.glow(x, y + 16 * s, 30 * s, "#F2C46D", 0.22, rings=3)
+        self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" stroke="#2A2420" stroke-width="%.1f" fill="none"/>'
+                 % (x - 6 * s, y + 6 * s, x, y - 4 * s, x + 6 * s, y + 6 * s, 2 * s))
+        self.add('<path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" fill="#C98A3A"/>'
+                 % (x - 9 * s, y + 6 * s, x + 9 * s, y + 6 * s, x + 12 * s, y + 28 * s, x - 12 * s, y + 28 * s))
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#F2C46D"/>' % (x - 6 * s, y + 10 * s, 12 * s, 14 * s))
+        self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="#E8704A"/>'
+                 % (x - 3 * s, y + 22 * s, x - 3 * s, y + 16 * s, x, y + 12 * s, x + 3 * s, y + 16 * s, x + 3 * s, y + 22 * s))
+
+    def carried(self, x, y, s=1.0, carry=None):
+        """Mara coming towards us with Hedviga on her back: Hedviga's head and shawl over Mara's
+        shoulder, her arms round Mara's neck; carry: what Hedviga holds in front ("lamp")."""
+        m, h = PEOPLE["mara"], PEOPLE["hedviga"]
+        body_top = y - 150 * s
+        # Hedviga behind: her skirt hanging at Mara's hips, her shoulders and head above Mara's.
+        self.add('<path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" fill="%s"/>'
+                 % (x - 30 * s, body_top + 30 * s, x - 44 * s, y - 50 * s, x + 44 * s, y - 50 * s, x + 30 * s, body_top + 30 * s, h["coat"]))
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s"/>'
+                 % (x - 26 * s, body_top - 50 * s, 52 * s, 70 * s, 12 * s, h["coat"]))
+        self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Z" fill="%s"/>'
+                 % (x - 30 * s, body_top - 20 * s, x, body_top - 60 * s, x + 30 * s, body_top - 20 * s, x, body_top + 4 * s, h["shawl"]))
+        hy = body_top - 74 * s
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x + 4 * s, hy, 20 * s, SKIN))
+        self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="%s"/>'
+                 % (x - 16 * s, hy - 2 * s, x - 14 * s, hy - 24 * s, x + 4 * s, hy - 22 * s, x + 22 * s, hy - 24 * s, x + 24 * s, hy - 2 * s, h["hair"]))
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x + 4 * s, hy - 22 * s, 8 * s, h["hair"]))
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/>'
+                 % (x - 3 * s, hy + 2 * s, 2.2 * s, x + 11 * s, hy + 2 * s, 2.2 * s))
+        # Mara in front, bent a little under the weight, her hands under Hedviga's knees.
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>' % (x - 16 * s, y - 80 * s, 13 * s, 80 * s, m["legs"]))
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>' % (x + 3 * s, y - 80 * s, 13 * s, 80 * s, m["legs"]))
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s"/>' % (x - 26 * s, body_top, 52 * s, 78 * s, 10 * s, m["coat"]))
+        for side in (-1, 1):
+            self.add('<path d="M%.1f,%.1f L%.1f,%.1f" stroke="%s" stroke-width="%.1f" stroke-linecap="round"/>'
+                     % (x + side * 30 * s, body_top + 8 * s, x + side * 42 * s, body_top + 62 * s, m["coat"], 12 * s))
+            self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x + side * 42 * s, body_top + 66 * s, 7 * s, SKIN))
+        # Hedviga's arms over Mara's shoulders, her hands together at Mara's chest.
+        for side in (-1, 1):
+            self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" stroke="%s" stroke-width="%.1f" fill="none" stroke-linecap="round"/>'
+                     % (x + side * 22 * s, body_top - 30 * s, x + side * 30 * s, body_top + 2 * s, x + side * 4 * s, body_top + 26 * s, h["coat"], 10 * s))
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x, body_top + 28 * s, 7 * s, SKIN))
+        hy = body_top - 28 * s
+        self.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>' % (x - 6 * s, hy + 14 * s, 12 * s, 16 * s, SKIN))
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x, hy, 24 * s, SKIN))
+        self.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="%s"/>'
+                 % (x - 24 * s, hy - 2 * s, x - 22 * s, hy - 28 * s, x, hy - 26 * s, x + 22 * s, hy - 28 * s, x + 24 * s, hy - 2 * s, m["hair"]))
+        self.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (x - 25 * s, hy + 4 * s, 7 * s, 16 * s, m["hair"]))
+        self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2A2A2A"/>'
+                 % (x - 8 * s, hy + 2 * s, 2.6 * s, x + 8 * s, hy + 2 * s, 2.6 * s))
+        if carry == "lamp":
+            self.hand_lamp(x, body_top + 30 * s, s)
+        elif carry == "pot":
+            px, py = x + 42 * s, body_top + 62 * s
+            self.glow(px, py + 4 * s, 40 * s, "#E89A5B", 0.2, rings=3)
+            self.add('<path d="M%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Z" fill="#8A5A3A"/>'
+                     % (px - 14 * s, py, px - 10 * s, py + 22 * s, px, py + 26 * s, px + 10 * s, py + 22 * s, px + 14 * s, py))
+            for dx in (-7, 0, 7):
+                self.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (px + dx * s, py - 1 * s, 4 * s, "#E8704A" if dx else "#F2C46D"))
+
+    def mirrored(self, x, draw):
+        """Whatever draw() adds, mirrored about the upright through x (someone facing the other way)."""
+        self.add('<g transform="translate(%.1f,0) scale(-1,1)">' % (2 * x))
+        draw()
+        self.add('</g>')
+
+    def wind(self, streaks, colour="#8A90B0"):
+        for x, y in streaks:
+            self.add('<path d="M%d,%d Q%d,%d %d,%d" stroke="%s" stroke-width="3" fill="none" opacity="0.5"/>'
+                     % (x, y, x + 80, y - 18, x + 170, y + 4, colour))
 
     def peeking_cap(self, x, y, s=1.0):
         """Tobiáš's cap and one eye, peeping round something at (x, y)."""
@@ -418,10 +528,117 @@ def end_004_dark_3(d):
     d.person("mara", 760, 410, 1.0)
 
 
+def end_001_beacon_1(d):
+    d.sky(NIGHT)
+    d.stars([(70, 50), (240, 90), (820, 40), (900, 130)])
+    d.wind([(40, 200), (660, 150), (760, 260), (120, 330)])
+    d.curve("M0,540 L0,470 Q300,430 480,440 Q700,430 960,470 L960,540 Z", "#232B2A")
+    d.tower(430, 476, 140, "#5A5F6A")
+    # The beacon's iron basket on the top, blazing from Mara's torch.
+    d.flame(430, 116, 70)
+    d.add('<path d="M390,108 L470,108 L455,138 L405,138 Z" fill="#2A2420"/><rect x="424" y="138" width="12" height="6" fill="#2A2420"/>')
+    d.person("mara", 352, 140, 0.42, arm="out", carry="torch")
+    d.add('<rect x="590" y="430" width="110" height="40" rx="8" fill="#6A665E"/>')
+    d.person("hedviga", 645, 440, 0.8, arm="up", seated=True)
+    d.person("dorota", 760, 460, 0.72)
+    d.add('<rect x="830" y="452" width="80" height="30" rx="8" fill="#6A665E"/>')
+    d.person("pavol", 870, 462, 0.62, seated=True)
+
+
+def end_001_beacon_2(d):
+    d.sky(NIGHT)
+    d.stars([(60, 40), (420, 30), (900, 50)])
+    d.hill([(0, 330), (0, 200), (160, 150), (300, 190), (480, 230), (640, 200), (960, 260), (960, 330)], "#232B2A")
+    d.tower(200, 150, 34, "#3D3A5C")
+    d.flame(200, 64, 26)
+    # The chapel on the saddle, its door lit, the fiddle's tune rising from its steps.
+    d.glow(560, 200, 40, "#F2C46D", 0.14, rings=2)
+    d.add('<rect x="536" y="190" width="48" height="30" fill="#E6E0D2"/><path d="M530,190 L560,170 L590,190 Z" fill="#A33B32"/>'
+          '<rect x="554" y="202" width="12" height="18" fill="#F2C46D"/>')
+    for i, (x, y) in enumerate([(600, 170), (620, 150), (646, 160)]):
+        d.add('<circle cx="%d" cy="%d" r="4" fill="#F4E9D8"/><rect x="%d" y="%d" width="2" height="14" fill="#F4E9D8"/>' % (x, y, x + 2, y - 14))
+    d.ground(330, "#3A3A4A")
+    for i, x in enumerate(range(10, 960, 150)):
+        lit = i < 4
+        d.house(x, 290, 110, 70, "#F4E9D8" if lit else "#8A8690", "#A33B32" if lit else "#5A4A4A", lit=lit)
+        d.lantern(x + 105, 300, 0.8, lit=lit)
+    d.ground(360, "#5A5F6A")
+    d.person("zora", 560, 440, 0.85, arm="out", carry="lantern")
+    d.person("vendel", 720, 440, 0.85, arm="up")
+
+
+def end_001_beacon_3(d):
+    d.sky(MORNING)
+    d.add('<circle cx="860" cy="120" r="46" fill="#F2D9A0"/>')
+    d.ground(330, "#7A8A6A")
+    d.hill([(0, 540), (0, 200), (240, 240), (520, 330), (960, 420), (960, 540)], "#4A5D3A")
+    d.tower(130, 214, 56, "#5A5F6A")
+    for i in range(5):
+        d.add('<circle cx="%d" cy="%d" r="%d" fill="#C8C0B8" opacity="0.5"/>' % (140 + i * 22, 70 - i * 14, 10 + i * 4))
+    d.curve("M0,250 Q300,300 560,380 Q760,440 960,470 L960,490 Q760,462 560,402 Q300,322 0,272 Z", "#8A6A4A")
+    # The village below, the great lantern waiting dark on its square.
+    for x in (700, 790, 880):
+        d.house(x, 480, 60, 40, "#F4E9D8", "#A33B32", lit=False)
+    d.great_lantern(850, 520, 0.28)
+    d.carried(440, 400, 0.95, carry="pot")
+
+
+def end_002_lantern_1(d):
+    d.sky(["#2B2F45"])
+    for row in range(7):
+        for i in range(9):
+            x = i * 120 - (60 if row % 2 else 0)
+            d.add('<rect x="%d" y="%d" width="112" height="52" fill="#3D3A5C"/>' % (x, row * 60))
+    d.ground(420, "#232B2A")
+    d.wind([(40, 60), (700, 40), (820, 150)])
+    d.add('<rect x="510" y="372" width="150" height="52" rx="10" fill="#6A665E"/>')
+    d.mirrored(640, lambda: d.person("hedviga", 640, 390, 1.0, arm="out", seated=True))
+    d.hand_lamp(570, 302, 1.2)
+    d.person("mara", 430, 440, 1.0, arm="out", carry="flask")
+    d.add('<path d="M516,318 Q540,318 562,322" stroke="#C9A84A" stroke-width="3" fill="none"/>')
+
+
+def end_002_lantern_2(d):
+    d.sky(NIGHT)
+    d.moon(820, 80, 24)
+    d.stars([(80, 40), (300, 60), (560, 30)])
+    d.wind([(400, 120), (600, 200)])
+    d.hill([(0, 540), (0, 200), (960, 430), (960, 540)], "#232B2A")
+    d.curve("M0,250 L960,470 L960,490 L0,272 Z", "#5A5A6A", 0.6)
+    d.person("pavol", 120, 300, 0.72, carry=None)
+    d.add('<rect x="72" y="200" width="30" height="44" rx="6" fill="#8A7A60"/>')
+    d.person("dorota", 250, 330, 0.78)
+    d.add('<path d="M290,340 L290,200 Q290,184 304,186" stroke="#6B4A3A" stroke-width="5" fill="none"/>')
+    d.carried(520, 396, 0.95, carry="lamp")
+
+
+def end_002_lantern_3(d):
+    d.sky(["#1B1F2A", "#2B2F45", "#3D3A5C"])
+    d.house(0, 220, 170, 120, "#F2D9A0", "#6B4A3A")
+    d.house(790, 200, 170, 140, "#F4E9D8", "#A33B32")
+    d.ground(340, "#5A5F6A")
+    d.great_lantern(480, 420, 0.95, lit=True)
+    # The small flame carried up to the great one: the spark's way from Hedviga's lamp.
+    for i, (x, y) in enumerate([(430, 210), (446, 180), (460, 150), (472, 122)]):
+        d.add('<circle cx="%d" cy="%d" r="%d" fill="#F2C46D"/>' % (x, y, 3 + i))
+    d.add('<rect x="210" y="398" width="80" height="36" rx="6" fill="#6B4A3A"/>')
+    d.person("hedviga", 250, 410, 0.72, seated=True)
+    d.person("mara", 390, 430, 0.78, arm="up", carry="lamp")
+    d.person("vendel", 110, 430, 0.72)
+    d.person("zora", 610, 430, 0.8)
+    # A corner of her apron lifted to her eyes.
+    d.add('<path d="M598,330 L614,330 L604,294 L590,290 Z" fill="#F5F1E7"/><circle cx="596" cy="296" r="6" fill="%s"/>' % SKIN)
+    d.person("beno", 700, 430, 0.75)
+    d.add('<rect x="670" y="360" width="10" height="16" rx="2" fill="#3E3E44"/>')  # the flask at his belt
+    d.person("dorota", 800, 430, 0.7)
+    d.person("pavol", 890, 430, 0.68)
+
+
 SLIDES = {f.__name__: f for f in (
     com_002_forest_3, com_003_river_1, com_003_river_2, com_003_river_3, com_004_steps_1, com_004_steps_2,
     com_004_steps_3, com_005_ridge_1, com_005_ridge_2, com_005_ridge_3, end_003_bell_1, end_003_bell_2,
-    end_003_bell_3, end_004_dark_1, end_004_dark_2, end_004_dark_3)}
+    end_003_bell_3, end_004_dark_1, end_004_dark_2, end_004_dark_3, end_001_beacon_1, end_001_beacon_2,
+    end_001_beacon_3, end_002_lantern_1, end_002_lantern_2, end_002_lantern_3)}
 
 
 def main():

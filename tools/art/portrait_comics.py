@@ -34,16 +34,16 @@ PANELS = {
     "com_002_forest_1": [(90, 0, 405, 720)],
     # The charcoal kiln and Ilja beside it.
     "com_002_forest_2": [(350, 0, 405, 720)],
-    # Mara lights the beacon on the tower.
-    "end_001_beacon_1": [(290, 0, 405, 720)],
-    # The beacon burning on the hill, then Zora and her neighbour seeing it from the village.
-    "end_001_beacon_2": [(540, 0, 420, 354), (220, 160, 500, 358)],
-    # The beacon's flame above the slope, then Mara and Hedviga coming down.
-    "end_001_beacon_3": [(0, 0, 380, 354), (250, 130, 500, 358)],
-    # Mara gives Hedviga the filled lamp.
-    "end_002_lantern_1": [(255, 0, 405, 720)],
-    # Across the river on Beňo's ferry.
-    "end_002_lantern_2": [(290, 0, 405, 720)],
+    # Mara's torch in the beacon's basket, Hedviga laughing at the tower's foot.
+    "end_001_beacon_1": [(300, 0, 405, 720)],
+    # The beacon on the hill and the fiddle at the chapel, then Zora lighting Vendel's lantern.
+    "end_001_beacon_2": [(60, 20, 620, 354), (480, 190, 400, 358)],
+    # The beacon's smoke over the tower at dawn, then Mara carrying Hedviga down.
+    "end_001_beacon_3": [(0, 20, 400, 354), (260, 120, 400, 358)],
+    # Mara pours Beňo's oil into Hedviga's lamp.
+    "end_002_lantern_1": [(300, 0, 405, 720)],
+    # Mara carrying Hedviga and the lamp down, then Dorota and Pavol behind.
+    "end_002_lantern_2": [(360, 120, 360, 354), (40, 140, 360, 358)],
     # Tobiáš's cap peeping from behind a trunk as Mara goes into the wood.
     "com_002_forest_3": [(450, 0, 405, 720)],
     # The path down to the river at dusk.
@@ -76,8 +76,8 @@ PANELS = {
     "end_004_dark_2": [(290, 0, 405, 720)],
     # Morning: Hedviga gives Mara the keeper's key.
     "end_004_dark_3": [(480, 0, 405, 720)],
-    # The great lantern lit, then the square's people beneath it, left and right.
-    "end_002_lantern_3": [(280, 30, 400, 184), (120, 250, 400, 260), (500, 250, 400, 260)],
+    # The great lantern lit from the small flame, then the square's people beneath it, left and right.
+    "end_002_lantern_3": [(300, 40, 340, 184), (60, 240, 420, 260), (500, 240, 420, 260)],
 }
 
 
