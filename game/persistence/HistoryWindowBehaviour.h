@@ -1,7 +1,7 @@
 // The history of what was said, opened from the paused menu: every text the road showed since
 // its new game, in order, the newest at the bottom, in the language chosen now. Rows grow to
 // their texts; a drag, the arrow keys or the arrow buttons beside them scroll by whole rows. The list is a small one of this
-// window's own (rows outside the view are not drawn) until the interface has a scroll view.
+// window's own (rows outside the view are not drawn), which scrolls by whole rows.
 //
 // Each entry has a plain text (PlainTextOf), and choosing one (a tap on it) is announced
 // through EntryChosen, so that whatever speaks texts can read it out.

@@ -237,8 +237,8 @@ void PlayerSettings::Apply() const {
         engine::TextStyle::Set(std::move(style));
     engine::Tweens::SetReducedMotion(ReducedMotion());
     engine::Animator::SetReducedMotion(ReducedMotion());
-    // Spoken text follows the setting when the setting changes (or is first applied): F2 and a
-    // running screen reader turn it on for the run without touching what was chosen here.
+    // Spoken text follows the setting when the setting changes (or is first applied); F2 keeps
+    // its choice here too, while a running screen reader turns it on for the run only.
     if (!gAppliedSpokenText || *gAppliedSpokenText != SpokenText()) {
         gAppliedSpokenText = SpokenText();
         ::yandrel::SpokenText::SetEnabled(SpokenText());
