@@ -29,8 +29,8 @@ std::unique_ptr<SpeechSynthesizer> MakeNativeSpeechSynthesizer(std::string&) {
     return std::make_unique<WebSpeechSynthesizer>();
 }
 
-void AnnounceInPage(const std::string& language, const std::string& text) {
-    yandrel_page_announce(language.c_str(), text.c_str(), 0, 0);
+void AnnounceInPage(const std::string& language, const std::string& text, bool queued) {
+    yandrel_page_announce(language.c_str(), text.c_str(), 0, queued ? 1 : 0);
 }
 
 }  // namespace engine
@@ -307,7 +307,7 @@ std::unique_ptr<SpeechSynthesizer> MakeNativeSpeechSynthesizer(std::string& erro
     return std::make_unique<EspeakSynthesizer>(*engine);
 }
 
-void AnnounceInPage(const std::string&, const std::string&) {}
+void AnnounceInPage(const std::string&, const std::string&, bool) {}
 
 }  // namespace engine
 

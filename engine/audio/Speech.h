@@ -33,6 +33,7 @@ std::unique_ptr<SpeechSynthesizer> MakeNativeSpeechSynthesizer(std::string& erro
 // The browser's page: the words go to the page's live region for screen readers (always,
 // whether or not spoken text is on), and SpeakInPage hands them to the Web Speech API when the
 // browser has a voice for the language. Natively both do nothing.
-void AnnounceInPage(const std::string& language, const std::string& text);
+// A queued text is added after what the region holds; any other takes its place.
+void AnnounceInPage(const std::string& language, const std::string& text, bool queued);
 
 }  // namespace engine

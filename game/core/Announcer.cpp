@@ -51,7 +51,7 @@ void Emit(const std::string& language, const std::string& text, bool queued, boo
     } else {
         // The page's live region speaks for a screen reader whether or not the game's own
         // voice is on; natively this does nothing.
-        engine::AnnounceInPage(language, text);
+        engine::AnnounceInPage(language, text, queued);
     }
 }
 
@@ -76,8 +76,10 @@ void Announcer::SayAloudQueued(const std::string& language, const std::string& t
     Emit(language, text, true, true);
 }
 
+// After what is being said, so that moving on (a page turned, a window opened) does not cut
+// off the text it brought.
 void Announcer::Focus(const std::string& label) {
-    Say(label);
+    Emit(S().language, label, true, false);
 }
 
 void Announcer::Update() {

@@ -64,7 +64,7 @@ test('the dialogue is said in the live region and its next button is pressed thr
 test('the decision window\'s buttons are in the document with their labels, and decline is pressed there', async () => {
   const context = await browser.newContext(desktopContext);
   const page = await openPage(context);
-  await page.goto(`${server.url}test/?script=fixtures/spoken-decision.yscript&level=Lvl_001A&trace-events&keep-running`);
+  await page.goto(`${server.url}test/?script=fixtures/spoken-decision.yscript&level=Lvl_001A&trace-events&keep-running&pack=story-fixture&content=/packs/story-fixture`);
   await page.waitForLine('[event] OnDecisionStarted node(dec_000)');
   const title = slovak('loc_dec_000_allowed_part_1');
   await page.waitForLine(`[speak] sk ${title}`);

@@ -257,6 +257,14 @@ private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
         const Key key = KeyFromCode(e->code);
         if (key == Key::Unknown) return EM_FALSE;
+        // Enter or Space on one of the page's copies of the game's buttons (a screen reader's
+        // focus) is that button's press, which it makes itself; the game's own focus would
+        // press its button a second time.
+        if ((key == Key::Return || key == Key::Space) && EM_ASM_INT({
+                var focused = document.activeElement;
+                return focused && focused.closest && focused.closest('.yandrel-mirror') ? 1 : 0;
+            }))
+            return EM_FALSE;
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
         Input::QueueKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
         return EM_TRUE;

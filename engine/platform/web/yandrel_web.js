@@ -254,7 +254,7 @@ mergeInto(LibraryManager.library, {
   // What the game says (engine/audio/Speech.cpp) reaches a screen reader through a live
   // region of the page, made on first use, and, when spoken text is on (`speak`), the browser's
   // own voice for the language, if it has one. A text said again is said again: the region is
-  // emptied first.
+  // emptied first, except for a queued one (a focus move after the text it follows).
   yandrel_page_announce__deps: ['$YandrelWeb'],
   yandrel_page_announce: function (languagePtr, textPtr, speak, queued) {
     var language = UTF8ToString(languagePtr);
@@ -271,7 +271,7 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(region);
     }
     region.setAttribute('lang', language);
-    region.textContent = '';
+    if (!queued) region.textContent = '';
     var line = document.createElement('p');
     line.textContent = text;
     region.appendChild(line);
