@@ -46,6 +46,10 @@ public:
     bool Bool(const std::string& key, bool fallback) const;
     void SetBool(const std::string& key, bool value);
 
+    // Every key but "version", each value as its JSON text; a save code carries them whole.
+    const std::map<std::string, std::string>& Values() const { return values_; }
+    void ReplaceValues(std::map<std::string, std::string> values) { values_ = std::move(values); }
+
     const std::string& path() const { return path_; }
 
 private:
