@@ -414,7 +414,7 @@ std::optional<PlayerProfileModel> ReadProfile(const std::string& folder) {
 
 SaveCode::Result Refuse(Outcome outcome, const char* textId, std::string detail) {
     engine::Log::Warning("SaveCode: the code is refused, nothing is changed: " + detail);
-    return {outcome, textId, std::move(detail)};
+    return {outcome, textId, std::move(detail), std::nullopt};
 }
 
 std::string Slash(const std::string& folder) {
@@ -494,7 +494,7 @@ SaveCode::Result SaveCode::Enter(const std::string& code, const std::string& dat
     }
 
     // Everything is known good: now the files.
-    Result failed{Outcome::WriteFailed, WRITE_FAILED_LOCA_ID, ""};
+    Result failed{Outcome::WriteFailed, WRITE_FAILED_LOCA_ID, "", std::nullopt};
     const std::vector<uint8_t> profileBytes = ProfileSerializer::Write(profile);
     if (const engine::AtomicFile::Status s =
             engine::AtomicFile::Write(folder + Constants::PLAYER_PROFILE_FILENAME, profileBytes);
@@ -530,7 +530,7 @@ SaveCode::Result SaveCode::Enter(const std::string& code, const std::string& dat
         return failed;
     }
     engine::Log::Info("SaveCode: the save code is written into " + folder);
-    return {Outcome::Applied, APPLIED_LOCA_ID, ""};
+    return {Outcome::Applied, APPLIED_LOCA_ID, "", std::move(profile)};
 }
 
 }  // namespace yandrel

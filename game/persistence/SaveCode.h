@@ -12,7 +12,10 @@
 // foreign code, or a save the load screen would not continue, leaves every file as it was.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "game/persistence/PlayerProfileModel.h"
 
 namespace yandrel {
 
@@ -40,6 +43,8 @@ public:
         Outcome outcome = Outcome::Damaged;
         std::string textId;  // what the window says
         std::string detail;  // for the log: why
+        // The profile as written, for the run's live profile to take the saved game from.
+        std::optional<PlayerProfileModel> profile;
         bool ok() const { return outcome == Outcome::Applied; }
     };
 

@@ -18,8 +18,10 @@
 #include "game/core/Constants.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/KeyBindingsWindowBehaviour.h"
+#include "game/frontend/SaveCodeWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/persistence/Journal.h"
+#include "game/persistence/SaveCode.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
@@ -333,6 +335,14 @@ std::vector<NeededId> GatherNeededIds() {
         needed.push_back({KeyBindingsWindowBehaviour::WAITING_LOCA_ID, "the keys window (waiting for a key)"});
         for (const auto& [key, locaId] : KeyBindingsWindowBehaviour::KEY_LOCA_IDS)
             needed.push_back({locaId, "the keys window (a key's name)"});
+    }
+    if (fs::exists(fs::path(engine::Content::Root()) / "templates" / "SaveCodeWindow.json", noKeys)) {
+        for (const char* id : {SaveCodeWindowBehaviour::COPIED_LOCA_ID, SaveCodeWindowBehaviour::COPY_FAILED_LOCA_ID,
+                               SaveCodeWindowBehaviour::NO_CODE_LOCA_ID, SaveCode::APPLIED_LOCA_ID,
+                               SaveCode::DAMAGED_LOCA_ID, SaveCode::OTHER_VERSION_LOCA_ID,
+                               SaveCode::OTHER_STORY_LOCA_ID, SaveCode::WRITE_FAILED_LOCA_ID,
+                               SaveCode::CANNOT_CONTINUE_LOCA_ID})
+            needed.push_back({id, "the save code window (what became of a copied or entered code)"});
     }
     if (sceneExists("Load"))
         needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});
