@@ -33,6 +33,17 @@ bool CodeCharacter(char c) {
 
 std::string Folder() { return engine::PersistentDataFolder::Path(); }
 
+// The code in groups of six, so that it wraps in its box and reads aloud in pieces; the spaces
+// are left out again wherever a code is entered.
+std::string Grouped(const std::string& code) {
+    std::string out;
+    for (size_t i = 0; i < code.size(); i += 6) {
+        if (i) out += ' ';
+        out += code.substr(i, 6);
+    }
+    return out;
+}
+
 // The end of a long text that fits in the one-line field.
 constexpr size_t kFieldShownChars = 26;
 
@@ -42,7 +53,7 @@ void SaveCodeWindowBehaviour::OnCreate() {
     std::string fault;
     _code = SaveCode::Make(Folder(), fault);
     if (_code.empty()) engine::Log::Error("SaveCodeWindowBehaviour.OnCreate(): no save code: " + fault);
-    if (engine::Text* text = _codeText.get()) text->SetText(_code);
+    if (engine::Text* text = _codeText.get()) text->SetText(Grouped(_code));
     if (engine::Button* copy = _copyButton.get()) copy->SetInteractable(!_code.empty());
     if (_code.empty()) Say(NO_CODE_LOCA_ID);
     // Only a browser may clear a site's storage, and only one that refused to keep it says so.
@@ -146,7 +157,7 @@ void SaveCodeWindowBehaviour::EnterCode() {
         }
         std::string fault;
         _code = SaveCode::Make(Folder(), fault);
-        if (engine::Text* text = _codeText.get()) text->SetText(_code);
+        if (engine::Text* text = _codeText.get()) text->SetText(Grouped(_code));
         _entered.clear();
         ShowField();
     }

@@ -82,7 +82,10 @@ TEST_F(SaveCodeWindowTest, ACodeCopiedInOneFolderContinuesTheSameLevelInAFreshOn
     SaveCodeWindowBehaviour* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->Code().empty());
-    EXPECT_EQ(FindOne<engine::Text>("Window/CodeBox/Code")->text(), window->Code());
+    std::string shown = FindOne<engine::Text>("Window/CodeBox/Code")->text();
+    EXPECT_NE(shown.find(' '), std::string::npos) << "shown in groups: " << shown;
+    std::erase(shown, ' ');
+    EXPECT_EQ(shown, window->Code());
     EXPECT_FALSE(FindOne("Window/StorageNote")->activeSelf()) << "only a browser that may clear its storage says so";
     ASSERT_TRUE(TapUi("Window/CopyButton"));
     ASSERT_TRUE(Frames(1));
