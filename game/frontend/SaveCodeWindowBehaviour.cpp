@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/KeyBindings.h"
 #include "game/frontend/FrontendHelpers.h"
 #include "game/loca/LocaBehaviour.h"
 #include "game/persistence/GameManager.h"
@@ -99,12 +100,16 @@ void SaveCodeWindowBehaviour::OpenField() {
         }
     }
     platform->BeginTextEntry(place);
+    // The letters typed are the field's: no key does its job (walking, moving the focus,
+    // pressing the focused button) meanwhile, as while the keys window waits for a key.
+    KeyBindings::SetChoosingKey(true);
     _typing = true;
 }
 
 void SaveCodeWindowBehaviour::CloseField() {
     if (!_typing) return;
     _typing = false;
+    KeyBindings::SetChoosingKey(false);
     if (engine::Platform* platform = engine::Application::platform()) platform->EndTextEntry();
 }
 
@@ -127,7 +132,11 @@ void SaveCodeWindowBehaviour::OnUpdate() {
         changed = true;
     }
     if (changed) ShowField();
-    if (input.submitted || engine::Input::GetKeyDown(engine::Key::Return)) EnterCode();
+    if (input.submitted || engine::Input::GetKeyDown(engine::Key::Return)) {
+        EnterCode();
+    } else if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        CloseField();  // the back key closes the window only once the field is closed
+    }
 }
 
 void SaveCodeWindowBehaviour::ShowField() {
