@@ -29,6 +29,22 @@ struct WindowOptions {
     std::string title = "Yandrel";
 };
 
+// A one-line text field on screen, in pixels from the screen's top-left corner (y down), as a
+// page lays its own field over the canvas there.
+struct TextFieldPlace {
+    glm::vec2 position{0.0f};
+    glm::vec2 size{0.0f};
+    std::string text;  // what the field holds as it opens
+};
+
+// What the player put into the text field since the last look: characters typed or pasted
+// (natively; Backspace and Enter come as keys), or, from a page's own field, its whole text.
+struct TextEntryInput {
+    std::string text;
+    bool whole = false;      // `text` replaces the field's text
+    bool submitted = false;  // Enter in a page's own field
+};
+
 // Where a backend reports that the app was paused or resumed (minimised, the page hidden) and
 // that it gained or lost the focus. The app wires them to its world; an unset one drops the
 // report.
@@ -88,6 +104,34 @@ public:
     // leaving the page. Elsewhere the back key is a key of its own and this does nothing.
     virtual void KeepBackEntry(bool keep) { (void)keep; }
 
+    // ---- the clipboard and one text field
+    // Puts `text` on the system's clipboard; false when it refused. Headless keeps a clipboard
+    // of the run, as a test that copies and pastes needs. A page may only do it in answer to
+    // the player's click or key.
+    virtual bool SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return true;
+    }
+    virtual std::string ClipboardText() const { return clipboard_; }
+    // Text entry into one field: natively the system's text input (an input method's window
+    // near `place`), in a web page a real input element over it, so that a phone brings up
+    // its keyboard and paste works.
+    virtual void BeginTextEntry(const TextFieldPlace& place) {
+        (void)place;
+        textEntry_ = true;
+    }
+    virtual void EndTextEntry() { textEntry_ = false; }
+    bool TextEntryActive() const { return textEntry_; }
+    virtual TextEntryInput TakeTextEntry() {
+        TextEntryInput input;
+        input.text.swap(typed_);
+        return input;
+    }
+    // Types `text` into the field as a player would (headless runs, tests).
+    void TypeText(const std::string& text) {
+        if (textEntry_) typed_ += text;
+    }
+
 protected:
     void ReportPause(bool paused) const {
         if (appEvents_.pause) appEvents_.pause(paused);
@@ -96,8 +140,12 @@ protected:
         if (appEvents_.focus) appEvents_.focus(focused);
     }
 
+    std::string typed_;  // since the last TakeTextEntry, while the text entry is on
+    bool textEntry_ = false;
+
 private:
     AppEventHandlers appEvents_;
+    std::string clipboard_;
     bool drawing_ = true;
 };
 

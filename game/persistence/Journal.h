@@ -56,6 +56,13 @@ public:
     const std::vector<std::string>& Endings() const { return endings_; }
     bool HasFinishedEnding(const std::string& endingComicsId) const;
     bool HasSeenComics(const std::string& comicsId) const;
+    const std::vector<std::string>& Comics() const { return comics_; }
+    // Everything at once, as a save code brings it; written by the next Save().
+    void Replace(std::vector<LevelStart> starts, std::vector<std::string> endings, std::vector<std::string> comics) {
+        starts_ = std::move(starts);
+        endings_ = std::move(endings);
+        comics_ = std::move(comics);
+    }
 
     // How many of the story's `endings` were finished.
     size_t FoundOf(const std::vector<std::string>& endings) const;

@@ -105,6 +105,10 @@ public:
                        std::initializer_list<const char*> allowed) const;
     void SetString(const std::string& key, const std::string& value);
 
+    // Every key but "version", each value as its JSON text; a save code carries them whole.
+    const std::map<std::string, std::string>& Values() const { return values_; }
+    void ReplaceValues(std::map<std::string, std::string> values) { values_ = std::move(values); }
+
     const std::string& path() const { return path_; }
 
 private:

@@ -19,9 +19,11 @@
 #include "game/core/SceneBuildIndex.h"
 #include "game/frontend/CreditsWindowBehaviour.h"
 #include "game/frontend/KeyBindingsWindowBehaviour.h"
+#include "game/frontend/SaveCodeWindowBehaviour.h"
 #include "game/frontend/SettingsScreenBehaviour.h"
 #include "game/persistence/Journal.h"
 #include "game/loca/SpokenTextBehaviour.h"
+#include "game/persistence/SaveCode.h"
 #include "game/persistence/SavedGameDetails.h"
 #include "game/frontend/FrontendExtensions.h"
 #include "game/story/LevelIdParser.h"
@@ -345,6 +347,14 @@ std::vector<NeededId> GatherNeededIds() {
                                "loc_settings_reading_time_designed", "loc_settings_reading_time_longer",
                                "loc_settings_reading_time_until_tap"})
             needed.push_back({id, "the settings screen's accessibility section (a setting's value)"});
+    }
+    if (fs::exists(fs::path(engine::Content::Root()) / "templates" / "SaveCodeWindow.json", noKeys)) {
+        for (const char* id : {SaveCodeWindowBehaviour::COPIED_LOCA_ID, SaveCodeWindowBehaviour::COPY_FAILED_LOCA_ID,
+                               SaveCodeWindowBehaviour::NO_CODE_LOCA_ID, SaveCode::APPLIED_LOCA_ID,
+                               SaveCode::DAMAGED_LOCA_ID, SaveCode::OTHER_VERSION_LOCA_ID,
+                               SaveCode::OTHER_STORY_LOCA_ID, SaveCode::WRITE_FAILED_LOCA_ID,
+                               SaveCode::CANNOT_CONTINUE_LOCA_ID})
+            needed.push_back({id, "the save code window (what became of a copied or entered code)"});
     }
     if (sceneExists("Load"))
         needed.push_back({SavedGameDetails::DETAILS_LOCA_ID, "the load screen (when saved, the time played)"});

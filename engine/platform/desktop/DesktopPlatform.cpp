@@ -189,8 +189,20 @@ public:
                     }
                     break;
                 }
+                case SDL_TEXTINPUT:
+                    if (TextEntryActive()) typed_ += e.text.text;
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
+                    // Ctrl+V pastes into the text field (Cmd+V on a Mac).
+                    if (TextEntryActive() && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v &&
+                        (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+                        if (char* pasted = SDL_GetClipboardText()) {
+                            typed_ += pasted;
+                            SDL_free(pasted);
+                        }
+                        break;
+                    }
                     if (e.key.repeat) break;
                     const Key key = KeyFromSdl(e.key.keysym.sym);
                     if (key != Key::Unknown) Input::QueueKey(key, e.type == SDL_KEYDOWN);
@@ -272,6 +284,29 @@ public:
 
     // The system's opener gets the address as its one argument of a spawned process, never
     // through a shell (Application::OpenUrl lets only plain http and https addresses by).
+    bool SetClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        Log::Error(std::string("DesktopPlatform.SetClipboardText(): ") + SDL_GetError());
+        return false;
+    }
+    std::string ClipboardText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void BeginTextEntry(const TextFieldPlace& place) override {
+        Platform::BeginTextEntry(place);
+        SDL_Rect rect{static_cast<int>(place.position.x), static_cast<int>(place.position.y),
+                      static_cast<int>(place.size.x), static_cast<int>(place.size.y)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    }
+    void EndTextEntry() override {
+        Platform::EndTextEntry();
+        SDL_StopTextInput();
+    }
+
     void OpenUrl(const std::string& url) override {
         std::string error;
         if (!urlOpener_.Spawn("xdg-open", url, error)) Log::Error("DesktopPlatform.OpenUrl(): " + error);

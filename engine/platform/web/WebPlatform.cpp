@@ -30,6 +30,11 @@ int yandrel_storage_keep_refused();
 int yandrel_page_touch_first();
 int yandrel_page_open_url(const char* url);
 void yandrel_page_keep_back_entry(int keep);
+int yandrel_page_copy_text(const char* text);
+void yandrel_page_text_field_open(double x, double y, double width, double height, const char* text);
+void yandrel_page_text_field_close();
+int yandrel_page_text_field_take(char* buffer, int size);
+int yandrel_page_text_field_focused();
 void yandrel_page_watch_gestures();
 void yandrel_page_started();
 void yandrel_page_first_frame();
@@ -40,6 +45,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The most the page's text field hands over at once (a save code is a few hundred characters).
+constexpr int kTextFieldBytes = 8192;
 // A frame after the tab was hidden or the machine slept must not move the game by seconds.
 constexpr double kLongestFrame = 0.25;
 
@@ -170,6 +177,30 @@ public:
     void OpenUrl(const std::string& url) override { yandrel_page_open_url(url.c_str()); }
     void KeepBackEntry(bool keep) override { yandrel_page_keep_back_entry(keep ? 1 : 0); }
 
+    bool SetClipboardText(const std::string& text) override { return yandrel_page_copy_text(text.c_str()) != 0; }
+    // The page's own input element: the phone's keyboard, its paste and its editing.
+    void BeginTextEntry(const TextFieldPlace& place) override {
+        Platform::BeginTextEntry(place);
+        yandrel_page_text_field_open(place.position.x, place.position.y, place.size.x, place.size.y,
+                                     place.text.c_str());
+    }
+    void EndTextEntry() override {
+        Platform::EndTextEntry();
+        yandrel_page_text_field_close();
+    }
+    TextEntryInput TakeTextEntry() override {
+        TextEntryInput input;
+        if (!TextEntryActive()) return input;
+        char buffer[kTextFieldBytes];
+        const int flags = yandrel_page_text_field_take(buffer, sizeof buffer);
+        if (flags & 1) {
+            input.whole = true;
+            input.text = buffer;
+        }
+        input.submitted = (flags & 2) != 0;
+        return input;
+    }
+
 private:
     void FollowCanvasSize() {
         double cssWidth = 0.0, cssHeight = 0.0;
@@ -255,6 +286,9 @@ private:
     // Keys the game knows are kept from the page (arrows and space would scroll it); the rest,
     // such as reloading or the developer tools, still reach the browser.
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+        // Typing in the page's text field is the field's: not the game's keys, and not kept
+        // from it.
+        if (yandrel_page_text_field_focused()) return EM_FALSE;
         const Key key = KeyFromCode(e->code);
         if (key == Key::Unknown) return EM_FALSE;
         // Enter or Space on one of the page's copies of the game's buttons (a screen reader's

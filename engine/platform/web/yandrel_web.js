@@ -148,6 +148,104 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Copies a text to the clipboard. The game calls it in the frame after the player's click,
+  // inside the browser's short allowance for a gesture; without the clipboard interface (an
+  // address that is not secure) a selected hidden text area is copied the old way.
+  yandrel_page_copy_text: function (textPtr) {
+    var text = UTF8ToString(textPtr);
+    var oldWay = function () {
+      var area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      document.body.appendChild(area);
+      area.select();
+      var done = false;
+      try {
+        done = document.execCommand('copy');
+      } catch (error) {
+        done = false;
+      }
+      document.body.removeChild(area);
+      return done;
+    };
+    if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
+      navigator.clipboard.writeText(text).then(function () {}, function () { oldWay(); });
+      return 1;
+    }
+    return oldWay() ? 1 : 0;
+  },
+
+  // The one text field of the game as a real input element laid over the canvas at the
+  // field's place (canvas pixels, y down), so that a phone brings up its keyboard and paste,
+  // selection and editing are the browser's. Its text reaches the game through
+  // yandrel_page_text_field_take.
+  yandrel_page_text_field_open__deps: ['$YandrelWeb'],
+  yandrel_page_text_field_open: function (x, y, width, height, textPtr) {
+    var canvas = document.getElementById('canvas');
+    var field = YandrelWeb.textField;
+    if (!field) {
+      field = document.createElement('input');
+      field.type = 'text';
+      field.id = 'yandrel-text-field';
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('autocorrect', 'off');
+      field.setAttribute('spellcheck', 'false');
+      field.addEventListener('input', function () { YandrelWeb.textFieldChanged = true; });
+      field.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter') YandrelWeb.textFieldSubmitted = true;
+        event.stopPropagation();
+      });
+      YandrelWeb.textField = field;
+      document.body.appendChild(field);
+    }
+    var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: 1, height: 1 };
+    var scale = canvas && canvas.width ? box.width / canvas.width : 1;
+    field.style.position = 'fixed';
+    field.style.left = (box.left + x * scale) + 'px';
+    field.style.top = (box.top + y * scale) + 'px';
+    field.style.width = (width * scale) + 'px';
+    field.style.height = (height * scale) + 'px';
+    field.style.fontSize = Math.max(16, height * scale * 0.45) + 'px';
+    field.style.boxSizing = 'border-box';
+    field.style.zIndex = '10';
+    field.value = UTF8ToString(textPtr);
+    field.style.display = 'block';
+    YandrelWeb.textFieldChanged = false;
+    YandrelWeb.textFieldSubmitted = false;
+    field.focus();
+  },
+
+  yandrel_page_text_field_close__deps: ['$YandrelWeb'],
+  yandrel_page_text_field_close: function () {
+    var field = YandrelWeb.textField;
+    if (!field) return;
+    field.blur();
+    field.style.display = 'none';
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.focus();
+  },
+
+  // 1: the text changed (copied into the buffer), 2: Enter was pressed; each reported once.
+  yandrel_page_text_field_take__deps: ['$YandrelWeb'],
+  yandrel_page_text_field_take: function (buffer, size) {
+    var field = YandrelWeb.textField;
+    if (!field) return 0;
+    var flags = (YandrelWeb.textFieldChanged ? 1 : 0) | (YandrelWeb.textFieldSubmitted ? 2 : 0);
+    if (flags & 1) stringToUTF8(field.value, buffer, size);
+    YandrelWeb.textFieldChanged = false;
+    YandrelWeb.textFieldSubmitted = false;
+    return flags;
+  },
+
+  yandrel_page_text_field_focused__deps: ['$YandrelWeb'],
+  yandrel_page_text_field_focused: function () {
+    var field = YandrelWeb.textField;
+    return field && document.activeElement === field ? 1 : 0;
+  },
+
   // A phone or tablet: the main pointer is coarse and the screen takes touches.
   yandrel_page_touch_first: function () {
     var coarse = typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;
