@@ -220,6 +220,32 @@ TEST_F(UiTest, TextWrapsAtWordsAndAlignsInItsRectangle) {
     EXPECT_EQ(UiTextOf(*o), std::optional<std::string>("ab"));
 }
 
+// A path has words wider than any line: they stay whole and past the edge unless the text
+// may break anywhere, when they go on letter by letter, a new line at the edge; a word that
+// fits a line of its own still moves there whole.
+TEST_F(UiTest, AWordWiderThanTheLineBreaksBetweenLettersOnlyWhenTheTextMayBreakAnywhere) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* o = MakeElement<Text>(canvas, "Path", {0, 0}, {120, 600});
+    auto* text = o->GetComponent<Text>();
+    text->SetText("in /home/player/.local/share/yandrel/crash-report.txt ok");
+    text->SetFontSize(20);
+    ASSERT_NE(text->Layout({120, 600}, 20), nullptr);
+    float widest = 0.0f;
+    for (const auto& g : text->glyphs()) widest = std::max(widest, g.quad.x1);
+    EXPECT_GT(widest, 150.0f) << "a word is not broken by default";
+    const int whole = text->lineCount();
+
+    text->SetBreakAnywhere(true);
+    text->Layout({120, 600}, 20);
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.x1, 121.0f);
+    EXPECT_GT(text->lineCount(), whole + 1);
+    EXPECT_EQ(text->glyphs().size(), 54u) << "every letter is still there";
+
+    text->SetText("ab cd");
+    text->Layout({120, 600}, 20);
+    EXPECT_EQ(text->lineCount(), 1) << "short words are laid out as before";
+}
+
 // A J reaches left of its pen: a left-aligned line that begins with one moves right by that
 // much, so its ink stays in the box, on the first line and on a line the wrap begins alike.
 TEST_F(UiTest, ALeftAlignedLineKeepsTheInkOfItsFirstLetterInsideTheBox) {
