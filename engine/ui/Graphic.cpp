@@ -22,6 +22,7 @@ YANDREL_REGISTER_COMPONENT(engine::Text, ::engine::MakeField<Self>("color", &Sel
                            ::engine::MakeField<Self>("fontSize", &Self::fontSize_),
                            ::engine::MakeField<Self>("alignment", &Self::alignment_),
                            ::engine::MakeField<Self>("wrap", &Self::wrap_),
+                           ::engine::MakeField<Self>("breakAnywhere", &Self::breakAnywhere_),
                            ::engine::MakeField<Self>("lineSpacing", &Self::lineSpacing_),
                            ::engine::MakeField<Self>("plateColor", &Self::plateColor_),
                            ::engine::MakeField<Self>("platePadding", &Self::platePadding_),
@@ -82,7 +83,7 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     if (!f) return nullptr;
     const uint32_t style = TextStyle::Generation();
     if (laidAtlas_ && laidPixelSize_ == pixelSize && laidSize_ == size && laidAlignment_ == alignment_ &&
-        laidWrap_ == wrap_ && laidStyle_ == style && laidText_ == text_) {
+        laidWrap_ == wrap_ && laidBreakAnywhere_ == breakAnywhere_ && laidStyle_ == style && laidText_ == text_) {
         return laidAtlas_;
     }
     const GlyphAtlas& atlas = f->Atlas(pixelSize);
@@ -91,6 +92,7 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
     laidSize_ = size;
     laidAlignment_ = alignment_;
     laidWrap_ = wrap_;
+    laidBreakAnywhere_ = breakAnywhere_;
     laidStyle_ = style;
     laidText_ = text_;
     glyphs_.clear();
@@ -127,6 +129,24 @@ const GlyphAtlas* Text::Layout(glm::vec2 size, int pixelSize) const {
         float w = 0.0f;
         while (j < s.size() && s[j] != ' ' && s[j] != '\n') w += atlas.Advance(DecodeUtf8(s, j));
         if (wrap_ && lineHasWord && x + w > size.x + 0.5f) endLine();
+        if (wrap_ && breakAnywhere_ && x + w > size.x + 0.5f) {
+            // Too wide even for a line of its own: letter by letter, a new line at the edge.
+            while (i < j) {
+                size_t next = i;
+                const float advance = atlas.Advance(DecodeUtf8(s, next));
+                if (x > 0.0f && x + advance > size.x + 0.5f) endLine();
+                float pen = std::round(x);
+                GlyphQuad q{};
+                if (atlas.Glyph(DecodeUtf8(s, i), pen, q)) {
+                    glyphs_.push_back({q});
+                    glyphLine.push_back(static_cast<int>(lines.size()));
+                }
+                x += advance;
+                lineWidth = x;
+                lineHasWord = true;
+            }
+            continue;
+        }
         float pen = std::round(x);
         while (i < j) {
             GlyphQuad q{};

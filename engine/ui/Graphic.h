@@ -75,6 +75,9 @@ public:
     void SetAlignment(TextAlignment a) { alignment_ = a; }
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    // A word wider than the line (a file path) breaks between any two letters, not past the edge.
+    bool breakAnywhere() const { return breakAnywhere_; }
+    void SetBreakAnywhere(bool on) { breakAnywhere_ = on; }
     float lineSpacing() const { return lineSpacing_; }
     // A plate drawn behind the laid-out text so that it reads over whatever lies behind (a 3D
     // scene above all): a plain rectangle around the glyphs, `platePadding` canvas units
@@ -135,6 +138,7 @@ private:
     float fontSize_ = 32.0f;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool wrap_ = true;
+    bool breakAnywhere_ = false;
     float lineSpacing_ = 1.0f;
     Color plateColor_{0.0f, 0.0f, 0.0f, 0.0f};
     float platePadding_ = 0.0f;
@@ -148,6 +152,7 @@ private:
     mutable int laidPixelSize_ = -1;
     mutable TextAlignment laidAlignment_ = TextAlignment::UpperLeft;
     mutable bool laidWrap_ = true;
+    mutable bool laidBreakAnywhere_ = false;
     mutable uint32_t laidStyle_ = 0;  // TextStyle's generation
     mutable const GlyphAtlas* laidAtlas_ = nullptr;
     mutable int lines_ = 0;

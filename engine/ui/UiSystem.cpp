@@ -341,7 +341,12 @@ float FittedHeight(const FitToText& fit) {
         // Only a scroll view between the text and its card counts (not one the card stands in).
         if (o == &fit.object() && view && view->laidOut()) box = view;
     }
-    const float around = card->rectSize().y - box->rectSize().y;
+    // A text's own box has grown with the text size (a label that fills its card, then taller
+    // than the card): what the card keeps around it is measured at the authored size.
+    float boxHeight = box->rectSize().y;
+    if (box == body && body->layoutHeight < 0.0f && !text->object().GetComponent<FitToText>())
+        boxHeight /= TextStyle::Current().scale;
+    const float around = card->rectSize().y - boxHeight;
     const float most = fit.maxScreenShare * static_cast<float>(Application::ScreenSize().y) / kCard;
     return std::max(fit.minHeight, std::min(around + need, most));
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FitToText.h"
+#include "engine/ui/TextStyle.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
@@ -220,6 +221,32 @@ TEST_F(UiTest, TextWrapsAtWordsAndAlignsInItsRectangle) {
     EXPECT_EQ(UiTextOf(*o), std::optional<std::string>("ab"));
 }
 
+// A path has words wider than any line: they stay whole and past the edge unless the text
+// may break anywhere, when they go on letter by letter, a new line at the edge; a word that
+// fits a line of its own still moves there whole.
+TEST_F(UiTest, AWordWiderThanTheLineBreaksBetweenLettersOnlyWhenTheTextMayBreakAnywhere) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* o = MakeElement<Text>(canvas, "Path", {0, 0}, {120, 600});
+    auto* text = o->GetComponent<Text>();
+    text->SetText("in /home/player/.local/share/yandrel/crash-report.txt ok");
+    text->SetFontSize(20);
+    ASSERT_NE(text->Layout({120, 600}, 20), nullptr);
+    float widest = 0.0f;
+    for (const auto& g : text->glyphs()) widest = std::max(widest, g.quad.x1);
+    EXPECT_GT(widest, 150.0f) << "a word is not broken by default";
+    const int whole = text->lineCount();
+
+    text->SetBreakAnywhere(true);
+    text->Layout({120, 600}, 20);
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.x1, 121.0f);
+    EXPECT_GT(text->lineCount(), whole + 1);
+    EXPECT_EQ(text->glyphs().size(), 54u) << "every letter is still there";
+
+    text->SetText("ab cd");
+    text->Layout({120, 600}, 20);
+    EXPECT_EQ(text->lineCount(), 1) << "short words are laid out as before";
+}
+
 // A J reaches left of its pen: a left-aligned line that begins with one moves right by that
 // much, so its ink stays in the box, on the first line and on a line the wrap begins alike.
 TEST_F(UiTest, ALeftAlignedLineKeepsTheInkOfItsFirstLetterInsideTheBox) {
@@ -408,4 +435,38 @@ TEST_F(UiTest, ACardFitsItsTextBetweenItsLeastHeightAnd70PercentOfTheWindow) {
     for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.y1, body->rectSize().y + 1.0f);
     EXPECT_NEAR(height(many + many + many), 0.7f * 720.0f, 0.5f) << "no taller than 70 % of the window";
     EXPECT_NEAR(height("Yes."), 240.0f, 0.5f) << "and it shrinks again";
+}
+
+// A sign whose label fills it: at a larger text size the label's own box grows past the sign,
+// and the sign still settles at once at its label's lines plus its authored margin, rather
+// than swinging between heights from one layout to the next.
+TEST_F(UiTest, ACardWhoseLabelFillsItSettlesAtOnceAtALargerTextSize) {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* card = MakeElement(canvas, "Sign", {0, 0}, {230, 58});
+    auto* cardRt = card->GetComponent<RectTransform>();
+    cardRt->anchorMin = cardRt->anchorMax = {0.5f, 0.5f};
+    cardRt->pivot = {0.5f, 0.0f};
+    SceneObject* labelObject = MakeElement<Text>(card, "Label", {0, 0}, {0, 0});
+    auto* label = labelObject->GetComponent<RectTransform>();
+    label->anchorMin = {0, 0};
+    label->anchorMax = {1, 1};
+    label->sizeDelta = {-16, -14};
+    auto* text = labelObject->GetComponent<Text>();
+    text->SetFontSize(20);
+    text->SetText("Choose the way on the signpost");
+    auto* fit = card->AddComponent<FitToText>();
+    fit->text = Handle<Text>(text);
+    fit->minHeight = 58;
+    TextStyle larger;
+    larger.scale = 1.5f;
+    TextStyle::Set(larger);
+    UiSystem::Layout(world());
+    const float settled = cardRt->rectSize().y;
+    UiSystem::Layout(world());
+    UiSystem::Layout(world());
+    const float later = cardRt->rectSize().y;
+    TextStyle::Set(TextStyle{});
+    EXPECT_GT(settled, 58.0f);
+    EXPECT_NEAR(later, settled, 0.5f);
+    for (const auto& g : text->glyphs()) EXPECT_LE(g.quad.y1, label->rectSize().y + 1.0f);
 }
