@@ -20,6 +20,8 @@
 #include "game/story/StoryExtensions.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 YANDREL_REGISTER_COMPONENT(yandrel::LoadScreenBehaviour, YFIELD(_image), YFIELD(_loadButton), YFIELD(_menuButton),
                            YFIELD(_continueViews), YFIELD(_cannotContinueMessage), YFIELD(_details),
@@ -270,11 +272,14 @@ void LoadScreenBehaviour::ShowPicture(Slot& slot) {
 // canvas is wider than tall, else one above the other, scaled down together when the window
 // is too small for them at their own size.
 void LoadScreenBehaviour::Arrange() {
-    std::vector<engine::SceneObject*> cards;
+    // Asked every frame, so nothing is allocated for it: at most the two cards.
+    std::array<engine::SceneObject*, 2> shown{};
+    size_t count = 0;
     for (Slot& slot : _slots) {
         engine::SceneObject* card = slot.card.get();
-        if (card && card->activeSelf() && RectOf(card)) cards.push_back(card);
+        if (card && card->activeSelf() && RectOf(card)) shown[count++] = card;
     }
+    const std::span<engine::SceneObject* const> cards(shown.data(), count);
     engine::SceneObject* first = cards.empty() ? nullptr : cards.front();
     const engine::Canvas* canvas = first ? first->GetComponentInParent<engine::Canvas>() : nullptr;
     if (!canvas || canvas->scaleFactor() <= 0.0f) return;
